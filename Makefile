@@ -1,0 +1,37 @@
+# Thin front: every target first checks the build dependencies, then drives CMake.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-sanitized bench clean
+
+all: build
+
+deps:
+	@bash tools/deps.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The program runs in build/run/, seeded with the installation files and the sample data.
+run: build
+	@bash tools/seed-run.sh $(BUILD)/run
+	cd $(BUILD)/run && ../kestra
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitized: deps
+	cmake -S . -B build-sanitized -G Ninja -DKESTRA_SANITIZE=ON
+	cmake --build build-sanitized -j $(JOBS)
+	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) build-sanitized build-bench

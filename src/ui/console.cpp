@@ -1,0 +1,231 @@
+#include "ui/console.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "ui/cp437.h"
+#include "ui/files.h"
+#include "ui/graphics.h"
+
+namespace {
+struct ConsoleState {
+    ScreenBuffer screen;
+    int fg = 7, bg = 0;
+    int windowTop = 1, windowBottom = screenRows;
+    bool dirty = true;
+    bool changedSinceKey = true;
+    bool graphicsText = false;
+    std::chrono::steady_clock::time_point lastPresent{};
+    ConsoleBackend* backend = nullptr;
+};
+ConsoleState& state() {
+    static ConsoleState s;
+    return s;
+}
+
+int textRows() { return state().graphicsText ? graphicsTextRows : screenRows; }
+
+void scrollWindowUp() {
+    auto& s = state();
+    if (s.graphicsText) return;
+    for (int r = s.windowTop; r < s.windowBottom; ++r) s.screen.cells[r - 1] = s.screen.cells[r];
+    for (auto& c : s.screen.cells[s.windowBottom - 1]) c = Cell{' ', static_cast<uint8_t>(s.fg & 15),
+                                                               static_cast<uint8_t>(s.bg), false};
+}
+
+void markChanged() {
+    state().dirty = true;
+    state().changedSinceKey = true;
+}
+
+void putByte(unsigned char ch) {
+    auto& s = state();
+    int& row = s.screen.cursorRow;
+    int& col = s.screen.cursorColumn;
+    if (col > screenColumns) {
+        col = 1;
+        if (++row > s.windowBottom) {
+            scrollWindowUp();
+            row = s.windowBottom;
+        }
+    }
+    if (row >= 1 && row <= textRows()) {
+        if (s.graphicsText) {
+            drawTextCell(row, col, ch, s.fg & 15, s.bg);
+        } else {
+            s.screen.at(row, col) = Cell{ch, static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg & 15),
+                                         s.fg >= 16};
+        }
+    }
+    ++col;
+}
+
+void present(bool force) {
+    auto& s = state();
+    if (!s.backend) return;
+    auto now = std::chrono::steady_clock::now();
+    if (!force && now - s.lastPresent < std::chrono::milliseconds(33)) return;
+    if (graphicsActive()) s.backend->presentGraphics(framebuffer());
+    else s.backend->present(s.screen);
+    s.dirty = false;
+    s.lastPresent = now;
+}
+} // namespace
+
+void setConsoleBackend(ConsoleBackend* backend) {
+    state().backend = backend;
+    state().dirty = true;
+}
+ConsoleBackend* consoleBackend() { return state().backend; }
+
+void locate(int row, int column) {
+    auto& s = state();
+    if (row < 1) row = 1;
+    if (row > textRows()) row = textRows();
+    if (column < 1) column = 1;
+    if (column > screenColumns) column = screenColumns;
+    s.screen.cursorRow = row;
+    s.screen.cursorColumn = column;
+}
+
+void print(const std::string& text, bool newline) {
+    for (unsigned char ch : text) putByte(ch);
+    if (newline) {
+        auto& s = state();
+        s.screen.cursorColumn = 1;
+        if (++s.screen.cursorRow > s.windowBottom) {
+            scrollWindowUp();
+            s.screen.cursorRow = s.windowBottom;
+        }
+    }
+    markChanged();
+}
+
+void setColor(int foreground, int background) {
+    state().fg = foreground & 31;
+    state().bg = background & 15;
+}
+void setColor(int foreground) { state().fg = foreground & 31; }
+int currentForeground() { return state().fg; }
+int currentBackground() { return state().bg; }
+
+void clearScreen() {
+    auto& s = state();
+    if (s.graphicsText) {
+        fillBox(0, 0, graphicsWidth - 1, graphicsHeight - 1, s.bg);
+        s.screen.cursorRow = 1;
+        s.screen.cursorColumn = 1;
+        markChanged();
+        return;
+    }
+    for (int r = s.windowTop; r <= s.windowBottom; ++r)
+        for (auto& c : s.screen.cells[r - 1]) c = Cell{' ', static_cast<uint8_t>(s.fg & 15),
+                                                       static_cast<uint8_t>(s.bg), false};
+    s.screen.cursorRow = s.windowTop;
+    s.screen.cursorColumn = 1;
+    markChanged();
+}
+
+void setScrollWindow(int top, int bottom) {
+    auto& s = state();
+    if (top < 1) top = 1;
+    if (bottom > screenRows) bottom = screenRows;
+    if (bottom < top) bottom = top;
+    s.windowTop = top;
+    s.windowBottom = bottom;
+    s.screen.cursorRow = top;
+    s.screen.cursorColumn = 1;
+}
+void resetScrollWindow() { setScrollWindow(1, screenRows); }
+int cursorRow() { return state().screen.cursorRow; }
+int cursorColumn() { return state().screen.cursorColumn; }
+
+// Picture file: "KPIC", then per cell the character and the attribute byte (fg | blink << 4 ... bg in the next
+// byte), then cursor row and column.
+void saveScreen(const std::string& name) {
+    std::ofstream out(resolveFileName(name), std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    const auto& sc = state().screen;
+    out.write("KPIC", 4);
+    for (const auto& row : sc.cells)
+        for (const auto& c : row) {
+            char rec[3] = {static_cast<char>(c.ch), static_cast<char>(c.fg | (c.blink ? 16 : 0)),
+                           static_cast<char>(c.bg)};
+            out.write(rec, 3);
+        }
+    char cur[2] = {static_cast<char>(sc.cursorRow), static_cast<char>(sc.cursorColumn)};
+    out.write(cur, 2);
+}
+
+void restoreScreen(const std::string& name) {
+    std::ifstream in(resolveFileName(name), std::ios::binary);
+    if (!in) return;
+    char magic[4];
+    if (!in.read(magic, 4) || std::string(magic, 4) != "KPIC") return;
+    auto& sc = state().screen;
+    for (auto& row : sc.cells)
+        for (auto& c : row) {
+            char rec[3];
+            if (!in.read(rec, 3)) {
+                markChanged();
+                return;
+            }
+            c.ch = static_cast<unsigned char>(rec[0]);
+            c.fg = static_cast<uint8_t>(rec[1] & 15);
+            c.blink = (rec[1] & 16) != 0;
+            c.bg = static_cast<uint8_t>(rec[2] & 15);
+        }
+    char cur[2];
+    if (in.read(cur, 2)) locate(cur[0], cur[1]);
+    markChanged();
+}
+
+std::string readKey() {
+    auto& s = state();
+    if (!s.backend) return "";
+    bool computing = s.changedSinceKey;
+    if (s.dirty) present(!computing);
+    s.changedSinceKey = false;
+    // A program that keeps printing between polls is computing: answer at once. An idle poll waits a little so
+    // that waiting loops do not burn a core.
+    return s.backend->pollKey(computing ? 0 : 5);
+}
+
+std::string waitKey() {
+    for (;;) {
+        std::string k = readKey();
+        if (!k.empty()) return k;
+        if (state().backend == nullptr || state().backend->exhausted()) throw KeysExhausted{};
+    }
+}
+
+void beep() {
+    if (state().backend) state().backend->beep();
+}
+
+const ScreenBuffer& screenBuffer() { return state().screen; }
+ScreenBuffer& mutableScreenBuffer() {
+    markChanged();
+    return state().screen;
+}
+
+std::string rowText(int row) {
+    std::string out;
+    for (const auto& c : state().screen.cells[row - 1]) out += static_cast<char>(c.ch);
+    return out;
+}
+std::string rowUtf8(int row) { return utf8FromCp437(rowText(row)); }
+
+void refreshScreen() { present(true); }
+
+void setGraphicsTextMode(bool on) {
+    auto& s = state();
+    s.graphicsText = on;
+    s.screen.cursorRow = 1;
+    s.screen.cursorColumn = 1;
+    s.windowTop = 1;
+    s.windowBottom = on ? graphicsTextRows : screenRows;
+    if (!on && s.backend) s.backend->textModeRestored();
+    markChanged();
+}
+bool graphicsTextMode() { return state().graphicsText; }

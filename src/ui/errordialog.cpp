@@ -1,0 +1,134 @@
+#include "ui/errordialog.h"
+
+#include "geometry/common.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+#include "ui/settings.h"
+
+void errorMessageLines(int code, std::string& l1, std::string& l2, std::string& l3) {
+    std::string codeText = numberItem(static_cast<float>(code));
+    codeText.pop_back();  // the number with its sign blank, without the item's trailing blank
+    l1 = l2 = l3 = "";
+    switch (code) {
+    case 7:
+        l1 = " Out of range error ! ";
+        l2 = " You exceed the allowed ";
+        l3 = " maximum number od data lines ";
+        break;
+    case 8:
+        l1 = " Out of range error !  " + codeText;
+        l2 = " Available memory is not large enough ";
+        l3 = " to add a new data line.              ";
+        break;
+    case 9:
+        l1 = " Out of range error ! ";
+        l2 = " Available memory is not large enough.    ";
+        l3 = " The end of the data file will be skipped.";
+        break;
+    case 10:
+        l1 = " Data file is empty  !  ";
+        l2 = "                        ";
+        l3 = "    Try another...      ";
+        break;
+    case 53:
+        l1 = " File not found ! ";
+        l2 = " Try another... or      ";
+        l3 = " Type F8 for file list  ";
+        break;
+    case 55:
+        l1 = " File already open ! ";
+        l3 = "       Retry ... ";
+        break;
+    case 52:
+    case 64:
+    case 76:
+        l1 = " Invalid path/file ! ";
+        l2 = "   Retype...   or    ";
+        l3 = " Type F8 for file list ";
+        break;
+    case 100:
+        l1 = " Dos shell error ! ";
+        l2 = " Memory not large enough to  ";
+        l3 = " execute DOS shell functions.";
+        break;
+    case 101:
+        l1 = " Tensor list is empty !                   ";
+        l2 = " Use Dieder program for preliminary tensor";
+        l3 = " or use the default one as starting point ";
+        break;
+    case 102:
+        l1 = " Datafile of invalid format !             ";
+        l2 = " Select another file and/or               ";
+        l3 = " verify the file extension                ";
+        break;
+    case 103:
+        l3 = " Help file not available ! ";
+        break;
+    case 104:
+        l1 = "   ! The file GRIDDATA.DEF is missing !    ";
+        l2 = " Install in same direcory as KESTRAP.EXE   ";
+        l3 = " It contains the reference grid for Dieder ";
+        break;
+    default:
+        l3 = cp437(" ERROR n   °         ") + codeText;
+        break;
+    }
+}
+
+void showErrorDialog(int code) {
+    beep();
+    saveScreen("PictureE.pic");
+    int oldFg = currentForeground(), oldBg = currentBackground();
+    setColor(10, 0);
+    bool wide = code < 10 || code >= 100;
+    int inner = wide ? 46 : 26;
+    auto frame = [&](const char* left, const char* fill, const char* right) {
+        std::string s = " " + cp437(left);
+        std::string f = cp437(fill);
+        for (int i = 0; i < inner; ++i) s += f;
+        return s + cp437(right) + " ";
+    };
+    locate(11, 20);
+    print(frame("╔", "═", "╗"));
+    for (int r = 12; r <= 13; ++r) {
+        locate(r, 20);
+        print(frame("║", " ", "║"));
+    }
+    locate(14, 20);
+    print(frame("╟", "─", "╢"));
+    locate(15, 20);
+    print(cp437(wide ? " ║            Hit a key to continue             ║ " : " ║  Hit a key to continue   ║ "));
+    locate(16, 20);
+    print(frame("╚", "═", "╝"));
+    std::string l1, l2, l3;
+    errorMessageLines(code, l1, l2, l3);
+    // Messages never run past the right frame of the box.
+    auto fit = [&](const std::string& s, int col) { return s.substr(0, std::max(0, 20 + inner + 1 - col)); };
+    locate(11, 25);
+    print(fit(l1, 25));
+    locate(12, 23);
+    print(fit(l2, 23));
+    locate(13, 23);
+    print(fit(l3, 23));
+    waitKey();
+    setColor(oldFg, oldBg);
+    restoreScreen("PictureE.pic");
+}
+
+void handleFileError(int code) {
+    showErrorDialog(code);
+    if (code == 52 || code == 53 || code == 55 || code == 64 || code == 76) {
+        programState().fileNotOpened = true;
+        return;
+    }
+    beep();
+    int oldFg = currentForeground(), oldBg = currentBackground();
+    setColor(15, 4);
+    locate(18, 20);
+    print(" ERROR" + numberItem(static_cast<float>(code)) + "- hit <Enter> to restart ");
+    setColor(oldFg, oldBg);
+    while (keyNumber(waitKey()) != keyEnter) {
+    }
+    throw RestartProgram{};
+}

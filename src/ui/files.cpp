@@ -1,0 +1,196 @@
+#include "ui/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <strings.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Finds an entry of folder whose name equals name ignoring case; "" when none.
+std::string matchInFolder(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    if (fs::exists(dir / name, ec)) return name;
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+    }
+    return "";
+}
+} // namespace
+
+std::string resolveFileName(const std::string& path) {
+    if (path.empty()) return path;
+    std::string result;
+    size_t start = 0;
+    if (path[0] == '/') {
+        result = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty() && part != "." && part != "..") {
+            std::string found = matchInFolder(result, part);
+            result += found.empty() ? part : found;
+        } else {
+            result += part;
+        }
+        if (slash == std::string::npos) break;
+        result += '/';
+        start = slash + 1;
+    }
+    return result;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(resolveFileName(path), ec);
+}
+
+int errorCodeFromErrno(int err) {
+    switch (err) {
+    case 0: return 0;
+    case ENOENT: return errFileNotFound;
+    case ENOTDIR: return errPathNotFound;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EISDIR: return errBadFileName;
+    case EACCES:
+    case EPERM:
+    case EROFS: return errAccessDenied;
+    case ENOSPC:
+    case EDQUOT: return errDiskFull;
+    default: return errDeviceIo;
+    }
+}
+
+int readFileBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    std::string real = resolveFileName(path);
+    // A missing folder on the way is "path not found", a missing file "file not found".
+    FILE* f = std::fopen(real.c_str(), "rb");
+    if (!f) {
+        int err = errno;
+        if (err == ENOENT) {
+            std::error_code ec;
+            fs::path parent = fs::path(real).parent_path();
+            if (!parent.empty() && !fs::is_directory(parent, ec)) return errPathNotFound;
+        }
+        return errorCodeFromErrno(err);
+    }
+    std::error_code ec;
+    if (fs::is_directory(real, ec)) {
+        std::fclose(f);
+        return errBadFileName;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    int err = std::ferror(f) ? errDeviceIo : 0;
+    std::fclose(f);
+    return err;
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        size_t end = nl;
+        if (end > start && bytes[end - 1] == '\r') --end;
+        lines.push_back(bytes.substr(start, end - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
+                         const std::string& tmpSuffix) {
+    std::string target = resolveFileName(path);
+    std::string tmp = resolveFileName(target + tmpSuffix);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return errorCodeFromErrno(errno);
+    std::string data;
+    for (const auto& l : lines) {
+        data += l;
+        data += "\r\n";
+    }
+    size_t done = 0;
+    int err = 0;
+    while (done < data.size()) {
+        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            err = errorCodeFromErrno(errno);
+            break;
+        }
+        done += static_cast<size_t>(w);
+    }
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errorCodeFromErrno(errno);
+    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
+    if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
+    if (err) ::unlink(tmp.c_str());
+    return err;
+}
+
+int appendLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string target = resolveFileName(path);
+    FILE* f = std::fopen(target.c_str(), "ab");
+    if (!f) return errorCodeFromErrno(errno);
+    for (const auto& l : lines) {
+        std::fwrite(l.data(), 1, l.size(), f);
+        std::fwrite("\r\n", 1, 2, f);
+    }
+    int err = std::ferror(f) ? errorCodeFromErrno(errno) : 0;
+    if (std::fclose(f) != 0 && !err) err = errorCodeFromErrno(errno);
+    return err;
+}
+
+void deleteFilesWithSuffix(const std::string& folder, const std::string& suffix) {
+    std::error_code ec;
+    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    std::vector<fs::path> victims;
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.size() >= suffix.size() &&
+            strcasecmp(n.c_str() + n.size() - suffix.size(), suffix.c_str()) == 0 && it->is_regular_file(ec))
+            victims.push_back(it->path());
+    }
+    for (const auto& v : victims) fs::remove(v, ec);
+}
+
+int deleteFile(const std::string& path) {
+    if (::unlink(resolveFileName(path).c_str()) != 0) return errorCodeFromErrno(errno);
+    return 0;
+}
+
+int renameFile(const std::string& from, const std::string& to) {
+    if (std::rename(resolveFileName(from).c_str(), resolveFileName(to).c_str()) != 0)
+        return errorCodeFromErrno(errno);
+    return 0;
+}
+
+#ifndef KESTRA_SHARE_DIR
+#define KESTRA_SHARE_DIR "/usr/local/share/kestra"
+#endif
+
+std::string installationFile(const std::string& relative) {
+    std::string local = resolveFileName(relative);
+    std::error_code ec;
+    if (fs::exists(local, ec)) return local;
+    std::string installed = resolveFileName(std::string(KESTRA_SHARE_DIR) + "/" + relative);
+    if (fs::exists(installed, ec)) return installed;
+    return local;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// File services. Names are matched without regard to letter case: every open, delete and rename goes through
+// resolveFileName. OS failures come back as the program's error codes: 53 file not found, 76 path not found,
+// 64 bad file name, 75 access denied, 61 disk full, 0 success.
+#include <string>
+#include <vector>
+
+constexpr int errFileNotFound = 53;
+constexpr int errPathNotFound = 76;
+constexpr int errBadFileName = 64;
+constexpr int errAccessDenied = 75;
+constexpr int errDiskFull = 61;
+constexpr int errDeviceIo = 57;
+
+// An existing file (or folder) whose name matches ignoring case, each path component resolved; otherwise the
+// name as given (the last component unresolved when nothing matches, e.g. for a new file).
+std::string resolveFileName(const std::string& path);
+bool fileExists(const std::string& path);
+// The program's error code of an errno value.
+int errorCodeFromErrno(int err);
+
+// Whole file as bytes. Returns the error code (0 on success).
+int readFileBytes(const std::string& path, std::string& bytes);
+// Splits bytes into lines; CR LF and LF both end a line; a last line without line end is kept.
+std::vector<std::string> splitLines(const std::string& bytes);
+// Writes the lines (each followed by CR LF) to path + tmpSuffix, flushes, then renames it over path, so no
+// failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary removed.
+int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
+                         const std::string& tmpSuffix = ".TMP");
+// Appends lines (CR LF) to a file, creating it. Returns the error code.
+int appendLines(const std::string& path, const std::vector<std::string>& lines);
+// Deletes files of a folder whose names end with the suffix, ignoring case; errors are ignored.
+void deleteFilesWithSuffix(const std::string& folder, const std::string& suffix);
+int deleteFile(const std::string& path);
+int renameFile(const std::string& from, const std::string& to);
+// Where the installation files are: the start directory when it has them, else the installed share folder.
+std::string installationFile(const std::string& relative);

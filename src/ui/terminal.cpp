@@ -1,0 +1,224 @@
+#include "ui/terminal.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncurses.h>
+
+#include "ui/cp437.h"
+#include "ui/graphics.h"
+#include "ui/keys.h"
+
+namespace {
+// DOS colour number -> curses colour number.
+const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Alt+letter scan codes of the PC keyboard.
+int altScanCode(int ch) {
+    static const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static const int firsts[] = {16, 30, 44};
+    ch = (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
+    for (int r = 0; r < 3; ++r) {
+        const char* p = std::strchr(rows[r], ch);
+        if (p && ch) return firsts[r] + static_cast<int>(p - rows[r]);
+    }
+    return 0;
+}
+
+struct TerminalBackend : ConsoleBackend {
+    bool started = false;
+    bool manyColours = false;
+    bool inGraphics = false;
+    std::string protocol;
+    ScreenBuffer last;
+
+    int pairOf(int fg, int bg) const {
+        if (manyColours) return fg * 16 + bg + 1;
+        return (fg & 7) * 8 + (bg & 7) + 1;
+    }
+
+    void start() {
+        std::setlocale(LC_ALL, "");
+        setenv("ESCDELAY", "25", 0);
+        initscr();
+        cbreak();
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        curs_set(0);
+        intrflush(stdscr, FALSE);
+        if (has_colors()) {
+            start_color();
+            manyColours = COLORS >= 16 && COLOR_PAIRS > 256;
+            if (manyColours) {
+                for (int f = 0; f < 16; ++f)
+                    for (int b = 0; b < 16; ++b)
+                        init_pair(static_cast<short>(pairOf(f, b)), static_cast<short>(cursesColour[f & 7] + (f & 8)),
+                                  static_cast<short>(cursesColour[b & 7] + (b & 8)));
+            } else {
+                for (int f = 0; f < 8; ++f)
+                    for (int b = 0; b < 8; ++b)
+                        init_pair(static_cast<short>(pairOf(f, b)), cursesColour[f], cursesColour[b]);
+            }
+        }
+        started = true;
+        protocol = detectGraphicsProtocol();
+    }
+
+    void stop() {
+        if (!started) return;
+        if (inGraphics) {
+            reset_prog_mode();
+            inGraphics = false;
+        }
+        curs_set(1);
+        endwin();
+        started = false;
+    }
+
+    bool fits() const { return LINES >= screenRows && COLS >= screenColumns; }
+
+    void drawCell(int y, int x, const Cell& c) {
+        wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(c.ch)), 0};
+        attr_t attr = c.blink ? A_BLINK : A_NORMAL;
+        if (!manyColours && c.fg >= 8) attr |= A_BOLD;
+        cchar_t cc;
+        setcchar(&cc, wc, attr, static_cast<short>(pairOf(c.fg, c.bg)), nullptr);
+        mvadd_wch(y, x, &cc);
+    }
+
+    void present(const ScreenBuffer& screen) override {
+        if (!started) return;
+        if (inGraphics) {
+            // Back from a graphics screen: curses repaints everything.
+            reset_prog_mode();
+            clearok(curscr, TRUE);
+            inGraphics = false;
+        }
+        erase();
+        if (!fits()) {
+            std::string msg = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " +
+                              std::to_string(LINES) + ")";
+            mvaddnstr(0, 0, msg.c_str(), COLS);
+            refresh();
+            return;
+        }
+        int oy = (LINES - screenRows) / 2, ox = (COLS - screenColumns) / 2;
+        for (int r = 1; r <= screenRows; ++r)
+            for (int c = 1; c <= screenColumns; ++c) drawCell(oy + r - 1, ox + c - 1, screen.at(r, c));
+        refresh();
+        last = screen;
+    }
+
+    void presentGraphics(const Framebuffer& fb) override {
+        if (!started) return;
+        if (!inGraphics) {
+            def_prog_mode();
+            endwin();
+            inGraphics = true;
+        }
+        int cols = COLS > 0 ? COLS : 80, rows = LINES > 0 ? LINES : 25;
+        std::string out = "\x1b[H\x1b[2J" + renderFramebufferForTerminal(fb, cols, rows - 1, protocol);
+        ssize_t ignored = ::write(STDOUT_FILENO, out.data(), out.size());
+        (void)ignored;
+    }
+
+    void textModeRestored() override {
+        if (inGraphics) {
+            reset_prog_mode();
+            clearok(curscr, TRUE);
+            inGraphics = false;
+        }
+    }
+
+    std::string pollKey(int waitMs) override {
+        if (!started) return "";
+        timeout(waitMs);
+        wint_t ch;
+        int rc = get_wch(&ch);
+        if (rc == ERR) return "";
+        if (rc == KEY_CODE_YES) {
+            switch (ch) {
+            case KEY_RESIZE:
+                if (!inGraphics) present(last);
+                return "";
+            case KEY_HOME: return extendedKey(71);
+            case KEY_UP: return extendedKey(72);
+            case KEY_PPAGE: return extendedKey(73);
+            case KEY_LEFT: return extendedKey(75);
+            case KEY_RIGHT: return extendedKey(77);
+            case KEY_END: return extendedKey(79);
+            case KEY_DOWN: return extendedKey(80);
+            case KEY_NPAGE: return extendedKey(81);
+            case KEY_IC: return extendedKey(82);
+            case KEY_DC: return extendedKey(83);
+            case KEY_BACKSPACE: return std::string(1, '\b');
+            case KEY_ENTER: return std::string(1, '\r');
+            case KEY_BTAB: return extendedKey(15);
+            default:
+                if (ch >= KEY_F(1) && ch <= KEY_F(10)) return extendedKey(59 + static_cast<int>(ch - KEY_F(1)));
+                if (ch >= KEY_F(11) && ch <= KEY_F(12)) return extendedKey(133 + static_cast<int>(ch - KEY_F(11)));
+                return "";
+            }
+        }
+        if (ch == 27) {
+            // An Esc followed at once by a letter is Alt+letter.
+            timeout(0);
+            wint_t next;
+            int rc2 = get_wch(&next);
+            if (rc2 == OK) {
+                int scan = next < 128 ? altScanCode(static_cast<int>(next)) : 0;
+                if (scan) return extendedKey(scan);
+                unget_wch(static_cast<wchar_t>(next));
+            } else if (rc2 == KEY_CODE_YES) {
+                unget_wch(static_cast<wchar_t>(next));
+            }
+            return std::string(1, '\x1b');
+        }
+        if (ch == 127) return std::string(1, '\b');
+        if (ch == '\n') return std::string(1, '\r');
+        if (ch < 128) return std::string(1, static_cast<char>(ch));
+        // Other characters are entered as their CP437 byte where there is one.
+        char utf8[8] = {};
+        std::mbstate_t st{};
+        size_t n = std::wcrtomb(utf8, static_cast<wchar_t>(ch), &st);
+        if (n == static_cast<size_t>(-1)) return "";
+        std::string b = cp437(std::string(utf8, n));
+        return b == "?" ? "" : b;
+    }
+
+    void beep() override {
+        if (started) ::beep();
+    }
+};
+
+TerminalBackend* terminal = nullptr;
+
+void onFatalSignal(int sig) {
+    if (terminal) terminal->stop();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+} // namespace
+
+void startTerminal() {
+    static TerminalBackend backend;
+    terminal = &backend;
+    backend.start();
+    setConsoleBackend(&backend);
+    std::atexit(stopTerminal);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGFPE, SIGBUS})
+        std::signal(sig, onFatalSignal);
+}
+
+void stopTerminal() {
+    if (terminal) terminal->stop();
+}

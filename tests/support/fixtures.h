@@ -1,0 +1,53 @@
+#pragma once
+// Test helpers: a fresh temporary working folder per test, headless keys, file bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/headless.h"
+#include "ui/settings.h"
+
+// Runs each test in its own empty folder (the program's start directory) with a headless console and fresh
+// shared state; the folder is removed afterwards.
+class InTempDir : public testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::filesystem::path oldDir;
+    void SetUp() override {
+        oldDir = std::filesystem::current_path();
+        char tmpl[] = "/tmp/kestra-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+        std::filesystem::current_path(dir);
+        programState() = ProgramState{};
+        useHeadless();
+        setColor(7, 0);
+        resetScrollWindow();
+        clearScreen();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(oldDir);
+        std::error_code ec;
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+inline std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+// The text of a screen row as UTF-8, for readable assertions.
+inline std::string row(int r) { return rowUtf8(r); }
+// Columns c1..c2 of a row as UTF-8.
+inline std::string rowSpan(int r, int c1, int c2) {
+    return rowUtf8(r).empty() ? "" : utf8FromCp437(rowText(r).substr(c1 - 1, c2 - c1 + 1));
+}
