@@ -37,3 +37,9 @@ std::string trim(const std::string& s);
 std::string upperCase(std::string s);
 // BASIC VAL: the numeric prefix of a text (leading blanks skipped), 0 when there is none.
 float textValue(const std::string& text);
+// The number with its sign blank and without the trailing blank: " 11", "-3".
+inline std::string signedNumberText(float x) {
+    std::string t = numberItem(x);
+    t.pop_back();
+    return t;
+}

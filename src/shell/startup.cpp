@@ -1,11 +1,186 @@
 #include "shell/startup.h"
 
-#include "ui/console.h"
+#include <strings.h>
 
-void runProgram() {
-    setColor(0, 7);
+#include "geometry/common.h"
+#include "shell/datafilescreen.h"
+#include "shell/settingsdialog.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/files.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/menubox.h"
+#include "ui/settings.h"
+
+namespace {
+const char* versionLine = "              Version 1.0   -   last revision 22-12-2026";
+
+// The data-file screen keeps its line count between visits of one run.
+int dataFileCount = 0;
+
+void drawMainMenu(const std::string& fileName) {
+    setColor(15, 3);
     clearScreen();
+    locate(1, 5);
+    print("STRESS DETERMINATION FROM GEOLOGICAL FRACTURES  ");
+    locate(2, 5);
+    print("File: ");
+    setColor(5, 3);
+    print(upperCase(shared().dataDirectory + fileName));
+    setColor(1, 15);
+    const std::string empty = cp437("  ║                                                                          ║  ");
+    const std::vector<std::string> frame = {
+        cp437("  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  "), empty, empty,
+        cp437("  ║     C: PROGRAMS                                                          ║  "), empty, empty,
+        cp437("  ╚══════════════════════════════════════════════════════════════════════════╝  ")};
+    for (size_t i = 0; i < frame.size(); ++i) {
+        locate(3 + static_cast<int>(i), 1);
+        print(frame[i]);
+    }
+    setColor(15, 1);
+    locate(22, 7);
+    print(cp437(" ╔════════════════════════════════════════════════════════════════╗ "));
+    locate(23, 7);
+    print(cp437(" ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ "));
+    locate(24, 7);
+    print(cp437(" ╚════════════════════════════════════════════════════════════════╝ "));
+    setColor(13, 1);
+    locate(23, 15);
+    print("C");
+    setColor(0, 7);
+}
+
+// Returns true when the program is to end.
+bool exitDialog() {
+    saveScreen("Picture.pic");
+    std::vector<std::string> lines = {" Exit KESTRA ", "  <C>: Cancel                          ",
+                                      "  <X>: Exit and erase temporary files                            ",
+                                      "  <E>: Exit and leave temporary files ",
+                                      "(for running KESTRAP and KESTRAP in parallel)"};
+    std::string choice;
+    int code = 0, highlight = 0, offset = 0;
+    menuBox(4, 15, 10, 10, 4, 50, lines, 4, -2, choice, code, highlight, offset);
+    if (choice == "C") {
+        restoreScreen("Picture.pic");
+        return false;
+    }
+    if (choice == "X") deleteFilesWithSuffix(".", ".pic");
+    return true;
+}
+} // namespace
+
+std::string normaliseFileName(const std::string& name) {
+    std::string result = name;
+    if (result.size() > 4) {
+        std::string base = result.substr(0, result.size() - 4);
+        if (strcasecmp(result.c_str() + result.size() - 4, ".inf") == 0) result = base + ".dat";
+        if (base.size() > 8) result.clear();
+    }
+    return result;
+}
+
+void titleScreen() {
+    setColor(0, 7);
+    resetScrollWindow();
+    clearScreen();
+    setColor(4, 3);
+    const char* block[] = {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
+                           "█        K E S T R A          █", "█                             █",
+                           "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"};
+    for (int i = 0; i < 5; ++i) {
+        locate(1 + i, 22);
+        print(cp437(block[i]));
+    }
+    setColor(0, 7);
+    locate(6, 1);
+    print("", true);
+    print("           An interactive program for the inversion of tectonic stress", true);
+    print("         using geological fault-slip data & earthquake focal mechanisms", true);
+    print("   with Quality Ranking Scheme according to the World Stress Map 2000 release", true);
+    print("", true);
+    print(versionLine, true);
     locate(23, 20);
     print("Hit a key to continue");
     waitKey();
+}
+
+void mainLoop(std::string& fileName) {
+    for (;;) {
+        fileName = normaliseFileName(fileName);
+        shared().dataFileName = fileName;
+        drawMainMenu(fileName);
+        for (;;) {
+            int key = keyNumberUpper(waitKey());
+            if (key == keyEsc) key = 'X';
+            else if (key == keyEnter) key = 'C';
+            else if (key == keyF1) key = 'H';
+            else if (key == keyF7) key = 'Y';
+            if (key == 'C') {
+                dataFileScreen(fileName, dataFileCount);
+                break;
+            }
+            if (key == 'Y') {
+                settingsDialog(false);
+                fileName = shared().dataFileName;
+                break;
+            }
+            if (key == 'H') {
+                helpMenu();
+                break;
+            }
+            if (key == 'X') {
+                if (exitDialog()) return;
+            }
+        }
+    }
+}
+
+void farewell() {
+    setColor(0, 7);
+    clearScreen();
+    setColor(0, 3);
+    locate(10, 20);
+    print(cp437(" ╔═══════════════════════════════════╗ "));
+    locate(11, 20);
+    print(cp437(" ║    Best regards from KESTRA  !!   ║ "));
+    locate(12, 20);
+    print(cp437(" ╚═══════════════════════════════════╝ "));
+    setColor(7, 0);
+    refreshScreen();
+    // Options saved meanwhile by other screens come from the file; the run's directory and name are its own.
+    Settings s = shared();
+    readSettings(s);
+    s.dataDirectory = rightTrim(shared().dataDirectory);
+    s.dataFileName = rightTrim(shared().dataFileName);
+    writeSettings(s);
+}
+
+void runProgram() {
+    for (;;) {
+        try {
+            titleScreen();
+            std::string bytes;
+            Settings& s = shared();
+            if (readFileBytes(settingsFileName, bytes) != 0) {
+                programState().settingsMissing = true;
+                setColor(0, 7);
+                clearScreen();
+                locate(5, 1);
+                settingsDialog(true);
+            } else {
+                readSettings(s);
+            }
+            resetScrollWindow();
+            setColor(0, 7);
+            clearScreen();
+            std::string name = s.dataFileName;
+            mainLoop(name);
+            farewell();
+            return;
+        } catch (const RestartProgram&) {
+            programState().fileNotOpened = false;
+        }
+    }
 }

@@ -1,0 +1,137 @@
+#include "shell/settingsdialog.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/common.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/help.h"
+#include "ui/menubox.h"
+#include "ui/settings.h"
+
+namespace {
+void projectionMenu(Settings& s) {
+    std::vector<std::string> lines = {" Stereographic projection ", "        <SL>: Schmidt Lower       ",
+                                      "        <SU>: Schmidt Upper       ", "        <WL>: Wulf    Lower       ",
+                                      "        <WU>: Wulf    Upper       "};
+    int highlight = (s.projection == "WULF" ? 3 : 1) + (s.hemisphere == "UPPER" ? 1 : 0);
+    int offset = 0, code = 0;
+    std::string choice;
+    menuBox(3, 0, 9, 15, 4, 34, lines, 4, -2, choice, code, highlight, offset);
+    if (code == 27 || choice.empty()) return;
+    s.projection = choice[0] == 'W' ? "WULF" : "SCHMIDT";
+    s.hemisphere = choice.back() == 'U' ? "UPPER" : "LOWER";
+}
+
+void printerMenu(Settings& s) {
+    std::vector<std::string> lines = {" Printer device "};
+    for (int i = 1; i <= 4; ++i) lines.push_back("        <LPT" + std::to_string(i) + ":>           ");
+    int highlight = 1;
+    for (int i = 1; i <= 4; ++i)
+        if (s.printerDevice == "LPT" + std::to_string(i) + ":") highlight = i;
+    int offset = 0, code = 0;
+    std::string choice;
+    menuBox(7, 0, 6, 15, 4, 28, lines, 4, -2, choice, code, highlight, offset);
+    if (code != 27 && !choice.empty()) s.printerDevice = choice;
+}
+
+void weightingMenu(Settings& s) {
+    std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
+                                      "        <N>: No           "};
+    int highlight = s.weighting == "N" ? 2 : 1;
+    int offset = 0, code = 0;
+    std::string choice;
+    menuBox(7, 0, 11, 15, 3, 28, lines, 2, -2, choice, code, highlight, offset);
+    if (code != 27 && !choice.empty()) s.weighting = choice;
+}
+
+// Shows a one-column choice list and returns the chosen item number, or 0 after Esc.
+int notationMenu(const std::vector<std::string>& lines, int top, int left, int current) {
+    int highlight = current, offset = 0, code = 0;
+    std::string choice;
+    int n = static_cast<int>(lines.size()) - 1;
+    menuBox(7, 0, top, left, n, 50, lines, n, -2, choice, code, highlight, offset);
+    return code == 27 || choice.empty() ? 0 : code;
+}
+} // namespace
+
+void orientationModeDialog(int row, int column, float& mode, int which) {
+    int plane = static_cast<int>(std::floor(mode / 10));
+    int line = static_cast<int>(mode) - 10 * plane;
+    std::string title = which == 1 ? " Input mode for orientation data " : " Output mode for orientation data ";
+    int highlight = 0, offset = 0;
+    for (;;) {
+        std::vector<std::string> lines = {title, " <EXIT>", " <HELP>", "",
+                                          " <P>: orientation of planes : mode" + signedNumberText(plane),
+                                          " <L>: orientation of lines  : mode" + signedNumberText(line)};
+        std::string choice;
+        int code = 0;
+        menuBox(7, 0, row, column, 6, 40, lines, 5, -2, choice, code, highlight, offset);
+        if (code == 27 || choice == "EXIT") break;
+        if (choice == "HELP") {
+            helpViewer("format.txt", 0);
+        } else if (choice == "P") {
+            int c = notationMenu({" Orientation mode for planes ",
+                                  " <1>: dip-angle / dip-direction                 ",
+                                  " <2>: dip-direction / dip-angle                 ",
+                                  cp437(" <3>: strike (180°)/ dip-angle (with N,E,S,W)   "),
+                                  cp437(" <4>: strike (360°)/ dip-angle (dir.=strike+90°)")},
+                                 row + 1, column + 2, plane >= 1 && plane <= 4 ? plane : 1);
+            if (c) plane = c;
+        } else if (choice == "L") {
+            int c = notationMenu({" Orientation mode for lines ",
+                                  " <1>: plunge / azimuth                          ",
+                                  " <2>: azimuth / plunge (horizontal, lower proj.)",
+                                  " <3>: pitch (43E, 90E..) or azimuth (125, 085..)",
+                                  cp437(" <4>: Rake (+/- 0-180°, - = Normal, + = Inverse)"),
+                                  " <5>: azimuth / plunge (vertical, upper proj.)  "},
+                                 row + 2, column + 2, line >= 1 && line <= 5 ? line : 1);
+            if (c) line = c;
+        }
+    }
+    mode = static_cast<float>(10 * plane + line);
+}
+
+void settingsDialog(bool firstStart) {
+    saveScreen("Picture.pic");
+    Settings& s = shared();
+    if (firstStart) {
+        Settings fresh = firstStartSettings();
+        fresh.dataDirectory = s.dataDirectory;
+        fresh.dataFileName = s.dataFileName;
+        s = fresh;
+    } else {
+        readSettings(s);
+    }
+    setColor(0, 7);
+    int highlight = 0, offset = 0;
+    for (;;) {
+        std::vector<std::string> lines = {
+            " Set default values ",
+            " <EXIT>",
+            " <HELP>",
+            " Use <P>reset values",
+            " ----------------------------------------",
+            " <P>rinter name                     : " + s.printerDevice,
+            " <I>nput mode for orientation data  :" + signedNumberText(s.inputMode),
+            " <O>utput mode for orientation data :" + signedNumberText(s.outputMode),
+            " <S>tereographic projection         : " + s.projection + " " + s.hemisphere,
+            " <W>eighting                        : " + s.weighting};
+        std::string choice;
+        int code = 0;
+        menuBox(3, 0, 4, 5, 9, 55, lines, 9, -2, choice, code, highlight, offset);
+        if (code == 27 || choice == "EXIT") break;
+        if (choice == "HELP") helpViewer("Default.txt", 0);
+        else if (choice == "I") orientationModeDialog(7, 15, s.inputMode, 1);
+        else if (choice == "O") orientationModeDialog(7, 15, s.outputMode, 2);
+        else if (choice == "S") projectionMenu(s);
+        else if (choice == "P") printerMenu(s);
+        else if (choice == "W") weightingMenu(s);
+    }
+    int err = writeSettings(s);
+    if (err) showErrorDialog(err);
+    restoreScreen("Picture.pic");
+}
