@@ -66,6 +66,7 @@ int errorCodeFromErrno(int err) {
     case EPERM:
     case EROFS: return errAccessDenied;
     case ENOSPC:
+    case EFBIG:
     case EDQUOT: return errDiskFull;
     default: return errDeviceIo;
     }
@@ -115,32 +116,43 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     return lines;
 }
 
+namespace {
+void (*atomicWriteHook)(int) = nullptr;
+
+int writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errorCodeFromErrno(errno);
+        }
+        done += static_cast<size_t>(w);
+    }
+    return 0;
+}
+} // namespace
+
+void setAtomicWriteHook(void (*hook)(int step)) { atomicWriteHook = hook; }
+
 int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
                          const std::string& tmpSuffix) {
     std::string target = resolveFileName(path);
     std::string tmp = resolveFileName(target + tmpSuffix);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return errorCodeFromErrno(errno);
-    std::string data;
-    for (const auto& l : lines) {
-        data += l;
-        data += "\r\n";
-    }
-    size_t done = 0;
     int err = 0;
-    while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            err = errorCodeFromErrno(errno);
-            break;
-        }
-        done += static_cast<size_t>(w);
+    for (size_t i = 0; i < lines.size() && !err; ++i) {
+        err = writeAll(fd, lines[i] + "\r\n");
+        if (atomicWriteHook) atomicWriteHook(static_cast<int>(i + 1));
     }
+    // The new file must be on disk before it takes the old one's name.
     if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errorCodeFromErrno(errno);
     if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
+    if (!err && atomicWriteHook) atomicWriteHook(-1);
     if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
     if (err) ::unlink(tmp.c_str());
+    else if (atomicWriteHook) atomicWriteHook(-2);
     return err;
 }
 

@@ -27,6 +27,9 @@ std::vector<std::string> splitLines(const std::string& bytes);
 // failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary removed.
 int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
                          const std::string& tmpSuffix = ".TMP");
+// Test hook: called by writeLinesAtomically after each line written to the temporary file (step = line number),
+// after the flush (step = -1) and after the rename (step = -2). Lets tests kill the process at every step.
+void setAtomicWriteHook(void (*hook)(int step));
 // Appends lines (CR LF) to a file, creating it. Returns the error code.
 int appendLines(const std::string& path, const std::vector<std::string>& lines);
 // Deletes files of a folder whose names end with the suffix, ignoring case; errors are ignored.
