@@ -59,3 +59,5 @@ std::string renderFramebufferForTerminal(const Framebuffer& fb, int cols, int ro
 // The pixel protocol the terminal speaks, from chafa's terminal database: "sixels", "kitty", "iterm2" or
 // "symbols" (always symbols inside tmux).
 std::string detectGraphicsProtocol();
+// The same for a given environment (NAME=value entries, null-terminated).
+std::string detectGraphicsProtocol(char** envp);

@@ -75,10 +75,7 @@ struct TerminalBackend : ConsoleBackend {
 
     void stop() {
         if (!started) return;
-        if (inGraphics) {
-            reset_prog_mode();
-            inGraphics = false;
-        }
+        inGraphics = false;
         curs_set(1);
         endwin();
         started = false;
@@ -99,7 +96,6 @@ struct TerminalBackend : ConsoleBackend {
         if (!started) return;
         if (inGraphics) {
             // Back from a graphics screen: curses repaints everything.
-            reset_prog_mode();
             clearok(curscr, TRUE);
             inGraphics = false;
         }
@@ -118,22 +114,27 @@ struct TerminalBackend : ConsoleBackend {
         last = screen;
     }
 
+    // Curses stays in charge of the terminal: it is left with a blank screen it believes is current, so its key
+    // reading repaints nothing over the picture written directly to the terminal.
     void presentGraphics(const Framebuffer& fb) override {
         if (!started) return;
         if (!inGraphics) {
-            def_prog_mode();
-            endwin();
+            erase();
+            refresh();
             inGraphics = true;
         }
         int cols = COLS > 0 ? COLS : 80, rows = LINES > 0 ? LINES : 25;
-        std::string out = "\x1b[H\x1b[2J" + renderFramebufferForTerminal(fb, cols, rows - 1, protocol);
-        ssize_t ignored = ::write(STDOUT_FILENO, out.data(), out.size());
-        (void)ignored;
+        std::string out = "\x1b[H" + renderFramebufferForTerminal(fb, cols, rows - 1, protocol);
+        size_t done = 0;
+        while (done < out.size()) {
+            ssize_t w = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
+            if (w <= 0) break;
+            done += static_cast<size_t>(w);
+        }
     }
 
     void textModeRestored() override {
         if (inGraphics) {
-            reset_prog_mode();
             clearok(curscr, TRUE);
             inGraphics = false;
         }

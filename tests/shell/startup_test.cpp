@@ -5,6 +5,7 @@
 #include "shell/settingsdialog.h"
 #include "shell/startup.h"
 #include "ui/errordialog.h"
+#include "ui/files.h"
 #include "ui/keys.h"
 
 namespace {
@@ -28,8 +29,6 @@ std::string defLine(int n) {
     return n <= static_cast<int>(lines.size()) ? lines[n - 1] : "<missing>";
 }
 } // namespace
-
-#include "ui/files.h"
 
 using Startup = InTempDir;
 
