@@ -103,8 +103,7 @@ void showErrorDialog(int code) {
     print(frame("╚", "═", "╝"));
     std::string l1, l2, l3;
     errorMessageLines(code, l1, l2, l3);
-    // Messages never run past the right frame of the box.
-    auto fit = [&](const std::string& s, int col) { return s.substr(0, std::max(0, 20 + inner + 1 - col)); };
+    auto fit = [](const std::string& s, int col) { return s.substr(0, std::max(0, screenColumns + 1 - col)); };
     locate(11, 25);
     print(fit(l1, 25));
     locate(12, 23);

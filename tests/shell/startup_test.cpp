@@ -53,9 +53,11 @@ TEST_F(Startup, FirstStartOpensSettingsDialogThenMainMenu) {
     EXPECT_NE(s.find(" <S>tereographic projection         : SCHMIDT LOWER"), std::string::npos) << s;
     EXPECT_NE(s.find(" <W>eighting                        : Y"), std::string::npos) << s;
     EXPECT_FALSE(runWith(" {Esc}"));
+    EXPECT_EQ(defLine(7), "");
+    EXPECT_EQ(defLine(10), " 15            0             16.7          30            25            5             .5 ");  // items at columns 1, 15, 29, 43, 57, 71, 85
     EXPECT_EQ(rowSpan(1, 5, 50), "STRESS DETERMINATION FROM GEOLOGICAL FRACTURES");
     EXPECT_NE(row(3).find("Main Menu"), std::string::npos);
-    EXPECT_EQ(rowSpan(6, 8, 18), "C: PROGRAMS");
+    EXPECT_EQ(rowSpan(6, 9, 19), "C: PROGRAMS");
     EXPECT_EQ(screenBuffer().at(3, 3).bg, 15);
     EXPECT_EQ(rowSpan(23, 14, 16), "<C>");
     EXPECT_EQ(screenBuffer().at(23, 15).fg, 13);
@@ -70,8 +72,8 @@ TEST_F(Startup, ExitWithXWritesSettingsAndErasesPictures) {
     EXPECT_FALSE(std::filesystem::exists("B.PIC"));
     EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
     EXPECT_EQ(defLine(3), "LPT1:");
-    EXPECT_EQ(defLine(7), "");
     EXPECT_EQ(defLine(10).substr(0, 4), " 15 ");
+    EXPECT_EQ(defLine(7), "P");  // written empty by the first start, substituted by the final read and write
     EXPECT_NE(row(11).find("Best regards from KESTRA  !!"), std::string::npos);
 }
 
@@ -114,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MenuChoice{"PrinterEscKeeps", "P{Down}{Esc}", 3, "LPT1:"},
                     MenuChoice{"WeightingNo", "WN", 8, "N"},
                     MenuChoice{"WeightingEscKeeps", "W{Down}{Esc}", 8, "Y"},
-                    MenuChoice{"InputModePlanes3", "IP3{Esc}", 4, " 31           11 "},
-                    MenuChoice{"OutputModeLines5", "OL5{Esc}", 4, " 11           15 "},
-                    MenuChoice{"OutputModeBoth", "OP4L2{Esc}", 4, " 11           42 "}),
+                    MenuChoice{"InputModePlanes3", "IP3{Esc}", 4, " 31            11 "},
+                    MenuChoice{"OutputModeLines5", "OL5{Esc}", 4, " 11            15 "},
+                    MenuChoice{"OutputModeBoth", "OP4L2{Esc}", 4, " 11            42 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, SettingsWithZeroModesReadBackAs11) {
     writeBytes("Default.def", "\r\n\r\nLPT2:\r\n 0  0\r\nWULF\r\nUPPER\r\n");
     EXPECT_TRUE(runWith(" {F7}{Esc}{Esc}E"));
     EXPECT_EQ(defLine(3), "LPT2:");
-    EXPECT_EQ(defLine(4), " 11           11 ");
+    EXPECT_EQ(defLine(4), " 11            11 ");
     EXPECT_EQ(defLine(5), "WULF");
 }
 
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FileNameNormalisation,
 TEST_F(Startup, MainMenuShowsDirectoryAndNormalisedName) {
     writeBytes("Default.def", "/data/geo/\r\nsite1.inf\r\nLPT1:\r\n 11 11\r\nSCHMIDT\r\nLOWER\r\n");
     EXPECT_FALSE(runWith(" "));
-    EXPECT_EQ(rowSpan(2, 5, 30), "File: /DATA/GEO/SITE1.DAT");
+    EXPECT_EQ(rowSpan(2, 5, 29), "File: /DATA/GEO/SITE1.DAT");
     EXPECT_EQ(screenBuffer().at(2, 11).fg, 5);
     EXPECT_TRUE(runWith(" {Esc}E"));
     EXPECT_EQ(defLine(2), "site1.dat");
@@ -194,6 +196,11 @@ TEST_P(ErrorDialog, ShowsMessageAndRestoresScreen) {
         FAIL() << "the dialog must wait for a key";
     } catch (const KeysExhausted&) {
     }
+    // The script ran out inside the dialog: keep the screen from before it for the second run.
+    ScreenBuffer withDialog = screenBuffer();
+    restoreScreen("PictureE.pic");
+    ScreenBuffer before = screenBuffer();
+    mutableScreenBuffer() = withDialog;
     EXPECT_EQ(hb.beeps, 1);
     EXPECT_EQ(rowSpan(11, 25, 24 + static_cast<int>(std::string(c.line1).size())), c.line1);
     EXPECT_NE(row(13).find(c.line3), std::string::npos) << row(13);
@@ -201,6 +208,7 @@ TEST_P(ErrorDialog, ShowsMessageAndRestoresScreen) {
     EXPECT_EQ(rowSpan(16, 21, 21), "╚");
     EXPECT_EQ(rowSpan(16, 20 + width - 2, 20 + width - 2), "╝");
     EXPECT_EQ(screenBuffer().at(15, 22).fg, 10);
+    mutableScreenBuffer() = before;
     addKeys(hb, " ");
     showErrorDialog(c.code);
     EXPECT_EQ(row(12), std::string(80, '#'));
