@@ -32,8 +32,8 @@ TEST_F(StartupEndToEnd, FirstStartWritesSettingsAndExitErasesPictures) {
     EXPECT_FALSE(std::filesystem::exists("Keep.PIC"));
     EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
     std::string def = fileBytes("Default.def");
-    EXPECT_EQ(def.substr(0, 13), "\r\n\r\nLPT1:\r\n 11");
-    EXPECT_NE(def.find("\r\nSCHMIDT\r\nLOWER\r\n\r\nY\r\nY\r\n 15 "), std::string::npos) << def;
+    EXPECT_EQ(def.substr(0, 14), "\r\n\r\nLPT1:\r\n 11");
+    EXPECT_NE(def.find("\r\nSCHMIDT\r\nLOWER\r\nP\r\nY\r\nY\r\n 15 "), std::string::npos) << def;
 }
 
 TEST_F(StartupEndToEnd, SignalsRestoreTheTerminal) {

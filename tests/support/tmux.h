@@ -17,8 +17,8 @@ public:
             dir + "' 'bash --norc --noprofile'");
         run("set-option -t main remain-on-exit on");
         // A plain prompt makes the shell recognisable after the program ends.
-        type("export PS1='$ ' TERM=xterm-256color; clear", true);
-        waitFor("$ ", 5000);
+        type("export PS1='$ ' TERM=xterm-256color; clear; echo READY$((2+3))", true);
+        waitFor("READY5", 5000);
         type(command, true);
     }
     ~TmuxSession() { run("kill-server"); }
