@@ -32,29 +32,37 @@ float guardedArcCosine(float x) {
 std::string numberText(float x) {
     if (x == 0.0f || std::isnan(x)) return "0";
     if (std::isinf(x)) return x > 0 ? "1E+38" : "-1E+38";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(x));
-    std::string s = buf;
-    std::string exponent;
-    size_t e = s.find('e');
-    if (e != std::string::npos) {
-        exponent = s.substr(e);
-        s = s.substr(0, e);
+    // The shortest digit string (at most 7 significant digits) that reads back as the same float.
+    char buf[40];
+    for (int precision = 1; precision <= 7; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(x));
+        if (std::strtof(buf, nullptr) == x) break;
     }
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0') s.pop_back();
-        if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-    if (!exponent.empty()) {
-        // e+07 -> E+07, at least two exponent digits
-        int ev = std::atoi(exponent.c_str() + 1);
+    std::string e = buf;  // [-]d.ddde+XX
+    bool negative = e[0] == '-';
+    if (negative) e.erase(0, 1);
+    size_t ePos = e.find('e');
+    int exponent = std::atoi(e.c_str() + ePos + 1);
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i)
+        if (e[i] != '.') digits += e[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string s;
+    if (exponent < -4 || exponent >= 7) {
+        s = digits.substr(0, 1);
+        if (digits.size() > 1) s += "." + digits.substr(1);
         char eb[16];
-        std::snprintf(eb, sizeof eb, "E%c%02d", ev < 0 ? '-' : '+', std::abs(ev));
-        exponent = eb;
+        std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        s += eb;
+    } else if (exponent < 0) {
+        s = "." + std::string(-exponent - 1, '0') + digits;  // no zero before the point
+    } else if (static_cast<int>(digits.size()) <= exponent + 1) {
+        s = digits + std::string(exponent + 1 - digits.size(), '0');
+    } else {
+        s = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
     }
-    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
-    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
-    return s + exponent;
+    return negative ? "-" + s : s;
 }
 
 std::string numberItem(float x) {

@@ -1,0 +1,19 @@
+#pragma once
+// Fracture type and movement-sense codes: the two-letter text of a data line and its signed number.
+#include <string>
+
+struct FractureCode {
+    const char* text;
+    int number;
+};
+
+// The eighteen codes, in table order.
+extern const FractureCode fractureCodes[18];
+
+// Number of a code text, exact and case-sensitive, no trimming; any unknown text gives 0 (as "XX").
+int codeFromText(const std::string& text);
+// Text of a code number, which must match exactly; any other value (22, 24, -20, -21, -22, 1.5 ...) gives
+// "XX".
+std::string textFromCode(float number);
+// INT(|number| / 10) x SGN(number): 0, +-1, +-2 or 3 for the table's numbers.
+int codeFamily(int number);

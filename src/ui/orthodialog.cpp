@@ -1,0 +1,79 @@
+#include "ui/orthodialog.h"
+
+#include "geometry/orthogonalise.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+
+namespace {
+
+// Marker positions (row, column) of the six orders.
+constexpr int optionRow[7] = {0, 13, 14, 13, 14, 13, 14};
+constexpr int optionColumn[7] = {0, 14, 14, 29, 29, 44, 44};
+
+void drawBox() {
+    setColor(0, 3);
+    const std::string shadow = cp437("██");
+    const std::string blank = cp437("║                                              ║");
+    const char* lines[10] = {
+        nullptr,
+        "║  Order of orthogonalization (first=fixed) :  ║",
+        nullptr,
+        "║  ( ) S1-S2-S3   ( ) S2-S1-S3   ( ) S3-S1-S2  ║",
+        "║  ( ) S1-S3-S2   ( ) S2-S3-S1   ( ) S3-S2-S1  ║",
+        nullptr,
+        "╟──────────────────────────────────────────────╢",
+        "║  <Esc>= Return without orthogonalization     ║",
+        "║  <Enter>= Return with orthogonalization      ║",
+        "╚══════════════════════════════════════════════╝",
+    };
+    locate(9, 10);
+    print(cp437("╔══════ Orthogonalization of Stress Axis ══════╗"));
+    for (int i = 0; i < 10; ++i) {
+        locate(10 + i, 10);
+        print((lines[i] ? cp437(lines[i]) : blank) + shadow);
+    }
+    locate(20, 12);
+    std::string bottom;
+    for (int i = 0; i < 48; ++i)
+        bottom += shadow.substr(0, 1);
+    print(bottom);
+}
+
+void mark(int option, const std::string& text) {
+    locate(optionRow[option], optionColumn[option]);
+    print(text);
+}
+
+} // namespace
+
+int chooseOrthogonalisationOrder() {
+    drawBox();
+    const std::string marker = cp437("■");
+    int option = 1;
+    for (;;) {
+        mark(option == 1 ? 6 : option - 1, " ");
+        mark(option == 6 ? 1 : option + 1, " ");
+        mark(option, marker);
+        int key = keyNumber(waitKey());
+        if (key == keyDown)
+            option = option == 6 ? 1 : option + 1;
+        else if (key == keyUp)
+            option = option == 1 ? 6 : option - 1;
+        else if (key == keyEnter)
+            return option;
+        else if (key == keyEsc)
+            return 0;
+    }
+}
+
+int orthogonaliseAxes(std::string* axisTexts) {
+    if (axisTextsPerpendicular(axisTexts)) return 0;
+    saveScreen("pictureO.pic");
+    int oldForeground = currentForeground(), oldBackground = currentBackground();
+    int order = chooseOrthogonalisationOrder();
+    if (order != 0) orthogonaliseAxisTexts(order, axisTexts);
+    setColor(oldForeground, oldBackground);
+    restoreScreen("pictureO.pic");
+    return order != 0 ? keyEnter : keyEsc;
+}
