@@ -2,7 +2,14 @@
 // The data-file screen: the lines of the current data file 16 at a time, the current index of each line, the
 // index rules (F5, F6), load and save, and with Enter the data-set selection and the programs menu.
 #include <string>
+#include <vector>
+
+#include "data/datafile.h"
 
 // Called by the main loop with "C" or Enter; the caller keeps count between visits (0 at the first visit).
 // Returns when the user leaves with Esc.
-void dataFileScreen(std::string& fileName, int& count);
+void dataFileScreen(std::string &fileName, int &count);
+
+// The 13 header lines of the information file (written when the file is new or empty).
+std::vector<std::string> informationHeader(const std::string &fileName, const DataFileHeader &header,
+                                           const std::string &date, const std::string &time);

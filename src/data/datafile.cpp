@@ -1,0 +1,447 @@
+#include "data/datafile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include "geometry/common.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/filedialog.h"
+#include "ui/files.h"
+#include "ui/help.h"
+#include "ui/settings.h"
+
+namespace {
+
+const char *const firstLineLabel = "Geological fracture Datafile : ";
+
+// Labels of header lines 3-16 (28 characters each).
+const char *const headerLabels[17] = {
+    "",
+    "",
+    "",
+    " Project code             : ",
+    " Outcrop code             : ",
+    " Area name                : ",
+    " Geologist                : ",
+    " Field date               : ",
+    " Incoding date            : ",
+    " Magnetic N, lat., long.  : ",
+    " Outcrop Quality          : ",
+    " Outcrop Stratigraphy     : ",
+    " Outcrop Lithology        : ",
+    " Outcrop Structure        : ",
+    " Supposed age of movement : ",
+    " Original / rotated data  : ",
+    " Input mode               : ",
+};
+
+const std::string emptyLine;
+
+// The value of a header line: column 29 to the end, trailing blanks dropped; "X" means empty.
+std::string headerValue(const std::string &line) {
+    std::string v = line.size() > 28 ? rightTrim(line.substr(28)) : std::string();
+    return v == "X" ? std::string() : v;
+}
+
+// Fields 7-9 from the value of line 9: positions 1-3, 12-31 and 32-53.
+void splitLine9(const std::string &line, std::string &f7, std::string &f8, std::string &f9) {
+    std::string v = line.size() > 28 ? line.substr(28) : std::string();
+    auto part = [&](size_t from, size_t len) {
+        std::string p = v.size() > from ? v.substr(from, len) : std::string();
+        p = rightTrim(p);
+        return p == "X" ? std::string() : p;
+    };
+    f7 = part(0, 3);
+    f8 = part(11, 20);
+    f9 = part(31, 22);
+}
+
+// The fields header line `n` (1-20) carries, as one text, to tell whether the line changed.
+std::string carriedFields(int n, const DataFileHeader &h) {
+    if (n >= 3 && n <= 8) return h[n - 2];
+    if (n == 9) return h[7] + '\x01' + h[8] + '\x01' + h[9];
+    if (n >= 10 && n <= 16) return h[n];
+    return "";
+}
+
+std::string padTo(std::string s, size_t column) {
+    if (s.size() < column - 1) s.append(column - 1 - s.size(), ' ');
+    return s;
+}
+
+bool pageSlotHoldsMeasurement(const std::string &line) {
+    // A slot with neither the entered nor the compiled orientations is no loaded line; saving it would blank
+    // the line of the file.
+    return !(trim(columns(line, 8, 14)).empty() && trim(columns(line, 16, 22)).empty() &&
+             trim(columns(line, 37, 54)).empty());
+}
+
+} // namespace
+
+int DataFile::dataLineCount() const {
+    return lines.size() > static_cast<size_t>(headerLineCount)
+               ? static_cast<int>(lines.size()) - headerLineCount
+               : 0;
+}
+
+const std::string &DataFile::dataLine(int w) const {
+    if (w < 1 || w > dataLineCount()) return emptyLine;
+    return lines[headerLineCount + w - 1];
+}
+
+std::string columns(const std::string &line, int c1, int c2) {
+    std::string out;
+    for (int c = c1; c <= c2; ++c)
+        out += columnChar(line, c);
+    return out;
+}
+
+char columnChar(const std::string &line, int c) {
+    if (c < 1 || static_cast<size_t>(c) > line.size()) return ' ';
+    return line[c - 1];
+}
+
+std::string withColumn(const std::string &line, int c, char ch) {
+    if (columnChar(line, c) == ch) return line;
+    std::string out = line;
+    if (out.size() < static_cast<size_t>(c)) out.append(c - out.size(), ' ');
+    out[c - 1] = ch;
+    return out;
+}
+
+void readCompiledField(const std::string &field, float &first, float &second) {
+    first = 0;
+    second = 0;
+    if (!field.empty() && field[0] == 'X') return;
+    std::string t = rightTrim(field);
+    if (t.size() >= 2) first = textValue(t.substr(0, 2));
+    if (t.size() == 6) second = textValue(t.substr(3));
+}
+
+void parseDataFile(const std::string &bytes, DataFile &file) {
+    file.lines.clear();
+    file.ends.clear();
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        if (nl == std::string::npos) {
+            file.lines.push_back(bytes.substr(start));
+            file.ends.push_back("");
+            break;
+        }
+        size_t end = nl;
+        bool cr = end > start && bytes[end - 1] == '\r';
+        if (cr) --end;
+        file.lines.push_back(bytes.substr(start, end - start));
+        file.ends.push_back(cr ? "\r\n" : "\n");
+        start = nl + 1;
+    }
+}
+
+bool isDataFileLine(const std::string &line1) {
+    return line1.compare(0, 30, firstLineLabel, 30) == 0;
+}
+
+int readDataFile(const std::string &path, DataFile &file) {
+    file = DataFile{};
+    std::string bytes;
+    int err = readFileBytes(path, bytes);
+    if (err) return err;
+    DataFile parsed;
+    parseDataFile(bytes, parsed);
+    if (!parsed.lines.empty() && !isDataFileLine(parsed.lines[0])) return 102;
+    file = std::move(parsed);
+    return 0;
+}
+
+void headerFromFile(const DataFile &file, DataFileHeader &header) {
+    header = DataFileHeader{};
+    auto line = [&](int n) -> const std::string & {
+        return static_cast<size_t>(n) <= file.lines.size() ? file.lines[n - 1] : emptyLine;
+    };
+    for (int n = 3; n <= 8; ++n)
+        header[n - 2] = headerValue(line(n));
+    splitLine9(line(9), header[7], header[8], header[9]);
+    for (int n = 10; n <= 16; ++n)
+        header[n] = headerValue(line(n));
+}
+
+int loadedLineCount(const DataFile &file) {
+    return std::min(file.dataLineCount(), maxDataLines);
+}
+
+void pageFromFile(const DataFile &file, int count, int pageNumber, DataPage &page) {
+    page = DataPage{};
+    int first = pageLineCount * pageNumber;
+    for (int i = 0; i <= pageLineCount; ++i) {
+        int w = first + i;
+        if (w >= 1 && w <= count) page[i] = file.dataLine(w);
+    }
+}
+
+std::string headerLine(int n, const DataFileHeader &h, const std::string &fileName) {
+    switch (n) {
+    case 1:
+        return firstLineLabel + upperCase(fileName);
+    case 2:
+        return std::string(52, '-');
+    case 9: {
+        std::string s = padTo(headerLabels[9] + h[7], 40) + h[8];
+        return padTo(s, 60) + h[9];
+    }
+    case 17:
+        return "";
+    case 18:
+        return cp437("N°   | Inputed fracturation data  | Compiled data in standart format");
+    case 19:
+        return cp437(" Type| Ori.1   Ori.2   S A W  A S | Ori.1c  Ori.2c  SS Ages | Remarks                  "
+                     "          ║");
+    case 20:
+        return std::string(78, '-');
+    default:
+        if (n >= 3 && n <= 8) return headerLabels[n] + h[n - 2];
+        if (n >= 10 && n <= 16) return headerLabels[n] + h[n];
+        return "";
+    }
+}
+
+std::string dataFileBytes(const DataFile &old, const std::string &fileName, DataFileHeader &header,
+                          const DataPage &page, int count, int pageNumber) {
+    if (header[15].empty()) header[15] = "Original data";
+    DataFileHeader oldHeader;
+    headerFromFile(old, oldHeader);
+
+    std::vector<std::string> lines, ends;
+    auto oldLine = [&](int n) -> bool { return static_cast<size_t>(n) <= old.lines.size(); };
+    for (int n = 1; n <= headerLineCount; ++n) {
+        std::string fresh = headerLine(n, header, fileName);
+        bool keep = false;
+        if (oldLine(n)) {
+            if (n == 1)
+                keep = rightTrim(old.lines[0]) == rightTrim(fresh);
+            else if (n == 2 || n >= 17)
+                keep = true; // rules and headings: nothing of the user's in them
+            else
+                keep = carriedFields(n, header) == carriedFields(n, oldHeader);
+        }
+        lines.push_back(keep ? old.lines[n - 1] : fresh);
+        ends.push_back(oldLine(n) ? old.ends[n - 1] : "\r\n");
+    }
+
+    int first = pageLineCount * pageNumber;
+    int total = std::max(old.dataLineCount(), 0);
+    for (int w = 1; w <= total; ++w) {
+        const std::string &before = old.dataLine(w);
+        std::string out = before;
+        if (w > first && w <= first + pageLineCount && w <= count) {
+            const std::string &edited = page[w - first];
+            if (edited != before && pageSlotHoldsMeasurement(edited)) out = edited;
+        }
+        lines.push_back(out);
+        ends.push_back(old.ends[headerLineCount + w - 1]);
+    }
+
+    std::string bytes;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i];
+        // Only a last line may lack its line end; a line the program adds before others gets CR LF.
+        bytes += (ends[i].empty() && i + 1 < lines.size()) ? std::string("\r\n") : ends[i];
+    }
+    return bytes;
+}
+
+std::string temporaryName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    size_t dot = path.rfind('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? path.substr(0, dot)
+                           : path;
+    std::string tmp = stem + ".TMP";
+    if (strcasecmp(tmp.c_str(), path.c_str()) == 0) tmp = path + ".TMP";
+    return tmp;
+}
+
+int writeAllBytes(int fd, const std::string &bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return errorCodeFromErrno(errno);
+        }
+        if (w == 0) return errDiskFull;
+        done += static_cast<size_t>(w);
+    }
+    return 0;
+}
+
+int replaceFileContents(const std::string &path, const std::string &bytes,
+                        const std::function<void()> &beforeRename) {
+    std::string target = resolveFileName(path);
+    std::string tmp = resolveFileName(temporaryName(target));
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT) return errPathNotFound;
+        return errorCodeFromErrno(err);
+    }
+    int err = writeAllBytes(fd, bytes);
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errorCodeFromErrno(errno);
+    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
+    if (!err && beforeRename) beforeRename();
+    if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
+    if (err) ::unlink(tmp.c_str());
+    return err;
+}
+
+void loadDataFile(std::string &name, DataFileHeader &header, DataPage &page, int &count, bool askName,
+                  int &status, int pageNumber) {
+    Settings &s = shared();
+    std::string previousName = name;
+    std::string previousDirectory = s.dataDirectory;
+    for (;;) {
+        if (askName) {
+            int outcome = 0;
+            selectFile(name, " Load DATA file ", outcome);
+            if (outcome == 260) {
+                name.clear();
+                count = 0;
+                s.dataFileName.clear();
+                Settings file = s;
+                readSettings(file);
+                file.dataFileName.clear();
+                file.dataDirectory = s.dataDirectory;
+                writeSettings(file);
+                status = loadNewFile;
+                return;
+            }
+            if (outcome == 27) {
+                name = previousName;
+                s.dataDirectory = previousDirectory;
+                s.dataFileName = previousName;
+                Settings file = s;
+                readSettings(file);
+                file.dataFileName = previousName;
+                file.dataDirectory = previousDirectory;
+                writeSettings(file);
+                status = loadCancelled;
+                return;
+            }
+        }
+        name = rightTrim(name);
+        s.dataDirectory = rightTrim(s.dataDirectory);
+        if (name.empty()) {
+            askName = true;
+            continue;
+        }
+        DataFile file;
+        int err = readDataFile(s.dataDirectory + name, file);
+        if (err) {
+            // Every failure only reads; the file dialog comes again rather than the program restarting.
+            showErrorDialog(err);
+            askName = true;
+            continue;
+        }
+        if (pageNumber == 0) headerFromFile(file, header);
+        count = loadedLineCount(file);
+        pageFromFile(file, count, pageNumber, page);
+        // No memory limit is reached here short of the 500 lines; error 9 cannot arise.
+        DataFileHeader fields;
+        headerFromFile(file, fields);
+        s.inputMode = textValue(fields[16]);
+        s.dataFileName = name;
+        Settings onDisk = s;
+        readSettings(onDisk);
+        onDisk.inputMode = s.inputMode;
+        onDisk.dataDirectory = s.dataDirectory;
+        onDisk.dataFileName = name;
+        writeSettings(onDisk);
+        status = loadLoaded;
+        return;
+    }
+}
+
+namespace {
+
+void showSavingBox(const std::string &fullName) {
+    setColor(15, 5);
+    locate(11, 5);
+    print(cp437(" ╔═══════════════════════════════════════════════════════════╗ "));
+    locate(12, 5);
+    print(cp437(" ║  Saving  file                                             ║ "));
+    locate(13, 5);
+    print(cp437(" ╚═══════════════════════════════════════════════════════════╝ "));
+    locate(12, 23);
+    print(fullName.size() > 42 ? fullName.substr(fullName.size() - 42) : fullName);
+}
+
+} // namespace
+
+bool saveDataFile(std::string &name, DataFileHeader &header, DataPage &page, int count, bool silent,
+                  int pageNumber) {
+    Settings &s = shared();
+    // The old lines come from the file that was loaded, whatever name the file is saved under.
+    const std::string sourceDirectory = s.dataDirectory;
+    std::string source = sourceDirectory + rightTrim(name);
+    std::string targetName = name;
+    bool targetExisted = true;
+    if (!silent) {
+        for (;;) {
+            int outcome = 14;
+            std::string chosen = targetName;
+            selectFile(chosen, " Save DATA file ", outcome);
+            if (outcome != 13 || rightTrim(chosen).empty()) {
+                // The dialog may have changed the directory; the loaded file stays the current one.
+                s.dataDirectory = sourceDirectory;
+                return false;
+            }
+            targetName = rightTrim(chosen);
+            targetExisted = fileExists(s.dataDirectory + targetName);
+            std::string answer = confirmReplace(s.dataDirectory, targetName);
+            if (answer == "Y") break;
+            if (answer.empty()) {
+                s.dataDirectory = sourceDirectory;
+                return false;
+            }
+        }
+    }
+    std::string target = s.dataDirectory + targetName;
+
+    DataFile old;
+    int err = readDataFile(source, old);
+    if (!err) {
+        if (!silent) showSavingBox(target);
+        std::string bytes = dataFileBytes(old, targetName, header, page, count, pageNumber);
+        if (!silent) {
+            setColor(15, 5);
+            locate(12, 60);
+            print(numberText(static_cast<float>(std::max(old.dataLineCount(), 0))));
+        }
+        err = replaceFileContents(target, bytes);
+    }
+    if (err) {
+        // confirmReplace leaves an empty file of a new name behind; it holds nothing of the user's.
+        if (!targetExisted) {
+            std::string empty;
+            if (readFileBytes(target, empty) == 0 && empty.empty()) deleteFile(target);
+        }
+        s.dataDirectory = sourceDirectory;
+        showErrorDialog(err);
+        return false;
+    }
+    name = targetName;
+    s.dataFileName = name;
+    if (!silent) {
+        Settings onDisk = s;
+        readSettings(onDisk);
+        onDisk.dataDirectory = s.dataDirectory;
+        onDisk.dataFileName = name;
+        writeSettings(onDisk);
+    }
+    return true;
+}

@@ -1,0 +1,200 @@
+#include "data/datasets.h"
+
+#include "data/codes.h"
+#include "geometry/common.h"
+#include "geometry/vectors.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/keywait.h"
+#include "ui/settings.h"
+
+int dataSetOfLine(const std::string &line) {
+    char c = columnChar(line, 58);
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+std::array<int, 10> dataSetCounts(const DataFile &file, int n) {
+    std::array<int, 10> counts{};
+    n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
+    for (int w = 1; w <= n; ++w)
+        ++counts[dataSetOfLine(file.dataLine(w))];
+    return counts;
+}
+
+FaultDatum datumFromLine(const std::string &line, int w, int &previousType) {
+    FaultDatum d;
+    d.lineNumber = w;
+    char t = columnChar(line, 5);
+    int type = (t >= '0' && t <= '9') ? t - '0' : 0;
+    // A type left 0 or blank continues the one above, so a group typed once stays one kind down the column.
+    if (type == 0) type = previousType;
+    previousType = type;
+    d.dataType = type;
+    readCompiledField(columns(line, 37, 43), d.planeDip, d.planeDipDirection);
+    readCompiledField(columns(line, 45, 51), d.linePlunge, d.lineAzimuth);
+    d.typeCode = codeFromText(columns(line, 53, 54));
+    switch (columnChar(line, 26)) {
+    case 'C':
+        d.senseWeight = 1;
+        break;
+    case 'P':
+        d.senseWeight = 0.75f;
+        break;
+    case 'S':
+        d.senseWeight = 0.5f;
+        break;
+    case 'X':
+        d.senseWeight = 0.25f;
+        break;
+    default:
+        d.senseWeight = 0;
+    }
+    char wd = columnChar(line, 28);
+    d.weight = (wd >= '0' && wd <= '9') ? static_cast<float>(wd - '0') : 0;
+    d.dataSet = dataSetOfLine(line);
+    return d;
+}
+
+void buildDataList(const DataFile &file, int n, const std::array<bool, 10> &used, FaultDataList &list) {
+    list.clear();
+    n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
+    for (int s = 0; s <= 9; ++s) {
+        if (!used[s]) continue;
+        int previousType = 0;
+        for (int w = 1; w <= n; ++w) {
+            const std::string &line = file.dataLine(w);
+            FaultDatum d = datumFromLine(line, w, previousType);
+            if (d.dataSet == s) list.add(d);
+        }
+    }
+}
+
+void selectDataSets(int count, FaultDataList &list) {
+    list.clear();
+    setColor(0, 7);
+    clearScreen();
+    locate(1, 1);
+    print("   Selection of data sets for further processing according to their index");
+    locate(2, 1);
+    print(" ");
+    std::string rule;
+    for (int i = 0; i < 75; ++i)
+        rule += cp437("─");
+    print(rule);
+
+    DataFile file;
+    int err = readDataFile(shared().dataDirectory + shared().dataFileName, file);
+    if (err) {
+        showErrorDialog(err);
+        return;
+    }
+    std::array<int, 10> counts = dataSetCounts(file, count);
+    int highest = 0;
+    for (int s = 0; s <= 9; ++s)
+        if (counts[s] > 0) highest = s;
+    std::array<bool, 10> used{};
+    for (int s = 0; s <= highest; ++s) {
+        int r = 4 + s;
+        locate(r, 1);
+        print(" Data set " + numberItem(static_cast<float>(s)));
+        locate(r, 20);
+        print("Number of data =" + numberItem(static_cast<float>(counts[s])));
+        if (counts[s] == 0) continue;
+        locate(r, 41);
+        print("   Use it ? <Y/N> : (Y) ");
+        std::string yes = "Y", no = "N", esc = "X", none = "";
+        std::string answer = waitForChoice(yes, no, esc, none);
+        print(answer);
+        used[s] = answer != "N";
+    }
+    buildDataList(file, count, used, list);
+}
+
+char kinematicDigit(const std::string &line, float minInclination) {
+    std::string code = columns(line, 53, 54);
+    if (code == "MJ" || code == "SJ" || code == "DJ" || code == "NJ" || code == "IJ") return '7';
+    if (code == "TJ") return '8';
+    if (code == "CJ" || code == "SA") return '9';
+    if (code == "XJ" || code == "XX" || code == "XA") return '0';
+
+    float dip, dipDirection, plunge, azimuth;
+    readCompiledField(columns(line, 37, 43), dip, dipDirection);
+    readCompiledField(columns(line, 45, 51), plunge, azimuth);
+    DirectionCosines dipLine = toDirectionCosines(dip, dipDirection);
+    DirectionCosines pole = verticalPerpendicular(dipLine);
+    std::string dipSlip, strikeSlip;
+    DirectionCosines slip;
+    slipSense(dip, dipDirection, plunge, azimuth, code.substr(0, 1), dipSlip, strikeSlip, slip);
+    DirectionCosines b, p, t;
+    vectorInPlane(pole, slip, 30, b, p, t);
+    float plungeP = toOrientation(static_cast<const DirectionCosines &>(p)).plunge;
+    float plungeT = toOrientation(static_cast<const DirectionCosines &>(t)).plunge;
+    float plungeB = toOrientation(static_cast<const DirectionCosines &>(b)).plunge;
+
+    char c1 = code[0], c2 = code[1];
+    if (c1 == 'N' && plungeP >= minInclination) return '1';
+    if (c1 == 'I' && plungeT >= minInclination) return '2';
+    if ((c2 == 'S' || c2 == 'D') && plungeB >= minInclination) return c2 == 'S' ? '3' : '4';
+    if (c1 == 'N') return '5';
+    if (c1 == 'I') return '6';
+    return '0';
+}
+
+std::string indexRuleLine(const std::string &line, char rule, float minInclination) {
+    switch (rule) {
+    case 'I':
+        return withColumn(line, 58, columnChar(line, 56));
+    case 'R':
+        return withColumn(line, 58, columnChar(line, 60));
+    case 'S':
+        return withColumn(line, 60, columnChar(line, 58));
+    case 'A':
+        return withColumn(line, 58, columnChar(line, 31));
+    case 'K':
+        return withColumn(line, 58, kinematicDigit(line, minInclination));
+    default:
+        return line;
+    }
+}
+
+bool lineInClass(const std::string &line, char classLetter) {
+    switch (classLetter) {
+    case 'A':
+        return true;
+    case 'C':
+    case 'P':
+    case 'S':
+    case 'X':
+        return columnChar(line, 26) == classLetter;
+    case 'U':
+        return columnChar(line, 31) == '0';
+    case 'N':
+        return columnChar(line, 31) == '1';
+    case 'R':
+        return columnChar(line, 31) == '2';
+    case 'J':
+        return columnChar(line, 5) == '4';
+    default:
+        return false;
+    }
+}
+
+int rewriteDataLines(const std::string &path, int count,
+                     const std::function<std::string(const std::string &)> &change) {
+    DataFile file;
+    int err = readDataFile(path, file);
+    if (err) return err;
+    count = std::min(count, std::min(file.dataLineCount(), maxDataLines));
+    std::string bytes;
+    bool changed = false;
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        int w = static_cast<int>(i) - headerLineCount + 1;
+        std::string line = (w >= 1 && w <= count) ? change(file.lines[i]) : file.lines[i];
+        changed = changed || line != file.lines[i];
+        bytes += line;
+        bytes += file.ends[i];
+    }
+    if (!changed) return 0;
+    return replaceFileContents(path, bytes);
+}

@@ -1,0 +1,194 @@
+#include "results/tensorlist.h"
+
+#include <ctime>
+
+#include "geometry/common.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/files.h"
+#include "ui/menubox.h"
+#include "ui/settings.h"
+
+namespace {
+
+// The text built so far cut or blank-filled to column - 1, then the field.
+void placeAt(std::string &line, int column, const std::string &field) {
+    line.resize(column - 1, ' ');
+    line += field;
+}
+
+// A number with its sign position: a blank for non-negative values.
+std::string signedText(float x) {
+    return (x >= 0 ? " " : "") + numberText(x);
+}
+
+std::string creationDate() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+    return buf;
+}
+
+bool entryMatches(const std::string &entry, const std::string &kind) {
+    if (kind == "ALL") return true;
+    if (kind == "DIEDER") return entry.compare(0, 6, "Dieder") == 0;
+    if (kind == "SHEAR") return entry.compare(0, 5, "Shear") == 0;
+    if (kind == "LABEL") return entry.compare(0, 5, "LABEL") == 0;
+    return false;
+}
+
+std::string itemNumber(int n) {
+    std::string t = numberText(static_cast<float>(n));
+    t.resize(std::max<size_t>(t.size(), 4), ' ');
+    return t;
+}
+
+// A whole entry has its "<" and ">" where the writer puts them; anything else is damage (an append cut short,
+// stray text) and is passed over.
+bool wholeEntry(const std::string &line) {
+    return line.size() >= 54 && line[22] == '<' && line[53] == '>';
+}
+
+// The entries of a list file: the whole lines after line 1, each cut to 76 characters. A last line without
+// its line end was cut off while being appended.
+std::vector<std::string> listEntries(const std::string &bytes) {
+    std::vector<std::string> lines = splitLines(bytes);
+    if (!lines.empty() && !bytes.empty() && bytes.back() != '\n') lines.pop_back();
+    std::vector<std::string> entries;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (wholeEntry(lines[i])) entries.push_back(lines[i].substr(0, 76));
+    return entries;
+}
+
+std::string between(const std::string &text, size_t from, size_t length) {
+    return text.size() > from ? text.substr(from, length) : std::string();
+}
+
+} // namespace
+
+std::string tensorListName(const std::string &fileName) {
+    // The extension goes (its last four characters for SITE.DAT); a name without one is kept whole rather
+    // than losing letters of the name.
+    size_t dot = fileName.rfind('.');
+    bool hasExtension = dot != std::string::npos && dot + 4 >= fileName.size() &&
+                        fileName.find('/', dot) == std::string::npos;
+    return (hasExtension ? fileName.substr(0, dot) : fileName) + ".kes";
+}
+
+std::string tensorEntryLine(const std::string &label, int count, int initialCount, TensorTexts &tensorTexts,
+                            float deviation1, float deviation2, const std::string &remark) {
+    if (tensorTexts[9].empty()) tensorTexts[9] = "0";
+    if (tensorTexts[10].empty()) tensorTexts[10] = "0";
+    bool dieder = label.compare(0, 6, "Dieder") == 0;
+    std::string line = label.substr(0, 13);
+    placeAt(line, 14, "  n=");
+    placeAt(line, 18, signedText(static_cast<float>(count)));
+    placeAt(line, 23, "<");
+    placeAt(line, 24, tensorTexts[1]);
+    placeAt(line, 31, tensorTexts[2]);
+    placeAt(line, 38, tensorTexts[3]);
+    placeAt(line, 45, tensorTexts[9]);
+    placeAt(line, 50, tensorTexts[10]);
+    placeAt(line, 54, ">");
+    placeAt(line, 55, signedText(roundTo(deviation1, 1)));
+    if (dieder) {
+        placeAt(line, 61, cp437("±"));
+        placeAt(line, 62, numberText(roundTo(deviation2, 1)));
+    } else {
+        placeAt(line, 60, signedText(roundTo(deviation2, 1)));
+    }
+    placeAt(line, 66, numberText(static_cast<float>(initialCount)) + " " + remark.substr(0, 10));
+    return line;
+}
+
+int appendTensorEntry(const std::string &directory, const std::string &fileName, const std::string &label,
+                      int count, int initialCount, TensorTexts &tensorTexts, float deviation1,
+                      float deviation2, const std::string &remark) {
+    std::string path = directory + tensorListName(fileName);
+    std::string entry =
+        tensorEntryLine(label, count, initialCount, tensorTexts, deviation1, deviation2, remark);
+    std::string existing;
+    std::vector<std::string> lines;
+    if (readFileBytes(path, existing) != 0 || existing.empty())
+        lines.push_back(fileName + "          Date of creation :" + creationDate());
+    lines.push_back(entry);
+    return appendLines(path, lines);
+}
+
+TensorMenu tensorMenuItems(const std::vector<std::string> &entries, const std::string &kind,
+                           const std::string &choice, int position) {
+    TensorMenu menu;
+    bool paging = choice == "PREVIOUS" || choice == "NEXT";
+    bool stoppedEarly = false;
+    std::vector<std::string> items;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (paging && menu.matches >= position) {
+            stoppedEarly = true;
+            break;
+        }
+        if (!entryMatches(entries[i], kind)) continue;
+        ++menu.matches;
+        items.push_back(itemNumber(menu.matches) + entries[i]);
+        if (items.size() > 30) items.erase(items.begin());
+    }
+    if (menu.matches > 30 && !items.empty()) items.front() = items.front().substr(0, 4) + "<PREVIOUS>";
+    if (stoppedEarly && !items.empty()) items.back() = items.back().substr(0, 4) + "<NEXT>";
+    menu.items = std::move(items);
+    return menu;
+}
+
+void readTensorList(const std::string &directory, const std::string &fileName, const std::string &kind,
+                    std::string &choice, int &position, int &initialCount) {
+    std::string bytes;
+    std::string path = directory + tensorListName(fileName);
+    if (!fileExists(path) || readFileBytes(path, bytes) != 0) {
+        showErrorDialog(101);
+        programState().fileNotOpened = true;
+        choice.clear();
+        return;
+    }
+    std::vector<std::string> entries = listEntries(bytes);
+
+    if (kind == "LAST" || kind == "PREVIOUS") {
+        choice.clear();
+        size_t wanted = kind == "LAST" ? 1 : 2;
+        if (entries.size() < wanted) return;
+        const std::string &entry = entries[entries.size() - wanted];
+        choice = between(entry, 23, 31);
+        // The initial count is written from column 66.
+        initialCount = static_cast<int>(textValue(between(entry, 65, 4)));
+        return;
+    }
+
+    TensorMenu menu = tensorMenuItems(entries, kind, choice, position);
+    choice.clear();
+    if (menu.items.empty()) return;
+    int n = static_cast<int>(menu.items.size());
+    std::vector<std::string> lines;
+    lines.push_back("    Calculation method     S1     S2     S3     R    Phi  Deviation  nt");
+    for (const auto &item : menu.items)
+        lines.push_back(item);
+    int visible = std::min(n, 18);
+    int highlight = visible, offset = n - visible;
+    std::string chosen;
+    int keyCode = 0;
+    menuBox(3, 0, 2, 1, visible, 76, lines, n, menuModeHotKeys, chosen, keyCode, highlight, offset);
+    if (keyCode == 27 || chosen.empty()) return;
+    int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
+    if (index < 1 || index > n) return;
+    const std::string &item = menu.items[index - 1];
+    size_t open = item.find('<');
+    size_t close = open == std::string::npos ? std::string::npos : item.find('>', open + 1);
+    choice = (open == std::string::npos)
+                 ? chosen
+                 : item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    if (choice == "PREVIOUS") {
+        position = std::max(menu.matches - 28, 30);
+    } else if (choice == "NEXT") {
+        position = menu.matches + 28;
+    } else {
+        initialCount = static_cast<int>(textValue(between(item, 69, 4)));
+    }
+}

@@ -1,0 +1,114 @@
+#include "shell/programs.h"
+
+#include "geometry/common.h"
+#include "optimisation/shearscreen.h"
+#include "results/tensorlist.h"
+#include "shell/settingsdialog.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/editfield.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/settings.h"
+
+namespace {
+
+const char *const programFrame[] = {
+    "  ╔══════════════════════════════════════════════════════════════════════════╗  ",
+    "  ║                                                                          ║  ",
+    "  ║   Reduced stress tensor determination                                    ║  ",
+    "  ║    (A):  DIEDER (approximate determination)                              ║  ",
+    "  ║    (B):  SHEAR (rotational optimisation)                                 ║  ",
+    "  ║                                                                          ║  ",
+    "  ║   Graphics                                                               ║  ",
+    "  ║    (E):  Stereograms                                                     ║  ",
+    "  ║    (F):  Rose diagrams                                                   ║  ",
+    "  ║                                                                          ║  ",
+    "  ║   Data conversion to files for                                           ║  ",
+    "  ║    (G):  Praximo (statistics of planes and slip lines)                   ║  ",
+    "  ║                                                                          ║  ",
+    "  ║   Various                                                                ║  ",
+    "  ║    (R):  Rotation                                                        ║  ",
+    "  ║                                                                          ║  ",
+    "  ╚══════════════════════════════════════════════════════════════════════════╝  ",
+};
+const char *const keyBox[] = {
+    " ╔════════════════════════════════════════════════════════════════╗ ",
+    " ║          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
+    " ╚════════════════════════════════════════════════════════════════╝ ",
+};
+
+// The initial number of data of the quality ranking: the one stored with the last tensor, or typed.
+int initialDataCount(const std::string &fileName, int selected) {
+    std::string choice;
+    int position = 0, initial = 0;
+    readTensorList(shared().dataDirectory, fileName, "LAST", choice, position, initial);
+    if (initial != 0) return initial;
+    setColor(0, 7);
+    locate(17, 1);
+    print(" Initial number of fault-slip / focal mechanism data ");
+    std::string text = numberText(static_cast<float>(selected));
+    int key = 0;
+    do {
+        int finished = 0, lineStep = 0, columnStep = 0;
+        std::string arrow = "N", caseFlag = "", exitFlag = "", characterClass = "F";
+        editField(17, 60, 3, 7, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
+                  characterClass, key);
+    } while (key != keyEnter);
+    return static_cast<int>(textValue(text));
+}
+
+void drawProgrammesMenu(const std::string &fileName) {
+    setColor(15, 3);
+    clearScreen();
+    locate(1, 5);
+    print("Available Programmes     (File: " + upperCase(shared().dataDirectory) + fileName + ")");
+    setColor(1, 15);
+    for (int i = 0; i < 17; ++i) {
+        locate(3 + i, 1);
+        print(cp437(programFrame[i]));
+    }
+    setColor(15, 1);
+    for (int i = 0; i < 3; ++i) {
+        locate(22 + i, 7);
+        print(cp437(keyBox[i]));
+    }
+}
+
+} // namespace
+
+void availableProgrammes(std::string &fileName, FaultDataList &list, std::string &areaName) {
+    Settings settings = shared();
+    readSettings(settings);
+    int initialCount = initialDataCount(fileName, list.count());
+    (void)initialCount;
+    (void)areaName;
+    drawProgrammesMenu(fileName);
+    saveScreen("PictureN.pic");
+    for (;;) {
+        int key = keyNumberUpper(waitKey());
+        if (key == keyEsc) key = 'X';
+        if (key == keyF1) key = 'H';
+        if (key == keyF7) key = 'Y';
+        switch (key) {
+        // The programs' letters (A, B, E, F, G, R) start them here with the list, the file name, areaName and
+        // initialCount; a letter whose program is not built is ignored.
+        case 'B':
+            runOptimisation(fileName, list, initialCount, areaName);
+            restoreScreen("PictureN.pic");
+            break;
+        case 'Y':
+            settingsDialog(false);
+            restoreScreen("PictureN.pic");
+            break;
+        case 'H':
+            helpMenu();
+            restoreScreen("PictureN.pic");
+            break;
+        case 'X':
+            return;
+        default:
+            break;
+        }
+    }
+}

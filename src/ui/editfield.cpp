@@ -1,0 +1,212 @@
+#include "ui/editfield.h"
+
+#include <algorithm>
+
+#include "geometry/common.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+#include "ui/menubox.h"
+
+namespace {
+const unsigned char fullBlock = 219;  // CP437 full block
+const unsigned char degreeSign = 248; // CP437 degree sign
+
+bool endsEditing(int key, const std::string& exitFlag, const std::string& characterClass) {
+    if (characterClass == "X") return true;
+    if (key == keyEnter || key == keyEsc || key == keyUp || key == keyPgUp || key == keyDown || key == keyPgDn)
+        return true;
+    if (key >= keyF1 && key <= keyF10) return true;
+    if (key >= 216 && key <= 250) return true;  // Alt+letters
+    if (exitFlag == "T" && (key == keyLeft || key == keyRight)) return true;
+    return false;
+}
+
+// The common editor: a field of `width` columns showing text[offset, offset + width), the text up to maxLength.
+void editLine(int row, int column, int width, int maxLength, int background, int& finishedColour, int& lineStep,
+              int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
+              std::string& exitFlag, std::string& characterClass, int& keyCode) {
+    const int oldFg = currentForeground(), oldBg = currentBackground();
+    if (row < 1) row = 1;
+    if (column < 1) column = 1;
+    finishedColour = 5;
+    bool insertMode = false;
+    int p = 1, offset = 0;
+    if (characterClass.empty()) characterClass = "A";
+    const bool visible = width > 0;
+    if (maxLength < width) maxLength = width;
+    if (visible) {
+        if (static_cast<int>(text.size()) > maxLength) text.resize(maxLength);
+    } else {
+        text.clear();
+    }
+    const bool upper = characterClass == "F" || caseFlag == "U";
+    const int shownWidth = std::max(width, 0);
+
+    auto drawText = [&]() {
+        std::string window = text.size() > static_cast<size_t>(offset) ? text.substr(offset, width) : "";
+        window.resize(width, ' ');
+        printAt(row, column + 1, window, 15, 4);
+    };
+    auto drawCursor = [&]() {
+        std::string at(1, static_cast<char>(fullBlock));
+        if (p <= static_cast<int>(text.size())) at = text.substr(p - 1, 1);
+        if (insertMode) printAt(row, column + p - offset, at, 31, 9);
+        else printAt(row, column + p - offset, at, 17, 2);
+    };
+    auto keepCursorInView = [&]() {
+        if (p - offset < 1) offset = p - 1;
+        if (p - offset > width) offset = p - width;
+    };
+
+    if (visible) {
+        printAt(row, column, "[", 0, background);
+        drawText();
+        printAt(row, column + width + 1, "]", 0, background);
+    } else if (exitFlag != "X") {
+        printAt(row, column, "[]", 0, background);
+    }
+    if (arrowFlag != "N") printAt(row, column + shownWidth + 3, "<--", 31, 1);
+    if (visible) drawCursor();
+
+    int key = 0;
+    for (;;) {
+        std::string k = waitKey();
+        bool extended = k.size() >= 2 && k[0] == '\0';
+        key = upper ? keyNumberUpper(k) : keyNumber(k);
+        if (endsEditing(key, exitFlag, characterClass)) break;
+        int len = static_cast<int>(text.size());
+        switch (key) {
+        case keyBackspace:
+            if (p > 1) {
+                --p;
+                text.erase(p - 1, 1);
+            } else if (len > 0) {
+                text.erase(0, 1);
+            }
+            break;
+        case keyLeft: --p; break;
+        case keyRight:
+        case keyTab: ++p; break;
+        case keyHome: p = 1; break;
+        case keyEnd: p = len + 1; break;
+        case keyDelete:
+            if (p <= len) text.erase(p - 1, 1);
+            break;
+        case keyInsert: insertMode = !insertMode; break;
+        default: {
+            // Extended keys with no meaning here and control characters are refused, so nothing unseen enters.
+            if (extended || key < 32 || key > 255) {
+                beep();
+                break;
+            }
+            if (characterClass == "F" && (key < 43 || key > 57)) {
+                beep();
+                break;
+            }
+            if (characterClass == "C" && key >= 44 && key <= 57) {
+                beep();
+                break;
+            }
+            unsigned char ch = static_cast<unsigned char>(key);
+            if (caseFlag == "U" && ch == ')') ch = degreeSign;
+            if (!visible) {
+                text = std::string(1, static_cast<char>(ch));
+                break;
+            }
+            if (!insertMode) {
+                if (p <= len) text[p - 1] = static_cast<char>(ch);
+                else text += static_cast<char>(ch);
+                ++p;
+            } else if (len < maxLength) {
+                text.insert(text.begin() + (p - 1), static_cast<char>(ch));
+                ++p;
+            } else {
+                beep();
+                insertMode = false;
+            }
+            break;
+        }
+        }
+        if (visible) {
+            int newLen = static_cast<int>(text.size());
+            p = std::min(p, newLen + 1);
+            p = std::max(p, 1);
+            p = std::min(p, maxLength);
+            keepCursorInView();
+            drawText();
+            drawCursor();
+        }
+    }
+
+    switch (key) {
+    case keyEnter:
+    case keyDown: lineStep += 1; break;
+    case keyUp: lineStep -= 1; break;
+    case keyPgUp: lineStep -= 17; break;
+    case keyPgDn: lineStep += 17; break;
+    case keyLeft: columnStep -= 1; break;
+    case keyRight:
+    case ' ': columnStep += 1; break;
+    default: break;
+    }
+    std::string shown = text.substr(0, shownWidth);
+    shown.resize(shownWidth, ' ');
+    printAt(row, column, " " + shown, finishedColour, background);
+    printAt(row, column + shownWidth + 1, " ", finishedColour, background);
+    if (arrowFlag != "N") printAt(row, column + shownWidth + 3, "    ", finishedColour, background);
+    exitFlag = "N";
+    caseFlag = "L";
+    characterClass = "A";
+    arrowFlag = "Y";
+    keyCode = key;
+    setColor(oldFg, oldBg);
+}
+} // namespace
+
+void editField(int row, int column, int width, int background, int& finishedColour, int& lineStep,
+               int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
+               std::string& exitFlag, std::string& characterClass, int& keyCode) {
+    editLine(row, column, width, width, background, finishedColour, lineStep, columnStep, text, arrowFlag,
+             caseFlag, exitFlag, characterClass, keyCode);
+}
+
+void editFieldScrolling(int row, int column, int width, int maxLength, int background, int& finishedColour,
+                        int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
+                        std::string& caseFlag, std::string& exitFlag, std::string& characterClass,
+                        int& keyCode) {
+    editLine(row, column, width, maxLength, background, finishedColour, lineStep, columnStep, text, arrowFlag,
+             caseFlag, exitFlag, characterClass, keyCode);
+}
+
+void numberInputBox(int background, int foreground, int top, int left, int lineCount, int width,
+                    const std::vector<std::string>& lines, float& value) {
+    const int oldFg = currentForeground(), oldBg = currentBackground();
+    if (left + width > 70) width = 70 - left;
+    if (width < 0) width = 0;
+    if (lineCount > static_cast<int>(lines.size()) - 1) lineCount = static_cast<int>(lines.size()) - 1;
+    if (lineCount < 1) lineCount = 0;
+    std::string dbl;
+    for (int i = 0; i < width; ++i) dbl += cp437("═");
+    printAt(top, left, " " + cp437("╔═") + dbl + cp437("═╗") + " ", foreground, background);
+    for (int i = 1; i <= lineCount; ++i) {
+        printAt(top + i, left, " " + cp437("║") + " " + std::string(width, ' ') + " " + cp437("║") + " ",
+                foreground, background);
+        printAt(top + i, left + 4, lines[i].substr(0, std::max(0, width - 1)), foreground, background);
+    }
+    printAt(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground, background);
+
+    int fieldRow = top + std::max(lineCount, 1);
+    int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width - 1)) : 0;
+    int fieldColumn = left + 4 + lastLength;
+    std::string text = numberText(value);
+    int key = 0;
+    do {
+        int finished = 0, lineStep = 0, columnStep = 0;
+        std::string arrow = "N", caseFlag = "L", exitFlag = "N", cls = "F";
+        editField(fieldRow, fieldColumn, 5, background, finished, lineStep, columnStep, text, arrow, caseFlag,
+                  exitFlag, cls, key);
+    } while (key != keyEnter && key != keyEsc);
+    if (key == keyEnter) value = textValue(text);
+    setColor(oldFg, oldBg);
+}

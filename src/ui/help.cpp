@@ -1,0 +1,184 @@
+#include "ui/help.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "geometry/common.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/errordialog.h"
+#include "ui/files.h"
+#include "ui/keys.h"
+#include "ui/menubox.h"
+#include "ui/settings.h"
+
+namespace {
+constexpr int helpLineWidth = 71;
+
+// Tabs to blanks (stops every 8 columns), other control bytes to blanks, so any file shows as plain columns.
+std::string cleanLine(const std::string& line) {
+    std::string out;
+    for (unsigned char c : line) {
+        if (c == '\t') {
+            do out += ' ';
+            while (out.size() % 8 != 0);
+        } else {
+            out += (c < 32) ? ' ' : static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool isExit(const std::string& choice) { return upperCase(choice) == "EXIT"; }
+
+struct HelpLevel {
+    std::string fileName;
+    int maxLines;
+    int highlightRow = 0, scrollOffset = 0;
+};
+
+// Shows one level; false when its file is missing. chosen/keyCode as the menu box gives them.
+bool showLevel(HelpLevel& level, std::string& chosen, int& keyCode) {
+    HelpPage page;
+    if (!loadHelpPage(level.fileName, level.maxLines, page)) return false;
+    menuBox(1, 15, 1, 1, 20, 73, page.lines, page.itemCount, menuModeKeys, chosen, keyCode, level.highlightRow,
+            level.scrollOffset);
+    return true;
+}
+
+// A topic names a file in the help folder only; anything that could leave it is no topic.
+bool usableTopic(const std::string& topic) {
+    return !topic.empty() && topic.find('/') == std::string::npos && topic.find('\0') == std::string::npos;
+}
+} // namespace
+
+std::string topicFileName(const std::string& topic) { return topic.substr(0, 8) + ".txt"; }
+
+bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
+    page = HelpPage{};
+    if (maxLines <= 0) maxLines = 200;
+    std::string bytes;
+    int code = fileName.empty() ? errFileNotFound : readFileBytes(installationFile("Help/" + fileName), bytes);
+    if (code != 0) {
+        showErrorDialog(103);
+        programState().fileNotOpened = true;
+        return false;
+    }
+    std::vector<std::string> screenLines;
+    for (const std::string& raw : splitLines(bytes)) {
+        if (static_cast<int>(screenLines.size()) >= maxLines) break;
+        std::string rest = cleanLine(raw);
+        screenLines.push_back(rest.substr(0, helpLineWidth));
+        while (static_cast<int>(rest.size()) > helpLineWidth &&
+               static_cast<int>(screenLines.size()) < maxLines) {
+            rest = leftTrim(rest.substr(helpLineWidth));
+            if (rest.empty()) break;
+            screenLines.push_back(rest.substr(0, helpLineWidth));
+        }
+    }
+    page.itemCount = static_cast<int>(screenLines.size());
+    page.lines = screenLines;
+    if (page.lines.empty()) page.lines.push_back("");
+    page.lines.push_back("");  // the page ends with one empty item
+    return true;
+}
+
+void helpViewer(const std::string& fileName, int maxLines) {
+    saveScreen("Help1.pic");
+    HelpLevel first{fileName, maxLines};
+    std::string chosen;
+    int keyCode = 0;
+    if (showLevel(first, chosen, keyCode)) {
+        while (keyCode != keyEsc && !isExit(chosen)) {
+            if (usableTopic(chosen)) {
+                HelpLevel second{topicFileName(chosen), maxLines};
+                std::string chosen2;
+                int key2 = 0;
+                if (showLevel(second, chosen2, key2)) {
+                    while (key2 != keyEsc && !isExit(chosen2)) {
+                        if (usableTopic(chosen2)) {
+                            HelpLevel third{topicFileName(chosen2), maxLines};
+                            std::string chosen3;
+                            int key3 = 0;
+                            if (showLevel(third, chosen3, key3)) {
+                                while (key3 != keyEsc && !isExit(chosen3)) {
+                                    // The deepest level opens no further topic.
+                                    if (usableTopic(chosen3)) {
+                                        HelpLevel fourth{topicFileName(chosen3), maxLines};
+                                        std::string chosen4;
+                                        int key4 = 0;
+                                        showLevel(fourth, chosen4, key4);
+                                    }
+                                    if (!showLevel(third, chosen3, key3)) break;
+                                }
+                            }
+                        }
+                        if (!showLevel(second, chosen2, key2)) break;
+                    }
+                }
+            }
+            if (!showLevel(first, chosen, keyCode)) break;
+        }
+    }
+    restoreScreen("Help1.pic");
+}
+
+void helpMenu() {
+    saveScreen("Help.pic");
+    const std::vector<std::string> lines{"Help Options for KESTRA program",
+                                         "<EXIT> help",
+                                         "<INTRODUCTION> to the KESTRA program",
+                                         "<STRUCTURE> of KESTRA program",
+                                         "<FILE> organisation and structure",
+                                         "setting of <DEFAULT> values",
+                                         "<DATA-BASE> structure and updating",
+                                         "<GRAPHICS> capture and printing",
+                                         "<PROGRAMS> ",
+                                         "<REFERENCES>",
+                                         "<APPLICATIONS>",
+                                         "<READ-ME> first",
+                                         "<WhatsNew> in the last KESTRA version"};
+    int highlightRow = 0, scrollOffset = 0;
+    std::string chosen;
+    int keyCode = 0;
+    for (;;) {
+        menuBox(1, 15, 3, 10, 12, 60, lines, 12, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
+        if (keyCode == keyEsc || isExit(chosen)) break;
+        helpViewer(topicFileName(chosen), 100);
+    }
+    restoreScreen("Help.pic");
+}
+
+std::string confirmReplace(const std::string& directory, const std::string& fileName) {
+    std::string path = resolveFileName(directory + fileName);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        int code = errorCodeFromErrno(errno);
+        if (code == errFileNotFound) {
+            std::error_code ec;
+            std::string parent = directory.empty() ? "." : resolveFileName(directory);
+            if (!std::filesystem::is_directory(parent, ec)) code = errPathNotFound;
+        }
+        // A file that cannot be written is answered "N" with the message; it never restarts the program.
+        if (code == 52 || code == 53 || code == 55 || code == 64 || code == 76) {
+            handleFileError(code);
+        } else {
+            showErrorDialog(code);
+            programState().fileNotOpened = true;
+        }
+        return "N";
+    }
+    std::fseek(f, 0, SEEK_END);
+    long size = std::ftell(f);
+    std::fclose(f);
+    if (size <= 0) return "Y";
+
+    const std::vector<std::string> lines{" File already exists ", "  <C>: Cancel              ",
+                                         "  <R>: Replace             "};
+    std::string chosen;
+    int keyCode = 0, highlightRow = 0, scrollOffset = 0;
+    menuBox(4, 15, 13, 22, 2, 30, lines, 2, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
+    if (keyCode == keyEsc) return "";
+    return chosen == "R" ? "Y" : "N";
+}

@@ -1,0 +1,70 @@
+// The "Available Programmes" menu: its frame, the initial data count from the tensor list, and its keys.
+#include "results/tensorlist.h"
+#include "shell/programs.h"
+#include "support/fixtures.h"
+
+namespace {
+
+class Programmes : public InTempDir {
+  protected:
+    std::string name = "SITE.DAT", area = "Test area";
+    FaultDataList list;
+    void SetUp() override {
+        InTempDir::SetUp();
+        shared().dataDirectory = dir.string() + "/";
+        for (int i = 1; i <= 12; ++i) {
+            FaultDatum d;
+            d.lineNumber = i;
+            list.add(d);
+        }
+    }
+    HeadlessBackend *run(const std::string &script) {
+        HeadlessBackend *keys = &useHeadless(script);
+        availableProgrammes(name, list, area);
+        return keys;
+    }
+    void storeTensor(int initialCount) {
+        TensorTexts t;
+        t[1] = "10/200";
+        t[2] = "75/345";
+        t[3] = "08/108";
+        appendTensorEntry(shared().dataDirectory, name, "Dieder method", 12, initialCount, t, 10, 5, "");
+    }
+};
+
+TEST_F(Programmes, FrameAndKeyLine) {
+    storeTensor(30);
+    HeadlessBackend *keys = run("{Esc}");
+    EXPECT_EQ(keys->beeps, 0);
+    EXPECT_EQ(row(1).substr(0, 36), "    Available Programmes     (File: ");
+    EXPECT_NE(row(1).find("SITE.DAT)"), std::string::npos);
+    EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
+    EXPECT_EQ(row(7), "  ║    (B):  SHEAR (rotational optimisation)                                 ║  ");
+    EXPECT_EQ(row(19), "  ╚══════════════════════════════════════════════════════════════════════════╝  ");
+    EXPECT_EQ(rowSpan(23, 7, 74), " ║          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ");
+    EXPECT_EQ(screenBuffer().at(3, 3).fg, 1);
+    EXPECT_EQ(screenBuffer().at(3, 3).bg, 15);
+}
+
+TEST_F(Programmes, UnknownLettersAreIgnoredUntilEsc) {
+    storeTensor(30);
+    run("QZ9{F9}{Esc}");
+    EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
+}
+
+TEST_F(Programmes, MissingListShowsError101ThenAsksTheInitialCount) {
+    // Error box, then the count field (Enter keeps the number of selected data), then the menu.
+    HeadlessBackend *keys = run("{Enter}{Enter}{Esc}");
+    EXPECT_EQ(keys->beeps, 1);
+    EXPECT_FALSE(std::filesystem::exists("SITE.kes"));
+}
+
+TEST_F(Programmes, StoredCountZeroAsksForIt) {
+    storeTensor(0);
+    useHeadless("{Esc}");
+    EXPECT_THROW(availableProgrammes(name, list, area), KeysExhausted); // Esc does not leave the count field
+    EXPECT_NE(row(17).find(" Initial number of fault-slip / focal mechanism data "), std::string::npos);
+    EXPECT_EQ(rowSpan(17, 61, 62), "12");
+}
+
+} // namespace

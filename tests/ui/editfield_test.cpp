@@ -1,0 +1,269 @@
+#include "support/fixtures.h"
+
+#include "ui/editfield.h"
+#include "ui/keys.h"
+
+namespace {
+// The script notation plus "{F11}", a key the editor knows nothing of.
+void addScript(HeadlessBackend& backend, const std::string& keys) {
+    size_t start = 0;
+    for (;;) {
+        size_t f11 = keys.find("{F11}", start);
+        addKeys(backend, keys.substr(start, f11 == std::string::npos ? std::string::npos : f11 - start));
+        if (f11 == std::string::npos) break;
+        backend.keys.push_back(extendedKey(0x85));
+        start = f11 + 5;
+    }
+}
+
+struct EditRun {
+    std::string text;
+    int keyCode = -1;
+    int lineStep = 0, columnStep = 0;
+    int finishedColour = 0;
+    std::string arrowFlag, caseFlag, exitFlag, characterClass;
+    int beeps = 0;
+};
+
+EditRun runEdit(const std::string& text, int width, const std::string& characterClass, const std::string& keys,
+                const std::string& caseFlag = "L", const std::string& exitFlag = "N",
+                const std::string& arrowFlag = "N", int row = 5, int column = 10) {
+    HeadlessBackend& backend = useHeadless("");
+    addScript(backend, keys);
+    EditRun r;
+    r.text = text;
+    r.arrowFlag = arrowFlag;
+    r.caseFlag = caseFlag;
+    r.exitFlag = exitFlag;
+    r.characterClass = characterClass;
+    editField(row, column, width, 7, r.finishedColour, r.lineStep, r.columnStep, r.text, r.arrowFlag, r.caseFlag,
+              r.exitFlag, r.characterClass, r.keyCode);
+    r.beeps = backend.beeps;
+    return r;
+}
+
+// Runs the editor until the script runs out, so the screen of a field being edited can be read.
+void editUntilKeysRunOut(const std::string& text, int width, const std::string& keys,
+                         const std::string& arrowFlag = "N", int row = 5, int column = 10,
+                         const std::string& exitFlag = "N") {
+    useHeadless(keys);
+    int fc = 0, ls = 0, cs = 0, code = 0;
+    std::string t = text, a = arrowFlag, c = "L", e = exitFlag, k = "A";
+    EXPECT_THROW(editField(row, column, width, 7, fc, ls, cs, t, a, c, e, k, code), KeysExhausted);
+}
+
+void fillScreen() {
+    setColor(2, 0);
+    for (int r = 1; r <= 25; ++r) {
+        locate(r, 1);
+        print(std::string(80, '.'));
+    }
+}
+} // namespace
+
+struct KeyCase {
+    const char* name;
+    std::string text;
+    int width;
+    std::string characterClass;
+    std::string caseFlag;
+    std::string keys;
+    std::string expected;  // UTF-8
+    int keyCode;
+    int beeps;
+};
+
+class EditKeys : public InTempDir, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EditKeys, TextAndEndingKey) {
+    const auto& c = GetParam();
+    EditRun r = runEdit(c.text, c.width, c.characterClass, c.keys, c.caseFlag);
+    EXPECT_EQ(utf8FromCp437(r.text), c.expected);
+    EXPECT_EQ(r.keyCode, c.keyCode);
+    EXPECT_EQ(r.beeps, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, EditKeys,
+    testing::Values(
+        KeyCase{"OverstrikeReplaces", "abc", 5, "A", "L", "X{Enter}", "Xbc", 13, 0},
+        KeyCase{"OverstrikeAppendsAtEnd", "abc", 5, "A", "L", "{End}de{Enter}", "abcde", 13, 0},
+        KeyCase{"InsertBeforeCursor", "abc", 5, "A", "L", "{Right}{Ins}XY{Esc}", "aXYbc", 27, 0},
+        KeyCase{"InsertAtEndAppendsOnlyTheCharacter", "ab", 5, "A", "L", "{End}{Ins}c{Enter}", "abc", 13, 0},
+        KeyCase{"InsertIntoFullFieldBeepsThenOverstrikes", "abcde", 5, "A", "L", "{Ins}X{Home}Y{Enter}", "Ybcde",
+                13, 1},
+        KeyCase{"DeleteToOneThenTypeGivesOneCharacter", "abc", 5, "A", "L", "{Del}{Del}X{Enter}", "X", 13, 0},
+        KeyCase{"DeleteLastCharacter", "a", 5, "A", "L", "{Del}{Enter}", "", 13, 0},
+        KeyCase{"BackspaceAtFirstDeletesUnderCursor", "abc", 5, "A", "L", "{Bksp}{Enter}", "bc", 13, 0},
+        KeyCase{"BackspaceDeletesLeft", "abc", 5, "A", "L", "{End}{Bksp}{Left}{Bksp}{Enter}", "b", 13, 0},
+        KeyCase{"TabMovesRight", "abc", 5, "A", "L", "{Tab}{Tab}X{Enter}", "abX", 13, 0},
+        KeyCase{"HomeAndEnd", "abc", 5, "A", "L", "{End}{Home}Z{End}Y{Enter}", "ZbcY", 13, 0},
+        KeyCase{"LeftStopsAtFirst", "abc", 5, "A", "L", "{Left}{Left}Q{Enter}", "Qbc", 13, 0},
+        KeyCase{"TypingPastWidthStaysInWidth", "", 3, "A", "L", "abcdefg{Enter}", "abg", 13, 0},
+        KeyCase{"LongTextCutOnEntry", "abcdefgh", 5, "A", "L", "{Enter}", "abcde", 13, 0},
+        KeyCase{"FiguresOnly", "", 12, "F", "L", "a 1+-.,/9e{Enter}", "1+-.,/9", 13, 3},
+        KeyCase{"ClassCRefusesDigitsAndPunctuation", "", 8, "C", "L", "ab1,-c.9{Enter}", "abc", 13, 5},
+        KeyCase{"UpperCaseAndDegree", "", 6, "A", "U", "ab)1{Enter}", "AB°1", 13, 0},
+        KeyCase{"LowerCaseKept", "", 6, "A", "L", "ab){Enter}", "ab)", 13, 0},
+        KeyCase{"UnknownExtendedKeyRefused", "ab", 5, "A", "L", "{F11}{Enter}", "ab", 13, 1},
+        KeyCase{"AnyKeyEndsClassX", "ab", 5, "X", "L", "q", "ab", 'q', 0},
+        KeyCase{"FunctionKeyEnds", "ab", 5, "A", "L", "c{F8}", "cb", 266, 0},
+        KeyCase{"AltMEnds", "ab", 5, "A", "L", "{AltM}", "ab", 250, 0},
+        KeyCase{"PgDnEnds", "ab", 5, "A", "L", "{PgDn}", "ab", 281, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InTempDir, EditFieldRefusesControlAndUnknownKeysWithBeep) {
+    // An unknown extended key (F11) and a control character leave the text alone and beep.
+    EditRun r = runEdit("ab", 5, "A", "{F11}" + std::string(1, '\x01') + "{Enter}");
+    EXPECT_EQ(r.text, "ab");
+    EXPECT_EQ(r.beeps, 2);
+}
+
+struct StepCase {
+    std::string keys;
+    std::string exitFlag;
+    std::string characterClass;
+    int lineStep, columnStep, keyCode;
+};
+
+class EditSteps : public InTempDir, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(EditSteps, NavigationCountersFollowEndingKey) {
+    const auto& c = GetParam();
+    EditRun r = runEdit("abc", 5, c.characterClass, c.keys, "L", c.exitFlag);
+    EXPECT_EQ(r.lineStep, c.lineStep);
+    EXPECT_EQ(r.columnStep, c.columnStep);
+    EXPECT_EQ(r.keyCode, c.keyCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EditSteps,
+                         testing::Values(StepCase{"{Enter}", "N", "A", 1, 0, 13},
+                                         StepCase{"{Down}", "N", "A", 1, 0, 280},
+                                         StepCase{"{Up}", "N", "A", -1, 0, 272},
+                                         StepCase{"{PgUp}", "N", "A", -17, 0, 273},
+                                         StepCase{"{PgDn}", "N", "A", 17, 0, 281},
+                                         StepCase{"{Esc}", "N", "A", 0, 0, 27},
+                                         StepCase{"{End}{Left}", "T", "A", 0, -1, 275},
+                                         StepCase{"{Right}", "T", "A", 0, 1, 277},
+                                         StepCase{" ", "N", "X", 0, 1, 32},
+                                         StepCase{"{Left}{Right}{Enter}", "N", "A", 1, 0, 13}));
+
+TEST_F(InTempDir, EditFieldResetsFlagsAndDrawsFinishedField) {
+    fillScreen();
+    EditRun r = runEdit("ab", 5, "F", "1{Enter}", "U", "T", "Y", 5, 10);
+    EXPECT_EQ(r.arrowFlag, "Y");
+    EXPECT_EQ(r.caseFlag, "L");
+    EXPECT_EQ(r.exitFlag, "N");
+    EXPECT_EQ(r.characterClass, "A");
+    EXPECT_EQ(r.finishedColour, 5);
+    // Brackets and arrow blanked, text in colour 5 on the background.
+    EXPECT_EQ(rowSpan(5, 9, 22), ". 1b    .    .");
+    EXPECT_EQ(screenBuffer().at(5, 11).fg, 5);
+    EXPECT_EQ(screenBuffer().at(5, 11).bg, 7);
+    EXPECT_FALSE(screenBuffer().at(5, 11).blink);
+}
+
+TEST_F(InTempDir, EditFieldDrawsBracketsCursorAndArrow) {
+    editUntilKeysRunOut("abc", 5, "", "Y", 5, 10);
+    EXPECT_EQ(rowSpan(5, 10, 21), "[abc  ] <-- ");
+    const auto& sb = screenBuffer();
+    EXPECT_EQ(sb.at(5, 10).fg, 0);
+    EXPECT_EQ(sb.at(5, 10).bg, 7);
+    EXPECT_EQ(sb.at(5, 12).fg, 15);
+    EXPECT_EQ(sb.at(5, 12).bg, 4);
+    // Cursor on the first character: blinking blue on green.
+    EXPECT_EQ(sb.at(5, 11).fg, 1);
+    EXPECT_TRUE(sb.at(5, 11).blink);
+    EXPECT_EQ(sb.at(5, 11).bg, 2);
+    // Arrow: blinking white on blue, at column + width + 3.
+    EXPECT_EQ(sb.at(5, 18).fg, 15);
+    EXPECT_TRUE(sb.at(5, 18).blink);
+    EXPECT_EQ(sb.at(5, 18).bg, 1);
+
+    // At the end of the text the cursor is a full block that never enters the text; INSERT shows white on 9.
+    editUntilKeysRunOut("abc", 5, "{End}{Ins}");
+    EXPECT_EQ(rowSpan(5, 10, 16), "[abc█ ]");
+    EXPECT_EQ(sb.at(5, 14).fg, 15);
+    EXPECT_TRUE(sb.at(5, 14).blink);
+    EXPECT_EQ(sb.at(5, 14).bg, 9);
+}
+
+TEST_F(InTempDir, EditFieldNeverWritesOutsideItsField) {
+    fillScreen();
+    std::string paste(200, 'z');
+    EditRun r = runEdit("", 6, "A", paste + "{Ins}" + paste + "{F11}{Enter}", "L", "N", "N",
+                        12, 30);
+    EXPECT_EQ(r.text, "zzzzzz");
+    for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+            if (row == 12 && col >= 30 && col <= 37) continue;
+            ASSERT_EQ(screenBuffer().at(row, col).ch, '.') << row << "," << col;
+        }
+    }
+    // A field reaching past the right edge is clipped, never wrapped onto the next row.
+    fillScreen();
+    runEdit("", 10, "A", paste + "{Enter}", "L", "N", "Y", 12, 75);
+    EXPECT_EQ(rowSpan(13, 1, 80), std::string(80, '.'));
+    EXPECT_EQ(rowSpan(11, 1, 80), std::string(80, '.'));
+}
+
+TEST_F(InTempDir, ZeroWidthFieldTakesOneKey) {
+    fillScreen();
+    editUntilKeysRunOut("abc", 0, "");
+    EXPECT_EQ(rowSpan(5, 10, 11), "[]");
+    fillScreen();
+    editUntilKeysRunOut("abc", 0, "", "N", 5, 10, "X");
+    EXPECT_EQ(rowSpan(5, 10, 11), "..");
+    EditRun r = runEdit("abc", 0, "X", "q");
+    EXPECT_EQ(r.keyCode, 'q');
+    EXPECT_EQ(r.text, "");
+}
+
+TEST_F(InTempDir, ScrollingFieldKeepsTextLongerThanWindow) {
+    useHeadless("{End}/deeper/still{Enter}");
+    std::string text = "/home/user/a-rather-long-folder-name/with/several/levels/data";
+    int fc = 0, ls = 0, cs = 0, code = 0;
+    std::string a = "N", c = "L", e = "N", k = "A";
+    editFieldScrolling(7, 19, 20, 1024, 7, fc, ls, cs, text, a, c, e, k, code);
+    EXPECT_EQ(text, "/home/user/a-rather-long-folder-name/with/several/levels/data/deeper/still");
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(rowSpan(7, 20, 39), "/home/user/a-rather-");  // finished field shows its start
+    EXPECT_EQ(rowSpan(7, 40, 41), "  ");
+
+    // While editing at the end, the window shows the text around the cursor, within the field.
+    useHeadless("{End}");
+    text = std::string(30, 'a') + "0123456789";
+    EXPECT_THROW(editFieldScrolling(7, 19, 20, 1024, 7, fc, ls, cs, text, a, c, e, k, code), KeysExhausted);
+    EXPECT_EQ(rowSpan(7, 19, 40), "[aaaaaaaaa0123456789█]");
+    EXPECT_EQ(text.size(), 40u);
+}
+
+TEST_F(InTempDir, NumberInputBox) {
+    std::vector<std::string> lines{"", "Give the value", "Ratio R ="};
+    struct Case {
+        const char* keys;
+        float start, expected;
+    } cases[] = {
+        {"{Esc}", 3, 3},
+        {"12.5ab{Enter}", 3, 12.5f},   // letters are refused; the text stays 12.5
+        {"{Del}{Enter}", 0.25f, 25},  // ".25" loses its point
+        {"{Del}{Del}{Del}{Del}-4{Enter}", 7, -4},
+        {"1.5+{Enter}", 0, 1.5f},     // numeric prefix
+        {"{Esc}", -2.5f, -2.5f},
+    };
+    for (const auto& c : cases) {
+        useHeadless(c.keys);
+        float v = c.start;
+        numberInputBox(1, 15, 8, 20, 2, 30, lines, v);
+        EXPECT_FLOAT_EQ(v, c.expected) << c.keys;
+    }
+    // Frame and the field directly after the last line.
+    useHeadless("");
+    float v = 12.5f;
+    EXPECT_THROW(numberInputBox(1, 15, 8, 20, 2, 30, lines, v), KeysExhausted);
+    EXPECT_EQ(rowSpan(8, 20, 55), " ╔═" + std::string() + "══════════════════════════════" + "═╗ ");
+    EXPECT_EQ(rowSpan(9, 20, 24), " ║  G");
+    EXPECT_EQ(rowSpan(10, 24, 39), "Ratio R =[12.5 ]");
+    EXPECT_EQ(rowSpan(11, 20, 22), " ╚═");
+    EXPECT_EQ(screenBuffer().at(10, 33).bg, 1);  // bracket in the box background
+}
