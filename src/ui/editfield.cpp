@@ -46,13 +46,13 @@ void editLine(int row, int column, int width, int maxLength, int background, int
     auto drawText = [&]() {
         std::string window = text.size() > static_cast<size_t>(offset) ? text.substr(offset, width) : "";
         window.resize(width, ' ');
-        printAt(row, column + 1, window, 15, 4);
+        printClipped(row, column + 1, window, 15, 4);
     };
     auto drawCursor = [&]() {
         std::string at(1, static_cast<char>(fullBlock));
         if (p <= static_cast<int>(text.size())) at = text.substr(p - 1, 1);
-        if (insertMode) printAt(row, column + p - offset, at, 31, 9);
-        else printAt(row, column + p - offset, at, 17, 2);
+        if (insertMode) printClipped(row, column + p - offset, at, 31, 9);
+        else printClipped(row, column + p - offset, at, 17, 2);
     };
     auto keepCursorInView = [&]() {
         if (p - offset < 1) offset = p - 1;
@@ -60,13 +60,13 @@ void editLine(int row, int column, int width, int maxLength, int background, int
     };
 
     if (visible) {
-        printAt(row, column, "[", 0, background);
+        printClipped(row, column, "[", 0, background);
         drawText();
-        printAt(row, column + width + 1, "]", 0, background);
+        printClipped(row, column + width + 1, "]", 0, background);
     } else if (exitFlag != "X") {
-        printAt(row, column, "[]", 0, background);
+        printClipped(row, column, "[]", 0, background);
     }
-    if (arrowFlag != "N") printAt(row, column + shownWidth + 3, "<--", 31, 1);
+    if (arrowFlag != "N") printClipped(row, column + shownWidth + 3, "<--", 31, 1);
     if (visible) drawCursor();
 
     int key = 0;
@@ -152,9 +152,9 @@ void editLine(int row, int column, int width, int maxLength, int background, int
     }
     std::string shown = text.substr(0, shownWidth);
     shown.resize(shownWidth, ' ');
-    printAt(row, column, " " + shown, finishedColour, background);
-    printAt(row, column + shownWidth + 1, " ", finishedColour, background);
-    if (arrowFlag != "N") printAt(row, column + shownWidth + 3, "    ", finishedColour, background);
+    printClipped(row, column, " " + shown, finishedColour, background);
+    printClipped(row, column + shownWidth + 1, " ", finishedColour, background);
+    if (arrowFlag != "N") printClipped(row, column + shownWidth + 3, "    ", finishedColour, background);
     exitFlag = "N";
     caseFlag = "L";
     characterClass = "A";
@@ -188,13 +188,13 @@ void numberInputBox(int background, int foreground, int top, int left, int lineC
     if (lineCount < 1) lineCount = 0;
     std::string dbl;
     for (int i = 0; i < width; ++i) dbl += cp437("═");
-    printAt(top, left, " " + cp437("╔═") + dbl + cp437("═╗") + " ", foreground, background);
+    printClipped(top, left, " " + cp437("╔═") + dbl + cp437("═╗") + " ", foreground, background);
     for (int i = 1; i <= lineCount; ++i) {
-        printAt(top + i, left, " " + cp437("║") + " " + std::string(width, ' ') + " " + cp437("║") + " ",
+        printClipped(top + i, left, " " + cp437("║") + " " + std::string(width, ' ') + " " + cp437("║") + " ",
                 foreground, background);
-        printAt(top + i, left + 4, lines[i].substr(0, std::max(0, width - 1)), foreground, background);
+        printClipped(top + i, left + 4, lines[i].substr(0, std::max(0, width - 1)), foreground, background);
     }
-    printAt(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground, background);
+    printClipped(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground, background);
 
     int fieldRow = top + std::max(lineCount, 1);
     int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width - 1)) : 0;

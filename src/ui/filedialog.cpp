@@ -66,7 +66,7 @@ std::string parentDirectory(std::string dir) {
 
 void drawFrame(const std::string& title, bool offerNewFile) {
     setColor(0, 7);
-    auto put = [](int row, int column, const char* utf8) { printAt(row, column, cp437(utf8), 0, 7); };
+    auto put = [](int row, int column, const char* utf8) { printClipped(row, column, cp437(utf8), 0, 7); };
     put(5, 5, "╔════════════════════════════════════════════════════════════════╗");
     put(6, 5, "║            ┌──────────────────────────────────────────────────┐║██");
     put(7, 5, "║ Directory: │                                                  │║██");
@@ -79,13 +79,13 @@ void drawFrame(const std::string& title, bool offerNewFile) {
                             : "║  <F1>=Help  <F8>=Brouwse         <Esc>=Exit   <Enter>=OK       ║██");
     put(14, 5, "╚════════════════════════════════════════════════════════════════╝██");
     put(15, 7, "██████████████████████████████████████████████████████████████████");
-    printAt(5, 10, title + ": Path definition", 0, 7);
+    printClipped(5, 10, title + ": Path definition", 0, 7);
 }
 
 void showField(int row, int column, int width, const std::string& text) {
     std::string shown = text.substr(0, width);
     shown.resize(width, ' ');
-    printAt(row, column, shown, 5, 7);
+    printClipped(row, column, shown, 5, 7);
 }
 
 void showFields(const std::string& dir, const std::string& base, const std::string& ext) {

@@ -6,7 +6,7 @@
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
-void printAt(int row, int column, const std::string& text, int foreground, int background) {
+void printClipped(int row, int column, const std::string& text, int foreground, int background) {
     if (row < 1 || row > screenRows || column > screenColumns) return;
     std::string shown = text;
     if (column < 1) {
@@ -56,20 +56,20 @@ struct Box {
     }
     // One window row in the item colour (blank when past the last item).
     void drawRow(int r, int offset) const {
-        printAt(top + r, left + 3, std::string(w - 2, ' '), itemFg, bg);
+        printClipped(top + r, left + 3, std::string(w - 2, ' '), itemFg, bg);
         int i = r + offset;
-        if (i <= n) printAt(top + r, left + 3, shownItem(i), itemFg, bg);
+        if (i <= n) printClipped(top + r, left + 3, shownItem(i), itemFg, bg);
     }
     void drawHighlight(int r, int offset, int foreground) const {
         std::string s = shownItem(r + offset);
         if (s.empty()) s = " ";
-        printAt(top + r, left + 3, s, foreground, highBg);
+        printClipped(top + r, left + 3, s, foreground, highBg);
     }
     void drawMarkers(int offset) const {
-        printAt(top + v, left + 2, " ", fg, bg);
-        printAt(top + 1, left + 2, " ", fg, bg);
-        if (offset + v < n) printAt(top + v, left + 2, "v", 30, bg);
-        if (offset > 0) printAt(top + 1, left + 2, "^", 30, bg);
+        printClipped(top + v, left + 2, " ", fg, bg);
+        printClipped(top + 1, left + 2, " ", fg, bg);
+        if (offset + v < n) printClipped(top + v, left + 2, "v", 30, bg);
+        if (offset > 0) printClipped(top + 1, left + 2, "^", 30, bg);
     }
     void drawWindow(int offset) const {
         for (int r = 1; r <= v; ++r) drawRow(r, offset);
@@ -100,23 +100,23 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
     int space = w - 4 - static_cast<int>(title.size());
     int leftPart = space / 2, rightPart = space - leftPart;
     const std::string dbl = cp437("═"), shadow = cp437("██");
-    printAt(top, left,
+    printClipped(top, left,
             " " + cp437("╔═") + repeated(dbl, leftPart) + " " + title + " " + repeated(dbl, rightPart) +
                 cp437("═╗") + " ",
             foreground, background);
     const std::string side = cp437("║");
     for (int r = 1; r <= v; ++r) {
-        printAt(top + r, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
-        printAt(top + r, left + w + 4, shadow, 0, background);
+        printClipped(top + r, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
+        printClipped(top + r, left + w + 4, shadow, 0, background);
     }
-    printAt(top + v + 1, left, " " + side + repeated(cp437("─"), w) + side + " ", foreground, background);
-    printAt(top + v + 1, left + w + 4, shadow, 0, background);
-    printAt(top + v + 2, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
-    printAt(top + v + 2, left + w + 4, shadow, 0, background);
-    printAt(top + v + 3, left, " " + cp437("╚") + repeated(dbl, w) + cp437("╝") + " ", foreground, background);
-    printAt(top + v + 3, left + w + 4, shadow, 0, background);
-    printAt(top + v + 4, left + 2, repeated(cp437("█"), w + 4), 0, background);
-    printAt(top + v + 2, left + 3, "<Esc>=Exit  <Enter>=Select", foreground, background);
+    printClipped(top + v + 1, left, " " + side + repeated(cp437("─"), w) + side + " ", foreground, background);
+    printClipped(top + v + 1, left + w + 4, shadow, 0, background);
+    printClipped(top + v + 2, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
+    printClipped(top + v + 2, left + w + 4, shadow, 0, background);
+    printClipped(top + v + 3, left, " " + cp437("╚") + repeated(dbl, w) + cp437("╝") + " ", foreground, background);
+    printClipped(top + v + 3, left + w + 4, shadow, 0, background);
+    printClipped(top + v + 4, left + 2, repeated(cp437("█"), w + 4), 0, background);
+    printClipped(top + v + 2, left + 3, "<Esc>=Exit  <Enter>=Select", foreground, background);
 
     // Hot keys: the character after the first "<" within the first w characters.
     std::vector<int> hotKey(n + 1, -1);

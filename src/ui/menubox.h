@@ -21,4 +21,4 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
 std::string menuItemKey(const std::string& item);
 
 // Prints text at (row, column) in the colours, clipped to the 80 x 25 screen, so nothing wraps or scrolls.
-void printAt(int row, int column, const std::string& text, int foreground, int background);
+void printClipped(int row, int column, const std::string& text, int foreground, int background);

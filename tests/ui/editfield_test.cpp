@@ -73,6 +73,8 @@ struct KeyCase {
     int beeps;
 };
 
+using EditFieldTest = InTempDir;
+
 class EditKeys : public InTempDir, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(EditKeys, TextAndEndingKey) {
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PgDnEnds", "ab", 5, "A", "L", "{PgDn}", "ab", 281, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InTempDir, EditFieldRefusesControlAndUnknownKeysWithBeep) {
+TEST_F(EditFieldTest, EditFieldRefusesControlAndUnknownKeysWithBeep) {
     // An unknown extended key (F11) and a control character leave the text alone and beep.
     EditRun r = runEdit("ab", 5, "A", "{F11}" + std::string(1, '\x01') + "{Enter}");
     EXPECT_EQ(r.text, "ab");
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditSteps,
                                          StepCase{" ", "N", "X", 0, 1, 32},
                                          StepCase{"{Left}{Right}{Enter}", "N", "A", 1, 0, 13}));
 
-TEST_F(InTempDir, EditFieldResetsFlagsAndDrawsFinishedField) {
+TEST_F(EditFieldTest, EditFieldResetsFlagsAndDrawsFinishedField) {
     fillScreen();
     EditRun r = runEdit("ab", 5, "F", "1{Enter}", "U", "T", "Y", 5, 10);
     EXPECT_EQ(r.arrowFlag, "Y");
@@ -163,7 +165,7 @@ TEST_F(InTempDir, EditFieldResetsFlagsAndDrawsFinishedField) {
     EXPECT_FALSE(screenBuffer().at(5, 11).blink);
 }
 
-TEST_F(InTempDir, EditFieldDrawsBracketsCursorAndArrow) {
+TEST_F(EditFieldTest, EditFieldDrawsBracketsCursorAndArrow) {
     editUntilKeysRunOut("abc", 5, "", "Y", 5, 10);
     EXPECT_EQ(rowSpan(5, 10, 21), "[abc  ] <-- ");
     const auto& sb = screenBuffer();
@@ -188,7 +190,7 @@ TEST_F(InTempDir, EditFieldDrawsBracketsCursorAndArrow) {
     EXPECT_EQ(sb.at(5, 14).bg, 9);
 }
 
-TEST_F(InTempDir, EditFieldNeverWritesOutsideItsField) {
+TEST_F(EditFieldTest, EditFieldNeverWritesOutsideItsField) {
     fillScreen();
     std::string paste(200, 'z');
     EditRun r = runEdit("", 6, "A", paste + "{Ins}" + paste + "{F11}{Enter}", "L", "N", "N",
@@ -207,7 +209,7 @@ TEST_F(InTempDir, EditFieldNeverWritesOutsideItsField) {
     EXPECT_EQ(rowSpan(11, 1, 80), std::string(80, '.'));
 }
 
-TEST_F(InTempDir, ZeroWidthFieldTakesOneKey) {
+TEST_F(EditFieldTest, ZeroWidthFieldTakesOneKey) {
     fillScreen();
     editUntilKeysRunOut("abc", 0, "");
     EXPECT_EQ(rowSpan(5, 10, 11), "[]");
@@ -219,7 +221,7 @@ TEST_F(InTempDir, ZeroWidthFieldTakesOneKey) {
     EXPECT_EQ(r.text, "");
 }
 
-TEST_F(InTempDir, ScrollingFieldKeepsTextLongerThanWindow) {
+TEST_F(EditFieldTest, ScrollingFieldKeepsTextLongerThanWindow) {
     useHeadless("{End}/deeper/still{Enter}");
     std::string text = "/home/user/a-rather-long-folder-name/with/several/levels/data";
     int fc = 0, ls = 0, cs = 0, code = 0;
@@ -238,7 +240,7 @@ TEST_F(InTempDir, ScrollingFieldKeepsTextLongerThanWindow) {
     EXPECT_EQ(text.size(), 40u);
 }
 
-TEST_F(InTempDir, NumberInputBox) {
+TEST_F(EditFieldTest, NumberInputBox) {
     std::vector<std::string> lines{"", "Give the value", "Ratio R ="};
     struct Case {
         const char* keys;
