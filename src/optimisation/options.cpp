@@ -1,0 +1,118 @@
+#include "optimisation/options.h"
+
+#include <vector>
+
+#include "geometry/common.h"
+#include "optimisation/search.h"
+#include "ui/console.h"
+#include "ui/editfield.h"
+#include "ui/help.h"
+#include "ui/menubox.h"
+
+namespace {
+
+const char* const modeItems[] = {
+    " For fault-slip data:",
+    " <1> : slip deviation alpha     MIN ",
+    " <2> : sin^2(alpha/2)           MIN ",
+    " <3> : friction angle Phi       MAX ",
+    " <4> : shear stress   Tmag      MAX ",
+    " <5> : Composite Function       MIN ",
+    " For tension/compression fractures",
+    " <6> : friction angle Phi       MIN ",
+    " <7> : shear stress   Tmag      MIN ",
+    " <8> : normal stress  Nmag      MIN ",
+    " <9> : normal stress  Nmag      MAX ",
+};
+
+// The item (1-11) of a mode's line in the mode menu.
+int modeItem(int mode) {
+    return mode <= 5 ? mode + 1 : mode + 2;
+}
+
+void editNumber(int top, const char* line1, const char* line2, float& value) {
+    std::vector<std::string> lines = {"", line1, line2};
+    numberInputBox(2, 0, top, 30, 2, static_cast<int>(lines[1].size()), lines, value);
+}
+
+} // namespace
+
+std::string modeMenuLine(int mode) {
+    if (mode < 1 || mode > 9) return "";
+    return modeItems[modeItem(mode) - 1];
+}
+
+void optimisationOptions(Settings& settings, int& initialDataCount, std::string& modeText) {
+    int highlight = 0, scroll = 0;
+    for (;;) {
+        std::vector<std::string> lines = {
+            " Rotational Optimisation : Options ",
+            " e<X>it                          ",
+            " <M>ore about Optimisation method ",
+            " Use <P>reset values ",
+            " ----------------------------------------",
+            " <W>eighting                  : " + settings.weighting,
+            " <I>nitial Friction angle     :" + signedText(settings.frictionAngle),
+            " <S>lip deviation Alpha max.  :" + signedText(settings.alphaMax),
+            " <C>onjugacy dev. Delta max.  :" + signedText(settings.deltaMax),
+            " Co<H>esion Coefficient   COH :" + signedText(settings.cohesion),
+            " <F>actor for type            :" + signedText(settings.typeFactor),
+            " <O>ptimisation mode          :" + signedText(settings.optimisationMode),
+            " <T>otal number of valid data :" + signedText(static_cast<float>(initialDataCount)),
+        };
+        std::string key;
+        int code = 0;
+        menuBox(3, 15, 5, 15, 12, 40, lines, 12, menuModeHotKeys, key, code, highlight, scroll);
+        if (code == 27 || key == "X") return;
+        saveScreen("pictureD.pic");
+        if (key == "M") {
+            helpViewer("shear.txt", 0);
+        } else if (key == "P") {
+            settings.frictionAngle = 16.7f;
+            settings.alphaMax = 30;
+            settings.deltaMax = 25;
+            settings.optimisationMode = 5;
+            settings.cohesion = 0;
+            settings.typeFactor = 0.5f;
+            settings.weighting = "Y";
+            modeText = modeMenuLine(5);
+        } else if (key == "W") {
+            std::vector<std::string> w = {" data weighting ? ", "        <Y>: Yes          ",
+                                          "        <N>: No           "};
+            int row = settings.weighting == "N" ? 2 : 1, off = 0, c = 0;
+            std::string choice;
+            menuBox(3, 0, 7, 35, 3, 28, w, 2, menuModeHotKeys, choice, c, row, off);
+            if (c != 27 && (choice == "Y" || choice == "N")) settings.weighting = choice;
+        } else if (key == "I") {
+            editNumber(7, "Initial Friction angle for  ", "fault activation : ", settings.frictionAngle);
+        } else if (key == "S") {
+            editNumber(8, "Minimum slip deviation Alpha for  ", "fault compatibility : ", settings.alphaMax);
+        } else if (key == "C") {
+            editNumber(9, "Maximum conjugacy deviation Delta for ",
+                       "conjugated faults : ", settings.deltaMax);
+        } else if (key == "H") {
+            editNumber(10, "Cohesion Coefficient COH  ", "", settings.cohesion);
+        } else if (key == "F") {
+            editNumber(11, "Factor for fault characterisation into  ",
+                       "Compressive/Shear/Tensile : ", settings.typeFactor);
+        } else if (key == "T") {
+            float value = static_cast<float>(initialDataCount);
+            editNumber(13, "Total number of valid data", "", value);
+            initialDataCount = static_cast<int>(value);
+        } else if (key == "O") {
+            std::vector<std::string> m = {" Optimisation mode "};
+            for (const char* item : modeItems)
+                m.push_back(item);
+            int mode = static_cast<int>(settings.optimisationMode);
+            int row = mode >= 1 && mode <= 9 ? modeItem(mode) : 1, off = 0, c = 0;
+            std::string choice;
+            menuBox(7, 0, 6, 30, 11, 38, m, 11, menuModeHotKeys, choice, c, row, off);
+            if (c != 27 && choice.size() == 1 && choice[0] >= '1' && choice[0] <= '9') {
+                mode = choice[0] - '0';
+                settings.optimisationMode = static_cast<float>(mode);
+            }
+            modeText = modeMenuLine(mode);
+        }
+        restoreScreen("pictureD.pic");
+    }
+}

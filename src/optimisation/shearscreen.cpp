@@ -1,0 +1,605 @@
+#include "optimisation/shearscreen.h"
+
+#include <cmath>
+
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "optimisation/misfit.h"
+#include "optimisation/options.h"
+#include "optimisation/search.h"
+#include "optimisation/searchscreen.h"
+#include "results/regime.h"
+#include "ui/console.h"
+#include "ui/cp437.h"
+#include "ui/editfield.h"
+#include "ui/errordialog.h"
+#include "ui/help.h"
+#include "ui/keys.h"
+#include "ui/menubox.h"
+#include "ui/orthodialog.h"
+#include "ui/settings.h"
+
+namespace {
+
+struct FieldPlace {
+    int row, column, width;
+};
+const FieldPlace fieldPlaces[11] = {{0, 0, 0},  {6, 27, 6}, {6, 40, 6}, {6, 53, 6},  {8, 26, 5}, {8, 39, 5},
+                                    {8, 52, 5}, {8, 66, 5}, {8, 73, 4}, {10, 44, 4}, {10, 63, 4}};
+
+const char* const frameRows[] = {
+    "",
+    "╔══════════════════════════════════════════════════════════════════════════════╗",
+    "║   ROTATIONAL OPTIMISATION  File:             n:     nt:     Fct:   Weight:   ║",
+    "║  ╔══════════════════╦════════════╤════════════╤═════════════╤══════════════╗ ║",
+    "║  ║ Principal Stress ║  S1 axis   │  S2 axis   │  S3 axis    │   Si         ║ ║",
+    "║  ╟──────────────────╫────────────┼────────────┼─────────────┼──────────────╢ ║",
+    "║  ║  Plunge/Azimuth  ║            │            │             │              ║ ║",
+    "║  ╟──────────────────╫────────────┼────────────┼─────────────┼──────────────╢ ║",
+    "║  ║  Magnitude       ║            │            │             │              ║ ║",
+    "║  ╟──────────────────╫────────────┴────────────┼─────────────┴──────────────╢ ║",
+    "║  ║  Ratios of Magn. ║ R (S2-S3)/(S1-S3):      │ ¥ (S3/S1):                 ║ ║",
+    "║  ╚══════════════════╩═════════════════════════╧════════════════════════════╝ ║",
+    "╚══════════════════════════════════════════════════════════════════════════════╝",
+    " <F1=Help> <F10=Tensor List> <Alt+M=Mark a Tensor> <Enter=Processing> <Esc=Exit>",
+    " Optimisation: <F2=Ratio R> <F3=Stress Axis> <F7=Defaults> <F8=Automatic>       ",
+    " Results: <F4=Save Results>  <F5=Save Info  <F6=Display Results>  <F9=Graphics> ",
+};
+
+const char* const resultRows[] = {
+    "╔═════════════════╦═════════╤═════════╤══════════╤═════════╤════════╤════════╗",
+    "║ Faults\\mean val.║ Fct.n°  │ Alpha ° │ Friction°│ Delta ° │  N mag │  T mag ║",
+    "╟─────────────────╫─────────┼─────────┼──────────┼─────────┼────────┼────────╢",
+};
+const char* const resultLabels[] = {"║ All             ║", "║ Conjugated      ║", "║ Activated       ║",
+                                    "║ Unactivated     ║", "║ Rejected        ║"};
+const char* const resultCells = "         │         │          │         │        │        ║";
+const char* const resultBottom =
+    "╚═════════════════╩═════════╧═════════╧══════════╧═════════╧════════╧════════╝";
+
+void printBox(int top, int column, const std::vector<const char*>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        locate(top + static_cast<int>(i), column);
+        print(cp437(lines[i]));
+    }
+}
+
+// The rounded number as a field shows it.
+std::string fieldNumber(float x, int decimals) {
+    return numberText(roundTo(x, decimals));
+}
+
+struct ShearProgram {
+    std::string fileName, areaName;
+    FaultDataList& list;
+    int nT;
+    Settings settings;
+    OptimisationOptions options;
+    std::string modeText;
+    TensorTexts fields{};
+    bool tensorModified = true, magnitudesEdited = false, ratiosEdited = false, dataPrepared = false;
+    int field = 1;
+    PreparedData vectors;
+    DirectionCosines axes[4];
+    StressMagnitudes magnitudes;
+    std::vector<DatumScore> scores;
+    CategoryStatistics statistics;
+    float F = 0;
+    int n = 0;
+    float sumWeights = 0;
+    std::string comment;
+
+    ShearProgram(const std::string& name, FaultDataList& l, int initialCount, const std::string& area)
+        : fileName(name), areaName(area), list(l), nT(initialCount) {}
+
+    void readOptions() {
+        settings = shared();
+        readSettings(settings);
+        int mode = static_cast<int>(settings.optimisationMode);
+        optimisationOptions(settings, nT, modeText);
+        if (modeText.empty() || static_cast<int>(settings.optimisationMode) != mode)
+            modeText = modeMenuLine(static_cast<int>(settings.optimisationMode));
+        writeSettings(settings);
+        options = optionsFromSettings(settings);
+    }
+
+    void drawField(int i) {
+        if (i == 8) return;
+        const FieldPlace& p = fieldPlaces[i];
+        setColor(5, 7);
+        locate(p.row, p.column);
+        std::string text = fields[i].substr(0, p.width);
+        text.resize(p.width, ' ');
+        print(" " + text + " ");
+        // The field's closing position sits on the table's cell line in row 10.
+        setColor(0, 7);
+        locate(10, 49);
+        print(cp437("│"));
+    }
+    void drawFields() {
+        for (int i = 1; i <= 10; ++i)
+            drawField(i);
+    }
+
+    void drawRow2() {
+        setColor(0, 7);
+        std::string name = fileName.size() > 12 ? fileName.substr(fileName.size() - 12) : fileName;
+        locate(2, 35);
+        print(name + std::string(12 - name.size(), ' '));
+        locate(2, 50);
+        print(numberText(static_cast<float>(n)) + "   ");
+        locate(2, 58);
+        print(numberText(static_cast<float>(nT)) + "   ");
+        locate(2, 67);
+        print(numberText(static_cast<float>(options.optimisationMode)) + " ");
+        locate(2, 77);
+        print(options.weighting.substr(0, 1));
+    }
+
+    void drawFrame() {
+        setColor(0, 7);
+        clearScreen();
+        for (int r = 1; r <= 15; ++r) {
+            locate(r, 1);
+            print(cp437(frameRows[r]));
+        }
+        drawRow2();
+        drawFields();
+    }
+
+    void clearResults() {
+        setColor(0, 7);
+        for (int r = 16; r <= 25; ++r) {
+            locate(r, 1);
+            print(std::string(r == 25 ? 79 : 80, ' '));
+        }
+    }
+
+    // Weights of the data: n active data and their weight sum.
+    void countActive() {
+        n = 0;
+        sumWeights = 0;
+        for (int i = 1; i <= list.count(); ++i)
+            if (activeDatum(list[i], options)) {
+                ++n;
+                sumWeights += datumWeight(list[i], options);
+            }
+    }
+
+    void messageBox(int top, int column, const std::vector<const char*>& lines) {
+        saveScreen("picture.pic");
+        setColor(15, 4);
+        printBox(top, column, lines);
+        waitKey();
+        restoreScreen("picture.pic");
+    }
+
+    // The "tensor has been modified" question: true for Enter or Y.
+    bool confirmComputing() {
+        saveScreen("picture.pic");
+        setColor(15, 1);
+        printBox(11, 12,
+                 {" ╔════ Mode              ══════════════════════════╗ ",
+                  " ║       ! Stress tensor has been modified !       ║ ",
+                  " ║      Computing shearing stress is required      ║ ",
+                  " ║─────────────────────────────────────────────────║ ",
+                  " ║       <Enter>=Computing        <Esc>=Exit       ║ ",
+                  " ╚═════════════════════════════════════════════════╝ "});
+        if (!modeText.empty()) {
+            locate(11, 25);
+            print(modeText);
+        }
+        int key = 0;
+        do
+            key = keyNumberUpper(waitKey());
+        while (key != keyEnter && key != 'Y' && key != 'X' && key != keyEsc);
+        restoreScreen("picture.pic");
+        return key == keyEnter || key == 'Y';
+    }
+
+    float fieldValue(int i) { return textValue(fields[i]); }
+
+    // Step 7: magnitudes and ratios kept consistent. False when the magnitudes are out of order.
+    bool consistency(int key, int fieldLeft) {
+        if (magnitudesEdited && (fieldLeft == 6 || key == keyEnter || key == keyF3 || key == keyF4)) {
+            StressMagnitudes m;
+            m.sigma1 = fieldValue(4), m.sigma2 = fieldValue(5), m.sigma3 = fieldValue(6);
+            if (!(m.sigma1 >= m.sigma2 && m.sigma2 >= m.sigma3)) return false;
+            magnitudesFromSigmas(m);
+            fields[7] = fieldNumber(m.mean, 2);
+            fields[9] = fieldNumber(m.R, 3);
+            fields[10] = fieldNumber(m.ratioS3S1, 3);
+            magnitudesEdited = false;
+            for (int i = 7; i <= 10; ++i)
+                drawField(i);
+        } else if (ratiosEdited && (key == keyEnter || key == keyF3 || key == keyF4 || key == keyF10 ||
+                                    fieldLeft == 9 || fieldLeft == 10)) {
+            deriveFromRatios();
+            ratiosEdited = false;
+            drawFields();
+        }
+        return true;
+    }
+
+    void deriveFromRatios() {
+        StressMagnitudes m;
+        m.R = fieldValue(9), m.ratioS3S1 = fieldValue(10), m.sigma1 = fieldValue(4);
+        if (m.sigma1 == 0) {
+            m.sigma1 = 100;
+            fields[4] = "100";
+        }
+        deriveMagnitudes(m);
+        fields[6] = fieldNumber(m.sigma3, 2);
+        fields[5] = fieldNumber(m.sigma2, 2);
+        fields[7] = fieldNumber(m.mean, 2);
+    }
+
+    // Step 8: the tensor as vectors and magnitudes; the data vectors the first time.
+    void prepareTensor() {
+        if (orthogonaliseAxes(&fields[0]) == keyEnter) {
+            tensorModified = true;
+            drawFields();
+        }
+        for (int k = 1; k <= 3; ++k) {
+            float plunge = 0, azimuth = 0;
+            readOrientationText(trim(fields[k]), plunge, azimuth);
+            axes[k] = toDirectionCosines(plunge, azimuth);
+        }
+        magnitudes = StressMagnitudes{};
+        magnitudes.sigma1 = fieldValue(4);
+        magnitudes.R = fieldValue(9);
+        magnitudes.ratioS3S1 = fieldValue(10);
+        deriveMagnitudes(magnitudes);
+        if (!dataPrepared) {
+            vectors = prepareData(list);
+            dataPrepared = true;
+        }
+    }
+
+    void process() {
+        if (!(n >= 4 && sumWeights >= 4))
+            messageBox(11, 12,
+                       {" ╔══════════════════════════════════════════════╗ ",
+                        " ║      More than 4 valid data are required     ║ ",
+                        " ║          for the stress inversion  !         ║ ",
+                        " ║──────────────────────────────────────────────║ ",
+                        " ║             Press a key to continue          ║ ",
+                        " ╚══════════════════════════════════════════════╝ "});
+        showProcessingBox(0, list.count(), modeText);
+        scores.assign(list.count() + 1, DatumScore{});
+        DirectionCosines conjugate[2];
+        conjugatePlaneNormals(axes[1], axes[3], conjugate[0], conjugate[1]);
+        double sw = 0, sense = 0, type = 0;
+        float previousType = 0;
+        for (int i = 1; i <= list.count(); ++i) {
+            FaultDatum& d = list[i];
+            if (!activeDatum(d, options)) {
+                d.planeDip = d.planeDipDirection = d.linePlunge = d.lineAzimuth = 0;
+                continue;
+            }
+            locate(14, 29);
+            print(cp437("n°") + numberItem(static_cast<float>(i)));
+            scores[i] = scoreDatum(d, vectors.normals[i], vectors.slipVectors[i], axes, magnitudes, conjugate,
+                                   options);
+            float w = datumWeight(d, options);
+            previousType = typeWeight(d.dataType, d.typeCode, previousType);
+            sw += w;
+            sense += w * d.senseWeight;
+            type += w * previousType;
+        }
+        tensorModified = false;
+        statistics = categoriseData(list, scores, options);
+        F = functionF(list, scores, options);
+        float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
+        float DTw = sw == 0 ? 0 : roundTo(static_cast<float>(type / sw), 2);
+        int count = list.count();
+        std::vector<float> dips(count + 1), dipDirections(count + 1), plunges(count + 1), azimuths(count + 1);
+        for (int i = 1; i <= count; ++i) {
+            dips[i] = list[i].planeDip, dipDirections[i] = list[i].planeDipDirection;
+            plunges[i] = list[i].linePlunge, azimuths[i] = list[i].lineAzimuth;
+        }
+        float Plen = 0, Slen = 0, spread = 0;
+        DirectionCosines mean;
+        if (count >= 1) {
+            meanOrientation(count, "P", dips, dipDirections, mean, Plen, spread);
+            meanOrientation(count, "L", plunges, azimuths, mean, Slen, spread);
+        }
+        QualityRank q = qualityRanking(n, nT, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
+        drawResults(CLw, DTw, Plen, Slen, q);
+        std::string label = "Shear: mode" + signedText(static_cast<float>(options.optimisationMode));
+        int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nT, fields,
+                                     statistics.meanAlpha[0], statistics.meanPhi[0], comment);
+        if (code != 0) showErrorDialog(code);
+    }
+
+    void drawResults(float CLw, float DTw, float Plen, float Slen, const QualityRank& q) {
+        drawFrame();
+        setColor(0, 7);
+        for (int i = 0; i < 3; ++i) {
+            locate(16 + i, 1);
+            print(cp437(resultRows[i]));
+        }
+        locate(17, 25);
+        print(numberText(static_cast<float>(options.optimisationMode)));
+        for (int k = 0; k <= 4; ++k) {
+            int r = 19 + k;
+            locate(r, 1);
+            print(cp437(resultLabels[k]) + cp437(resultCells));
+            auto cell = [&](int column, const std::string& text) {
+                locate(r, column);
+                print(text);
+            };
+            cell(14, numberText(static_cast<float>(statistics.count[k])));
+            cell(20, numberItem(k == 0 ? roundTo(F, 2) : 0));
+            cell(31, numberItem(roundTo(statistics.meanAlpha[k], 2)));
+            cell(42, numberItem(roundTo(statistics.meanPhi[k], 2)));
+            cell(52, numberItem(roundTo(statistics.meanDelta[k], 2)));
+            cell(61, numberItem(roundTo(statistics.meanNmag[k], 2)));
+            cell(70, numberItem(roundTo(statistics.meanTmag[k], 2)));
+        }
+        locate(24, 1);
+        print(cp437(resultBottom));
+        locate(25, 1);
+        print("n:    n/nT:    CLw:    alpha:     DTw:    Plen:    Slen:    QRw:  QRt:  QI    ");
+        auto at = [](int column, const std::string& text) {
+            locate(25, column);
+            print(text);
+        };
+        at(3, numberText(static_cast<float>(n)));
+        if (nT != 0) at(12, numberText(roundTo(static_cast<float>(n) / static_cast<float>(nT), 2)));
+        at(20, numberText(CLw));
+        at(30, numberText(roundTo(statistics.meanAlpha[0], 1)));
+        at(39, numberText(DTw));
+        at(48, numberText(roundTo(Plen, 2)));
+        at(57, numberText(roundTo(Slen, 2)));
+        at(65, q.QRw);
+        at(71, q.QRt);
+        // The row ends at column 80: a longer index would scroll the screen.
+        at(75, numberText(q.QI).substr(0, 6));
+    }
+
+    void tensorListMenu() {
+        std::vector<std::string> lines = {
+            "Tensor from already determined ones  ", "List of <ALL> tensors                ",
+            "List of tensors from <DIEDER> method ", "List of tensors from <SHEAR> method  ",
+            "List of <LABEL>led tensors           ", "Use <PREVIOUS> tensor                ",
+            "<EXIT> without selection             "};
+        std::string kind;
+        int code = 0, row = 0, offset = 0;
+        saveScreen("picture.pic");
+        menuBox(3, 0, 4, 20, 6, 40, lines, 6, menuModeHotKeys, kind, code, row, offset);
+        restoreScreen("picture.pic");
+        if (code == keyEsc || kind.empty() || kind == "EXIT") return;
+        std::string choice;
+        int position = 0, initial = 0;
+        do {
+            readTensorList(shared().dataDirectory, fileName, kind, choice, position, initial);
+        } while (choice == "PREVIOUS" || choice == "NEXT");
+        restoreScreen("picture.pic");
+        if (choice.empty()) return;
+        fieldsFromTensorText(choice, fields, false);
+        ratiosEdited = true;
+        tensorModified = true;
+        drawFields();
+    }
+
+    void markTensor() {
+        setColor(0, 7);
+        locate(13, 1);
+        print(std::string(80, ' '));
+        locate(13, 30);
+        print("<Label:             >");
+        std::string label;
+        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
+        std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
+        editField(13, 37, 6, 7, finished, lineStep, columnStep, label, arrow, caseFlag, exitFlag, cls, key);
+        if (key != keyEsc) {
+            int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
+                                         statistics.meanAlpha[0], statistics.meanPhi[0], comment);
+            if (code != 0) showErrorDialog(code);
+        }
+        setColor(0, 7);
+        locate(13, 1);
+        print(cp437(frameRows[13]));
+    }
+
+    // F2: the ratio menu, the search with its plot, the accept box. Returns the R to use.
+    float ratioOptimisation(float R) {
+        std::vector<std::string> lines = {
+            " Rotational optimisation : R ratio", "<A> : whole range of R values (0.0-1.0) ",
+            "<B> : present R value +/- 0.20          ", "<C> : present R value +/- 0.10          "};
+        std::string key;
+        int code = 0, row = 0, offset = 0;
+        menuBox(3, 0, 5, 20, 3, 42, lines, 3, menuModeHotKeys, key, code, row, offset);
+        if (code == keyEsc || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return R;
+        showProcessingBox(2, list.count(), modeText);
+        SearchContext ctx = screenSearchContext(list, vectors, options, areaName);
+        SearchResult res = ratioSearch(key[0] - 'A' + 1, axes, R, magnitudes.ratioS3S1, ctx, !ctx.cancelled);
+        setColor(15, 1);
+        printBox(11, 25,
+                 {" ╔═════════════════════════════╗ ", " ║    New ratio R  =           ║ ",
+                  " ║    Optim. param.=           ║ ", " ║─────────────────────────────║ "});
+        locate(12, 47);
+        print(numberItem(roundTo(res.value, 3)));
+        locate(13, 47);
+        print(numberItem(res.fOptimum));
+        if (res.fOptimum != 0) {
+            printBox(15, 25, {" ║ <Enter>=Accept  <Esc>=Exit  ║ ", " ╚═════════════════════════════╝ "});
+        } else {
+            printBox(15, 25,
+                     {" ║    Ratio R not defined !!   ║ ", " ║        <Esc>=Exit           ║ ",
+                      " ╚═════════════════════════════╝ "});
+        }
+        int answer = 0;
+        do
+            answer = keyNumberUpper(waitKey());
+        while (answer != keyEnter && answer != 'A' && answer != 'X' && answer != keyEsc);
+        if (res.fOptimum != 0 && (answer == keyEnter || answer == 'A')) return res.value;
+        return R;
+    }
+
+    void run() {
+        readOptions();
+        countActive();
+        drawFrame();
+        fields[1] = "90.000", fields[2] = "00.090", fields[3] = "00.000";
+        fields[4] = "100", fields[9] = ".50", fields[10] = "0";
+        std::string choice;
+        int position = 0, initial = 0;
+        readTensorList(shared().dataDirectory, fileName, "LAST", choice, position, initial);
+        if (!choice.empty()) fieldsFromTensorText(choice, fields, true);
+        deriveFromRatios();
+        drawFields();
+        field = 1;
+        tensorModified = true;
+        for (;;) {
+            countActive();
+            if (n == 0) {
+                messageBox(11, 12,
+                           {" ╔═════════════════════════════╗ ", " ║      No data selected !     ║ ",
+                            " ║─────────────────────────────║ ", " ║   Press a key to continue   ║ ",
+                            " ╚═════════════════════════════╝ "});
+            }
+            drawRow2();
+
+            const FieldPlace& p = fieldPlaces[field];
+            std::string text = fields[field];
+            int finished = 0, lineStep = 0, columnStep = 0, key = 0;
+            std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "F";
+            editField(p.row, p.column, p.width, 7, finished, lineStep, columnStep, text, arrow, caseFlag,
+                      exitFlag, cls, key);
+            int fieldLeft = field;
+            int move = key == keyDown   ? 1
+                       : key == keyUp   ? -1
+                       : key == keyPgUp ? -17
+                       : key == keyPgDn ? 17
+                                        : 0;
+            if (move != 0) {
+                field += move;
+                if (field < 1) field = 10;
+                if (field > 10) field = 1;
+                if (field == 8) field = move > 0 ? 9 : 7;
+            }
+            if (text != fields[fieldLeft]) {
+                fields[fieldLeft] = text;
+                tensorModified = true;
+                if (fieldLeft <= 6) magnitudesEdited = true;
+                if (fieldLeft == 9) {
+                    ratiosEdited = true;
+                    float R = textValue(text);
+                    if (R > 1) fields[9] = "1";
+                    if (R < 0) fields[9] = "0";
+                }
+                if (fieldLeft == 10) {
+                    ratiosEdited = true;
+                    if (textValue(text) >= 1) fields[10] = "0.99";
+                }
+            }
+            drawField(fieldLeft);
+
+            bool confirmed = false;
+            if (key == keyF4 || key == keyF5 || key == keyF6 || key == keyF9) {
+                // The result actions need processed results; without them only the offer to compute stays.
+                if (!tensorModified || !confirmComputing()) continue;
+                key = keyEnter;
+                confirmed = true;
+            }
+            if (key == keyF1) {
+                saveScreen("picture.pic");
+                helpViewer("Shear.txt", 0);
+                restoreScreen("picture.pic");
+            } else if (key == keyF7) {
+                saveScreen("picture.pic");
+                readOptions();
+                restoreScreen("picture.pic");
+                countActive();
+                drawRow2();
+                tensorModified = true;
+            } else if (key == keyF10) {
+                tensorListMenu();
+            } else if (key == keyAltM) {
+                markTensor();
+            } else if (key == keyEsc) {
+                return;
+            }
+
+            if (!consistency(key, fieldLeft)) {
+                messageBox(
+                    12, 20,
+                    {" ╔═════════════════════════════════════╗ ", " ║      INCORRECT MAGNITUDES  !!!      ║ ",
+                     " ║         ( S1 >= S2 >= S3 )          ║ ", " ║       Hit a key to continue         ║ ",
+                     " ╚═════════════════════════════════════╝ "});
+                continue;
+            }
+            if (key == keyEnter || key == keyF2 || key == keyF3 || key == keyF8 || key == keyF10)
+                prepareTensor();
+
+            if (key == keyF2 || key == keyF8) {
+                TensorTexts remembered = fields;
+                float R = magnitudes.R;
+                saveScreen("picture.pic");
+                if (key == keyF8) {
+                    std::array<std::string, 4> texts = {"", fields[1], fields[2], fields[3]};
+                    automaticOptimisation(list, vectors, options, texts, R, magnitudes.ratioS3S1, modeText,
+                                          fileName, areaName);
+                    fields[1] = texts[1], fields[2] = texts[2], fields[3] = texts[3];
+                } else {
+                    R = ratioOptimisation(R);
+                }
+                restoreScreen("picture.pic");
+                if (R != magnitudes.R) {
+                    foldSearchRatio(R, fields);
+                    fields[9] = fieldNumber(R, 3);
+                    deriveFromRatios();
+                }
+                bool changed = false;
+                for (int i : {1, 2, 3, 9})
+                    changed = changed || fields[i] != remembered[i];
+                if (changed) {
+                    tensorModified = true;
+                    drawFrame();
+                    clearResults();
+                } else {
+                    drawFields();
+                }
+            }
+            if (key == keyEnter && tensorModified && (confirmed || confirmComputing())) process();
+        }
+    }
+};
+
+} // namespace
+
+void foldSearchRatio(float& R, TensorTexts& fields) {
+    if (R > 1) {
+        R = 2 - R;
+        std::swap(fields[1], fields[2]);
+    } else if (R < 0) {
+        R = std::fabs(R);
+        std::swap(fields[2], fields[3]);
+    }
+}
+
+void fieldsFromTensorText(const std::string& tensorText, TensorTexts& fields, bool checks) {
+    auto part = [&](size_t from, size_t count) {
+        return from < tensorText.size() ? tensorText.substr(from, count) : std::string();
+    };
+    fields[1] = part(0, 6);
+    fields[2] = part(7, 6);
+    fields[3] = part(14, 6);
+    fields[9] = trim(part(21, 4));
+    fields[10] = trim(part(26, 4));
+    if (!fields[10].empty() && fields[10].back() == '>') fields[10].pop_back();
+    if (checks) {
+        float R = textValue(fields[9]);
+        if (R > 1) fields[9] = "1";
+        if (R < 0) fields[9] = "0";
+        if (textValue(fields[10]) >= 1) fields[10] = "0.99";
+    }
+}
+
+void runOptimisation(const std::string& dataFileName, FaultDataList& list, int initialDataCount,
+                     const std::string& areaName) {
+    ShearProgram program(dataFileName, list, initialDataCount, areaName);
+    program.run();
+}

@@ -1,0 +1,414 @@
+#include <cmath>
+
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "optimisation/searchscreen.h"
+#include "optimisation/shearscreen.h"
+#include "optimisation/synthetic.h"
+#include "results/tensorlist.h"
+#include "support/fixtures.h"
+#include "ui/files.h"
+#include "ui/graphics.h"
+
+namespace {
+
+// Data from the table's default tensor: S1 vertical, S2 east-west, S3 north-south, R .5.
+FaultDataList defaultTensorData(int n = 60) {
+    return synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.5), n).list;
+}
+
+class ShearScreenTest : public InTempDir {
+  protected:
+    // Runs the program on the list with the key script; a script that runs out ends the run.
+    bool run(FaultDataList& list, const std::string& keys, int nT = 0) {
+        useHeadless(keys);
+        try {
+            runOptimisation("SITE.DAT", list, nT == 0 ? list.count() : nT);
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::string> tensorList() {
+        std::string bytes;
+        readFileBytes("SITE.kes", bytes);
+        return splitLines(bytes);
+    }
+    void storeTensor(const char* s1, const char* s2, const char* s3, const char* R) {
+        TensorTexts t{};
+        t[1] = s1, t[2] = s2, t[3] = s3, t[9] = R, t[10] = "0";
+        ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Dieder method", 60, 60, t, 1, 1, ""), 0);
+    }
+    // Every shown number is a number: no "nan" or "inf" on the screen.
+    void expectNoBadNumbers() {
+        for (int r : {2, 6, 8, 10, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
+            std::string text = upperCase(rowText(r));
+            EXPECT_EQ(text.find("NAN"), std::string::npos) << r << ": " << row(r);
+            EXPECT_EQ(text.find("INF"), std::string::npos) << r << ": " << row(r);
+        }
+    }
+    // Every entry is whole: its tensor text closes at column 54.
+    void expectWholeEntries(size_t entries) {
+        std::vector<std::string> lines = tensorList();
+        ASSERT_EQ(lines.size(), entries + 1);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            ASSERT_GE(lines[i].size(), 54u);
+            EXPECT_EQ(lines[i][22], '<');
+            EXPECT_EQ(lines[i][53], '>');
+            EXPECT_EQ(upperCase(lines[i]).find("NAN"), std::string::npos);
+        }
+    }
+    float cellValue(int r, int c1, int c2) { return textValue(rowSpan(r, c1, c2)); }
+};
+
+} // namespace
+
+TEST_F(ShearScreenTest, OpensWithTheDefaultTensor) {
+    FaultDataList list = defaultTensorData(10);
+    // options: exit; the missing tensor list: a key; then leave
+    EXPECT_TRUE(run(list, "X{Enter}{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "90.000");
+    EXPECT_EQ(rowSpan(6, 41, 46), "00.090");
+    EXPECT_EQ(rowSpan(6, 54, 59), "00.000");
+    EXPECT_EQ(trim(rowSpan(8, 27, 31)), "100");
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "50");
+    EXPECT_EQ(trim(rowSpan(8, 53, 57)), "0");
+    EXPECT_EQ(trim(rowSpan(8, 67, 71)), "50");
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".50");
+    EXPECT_EQ(trim(rowSpan(10, 64, 67)), "0");
+    EXPECT_EQ(trim(rowSpan(2, 50, 53)), "10");
+    EXPECT_TRUE(fileExists("Default.def"));
+}
+
+TEST_F(ShearScreenTest, ProcessingFitsTheGeneratingTensorAndAppendsOnce) {
+    FaultDataList list = defaultTensorData();
+    // Enter on field 1, Enter in the question box: processed; a second Enter without change does nothing
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Enter}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(19, 14, 18)), "60");
+    EXPECT_LE(cellValue(19, 30, 38), 0.1f);    // mean alpha
+    EXPECT_EQ(trim(rowSpan(23, 14, 18)), "0"); // none rejected
+    EXPECT_EQ(trim(rowSpan(25, 3, 6)), "60");
+    EXPECT_EQ(trim(rowSpan(25, 12, 15)), "1"); // n/nT
+    EXPECT_EQ(trim(rowSpan(25, 20, 23)), "1"); // CLw: every sense certain
+    EXPECT_EQ(trim(rowSpan(25, 39, 42)), "1"); // DTw: all faults
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 22), "Shear: mode 5  n= 60  ");
+    EXPECT_EQ(lines[1].substr(22, 22), "<90.000 00.090 00.000 ");
+    expectNoBadNumbers();
+}
+
+TEST_F(ShearScreenTest, OpensWithTheLastTensorOfTheList) {
+    FaultDataList list = defaultTensorData(10);
+    storeTensor("70/000", "00/090", "20/180", "1.40");
+    EXPECT_TRUE(run(list, "X{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
+    EXPECT_EQ(rowSpan(6, 54, 59), "20/180");
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "1"); // an R above 1 becomes 1
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "100");
+}
+
+TEST_F(ShearScreenTest, AutomaticOptimisationOnScreenRecoversTheTensor) {
+    FaultDataList list = defaultTensorData();
+    storeTensor("70/000", "00/090", "20/180", ".5"); // 20 degrees about S2 from the generating tensor
+    // F8, runs 1-4, accept the last result, process
+    EXPECT_TRUE(run(list, "X{F8}EL{Enter}{Enter}{Esc}"));
+    float p1 = 0, a1 = 0;
+    readOrientationText(rowSpan(6, 28, 33), p1, a1);
+    EXPECT_GE(p1, 88);
+    EXPECT_NEAR(cellValue(10, 45, 48), 0.5f, 0.05f);
+    EXPECT_LE(cellValue(19, 30, 38), 2.0f);
+    expectWholeEntries(2);
+}
+
+TEST_F(ShearScreenTest, AutomaticResultMenuExitKeepsTheTensor) {
+    FaultDataList list = defaultTensorData(20);
+    storeTensor("70/000", "00/090", "20/180", ".5");
+    EXPECT_TRUE(run(list, "X{F8}AX{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".5");
+}
+
+TEST_F(ShearScreenTest, AutomaticSaveWritesTheInformationFile) {
+    FaultDataList list = defaultTensorData(20);
+    storeTensor("70/000", "00/090", "20/180", ".5");
+    EXPECT_TRUE(run(list, "X{F8}DSX{Esc}"));
+    std::string bytes;
+    ASSERT_EQ(readFileBytes("SITE.inf", bytes), 0);
+    std::vector<std::string> lines = splitLines(bytes);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Automatic optimisation: mode  5 ");
+    EXPECT_EQ(lines[2], " 20 faults analysed : ");
+    EXPECT_EQ(lines[5], "Automatic Optimisation  S1     S2     S3     R   Fct.");
+}
+
+TEST_F(ShearScreenTest, AutomaticSaveToAnUnwritableFolderShowsTheError) {
+    FaultDataList list = defaultTensorData(20);
+    storeTensor("70/000", "00/090", "20/180", ".5");
+    shared().dataDirectory = "missing-folder/";
+    // the report cannot be written: the error box waits for a key; the tensor list is read from the folder
+    // too, so the opening shows error 101 first
+    useHeadless("X{Enter}{F8}DS");
+    EXPECT_THROW(runOptimisation("SITE.DAT", list, 20), KeysExhausted);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || row(r).find("File not found !") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fileExists("missing-folder"));
+}
+
+TEST_F(ShearScreenTest, EscInTheMiddleOfEverySearch) {
+    // An Esc typed while a search runs reaches the dialog after it: the result menu or the accept box, which
+    // leave the tensor as it was; a processing afterwards stores one whole entry.
+    struct {
+        const char* name;
+        const char* keys;
+        const char* R;
+    } cases[] = {
+        {"automatic", "X{Enter}{F8}E{Esc}{Enter}{Enter}{Esc}", ".50"},
+        {"automatic, one level", "X{Enter}{F8}A{Esc}{Enter}{Enter}{Esc}", ".50"},
+        {"ratio", "X{Enter}{F2}A{Esc}{Esc}{Enter}{Enter}{Esc}", ".50"},
+        {"ratio, plot left with Esc, then accepted", "X{Enter}{F2}B{Esc}{Enter}{Enter}{Enter}{Esc}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("SITE.kes");
+        FaultDataList list = defaultTensorData(30);
+        EXPECT_TRUE(run(list, c.keys));
+        EXPECT_EQ(rowSpan(6, 28, 33), "90.000");
+        if (c.R) {
+            EXPECT_EQ(trim(rowSpan(10, 45, 48)), c.R);
+        }
+        expectNoBadNumbers();
+        expectWholeEntries(1);
+    }
+}
+
+TEST_F(ShearScreenTest, RatioSearchAccepted) {
+    FaultDataList list = synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.3), 60).list;
+    // F2, whole range, the plot (a key), accept: R near .3
+    EXPECT_TRUE(run(list, "X{Enter}{F2}A{Enter}{Enter}{Esc}"));
+    EXPECT_NEAR(cellValue(10, 45, 48), 0.3f, 0.03f);
+    EXPECT_NEAR(cellValue(8, 40, 44), 30, 3); // sigma2 follows R
+}
+
+TEST_F(ShearScreenTest, RatioSearchUndefinedInModeThree) {
+    Settings s;
+    s.optimisationMode = 3;
+    ASSERT_EQ(writeSettings(s), 0);
+    FaultDataList list = defaultTensorData(20);
+    // no datum takes part in a ratio search of mode 3: no plot, the box says so and waits
+    EXPECT_FALSE(run(list, "X{Enter}{F2}A"));
+    EXPECT_NE(row(15).find("Ratio R not defined !!"), std::string::npos);
+    EXPECT_TRUE(run(list, "X{Enter}{F2}A{Enter}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".50");
+}
+
+TEST_F(ShearScreenTest, BadTypedValues) {
+    FaultDataList list = defaultTensorData(20);
+    // letters in an axis field are refused
+    EXPECT_TRUE(run(list, "X{Enter}ab{Down}{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "90.000");
+    // R above 1 becomes 1, a ratio of 1 or more .99; the magnitudes follow
+    EXPECT_TRUE(run(list, "X{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}1.5{Down}1.2{Down}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "1");
+    EXPECT_EQ(trim(rowSpan(10, 64, 67)), "0.99");
+    EXPECT_EQ(trim(rowSpan(8, 53, 57)), "99");
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "100");
+    // 100, 100, 100 typed: R 0 and ratio 1
+    EXPECT_TRUE(run(list, "X{Enter}{Down}{Down}{Down}{Down}100{Down}100{Down}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "0");
+    EXPECT_EQ(trim(rowSpan(10, 64, 67)), "1");
+}
+
+TEST_F(ShearScreenTest, UpFromTheFirstFieldEditsTheRatio) {
+    FaultDataList list = defaultTensorData(20);
+    // Up from field 1 goes to field 10; ratio .5 with R .5: sigma3 50, sigma2 75, mean 75
+    EXPECT_TRUE(run(list, "X{Enter}{Up}.5{Down}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(10, 64, 67)), ".5");
+    EXPECT_EQ(trim(rowSpan(8, 53, 57)), "50");
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "75");
+    EXPECT_EQ(trim(rowSpan(8, 67, 71)), "75");
+}
+
+TEST_F(ShearScreenTest, MagnitudesOutOfOrderShowTheErrorBox) {
+    FaultDataList list = defaultTensorData(20);
+    // sigma2 200 above sigma1: Enter shows the box, which then waits
+    EXPECT_FALSE(run(list, "X{Enter}{Down}{Down}{Down}{Down}200{Enter}"));
+    EXPECT_NE(row(13).find("INCORRECT MAGNITUDES  !!!"), std::string::npos);
+    EXPECT_NE(row(14).find("( S1 >= S2 >= S3 )"), std::string::npos);
+    // after a key the loop goes on with the fields unchanged, and nothing was processed
+    EXPECT_TRUE(run(list, "X{Enter}{Down}{Down}{Down}{Down}200{Enter}{Enter}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "200");
+    EXPECT_FALSE(fileExists("SITE.kes"));
+}
+
+TEST_F(ShearScreenTest, AxesOutOfRangeOrIdentical) {
+    struct {
+        const char* name;
+        const char* keys;
+    } cases[] = {
+        {"out of range", "X{Enter}99/999{Enter}{Enter}{Enter}{Esc}"},
+        // three identical axes: the orthogonalisation box, left with Esc, then the question box; the box
+        // comes again with the next Enter
+        {"identical", "X{Enter}00/090{Down}00/090{Down}00/090{Enter}{Esc}{Enter}{Enter}{Esc}{Esc}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("SITE.kes");
+        FaultDataList list = defaultTensorData(20);
+        EXPECT_TRUE(run(list, c.keys));
+        expectNoBadNumbers();
+        expectWholeEntries(1);
+    }
+}
+
+TEST_F(ShearScreenTest, AwkwardDataLists) {
+    auto make = [](int n, auto change) {
+        FaultDataList list = defaultTensorData(n);
+        for (int i = 1; i <= list.count(); ++i)
+            change(list[i], i);
+        return list;
+    };
+    struct {
+        const char* name;
+        FaultDataList list;
+        const char* count;
+    } cases[] = {
+        {"one datum", make(1, [](FaultDatum&, int) {}), "1"},
+        {"only joints",
+         make(8,
+              [](FaultDatum& d, int i) {
+                  d.dataType = 4;
+                  d.typeCode = i % 2 ? 23 : -23;
+              }),
+         "8"},
+        {"all in data set 9", make(8, [](FaultDatum& d, int) { d.dataSet = 9; }), "8"},
+        {"every orientation missing",
+         make(8, [](FaultDatum& d,
+                    int) { d.planeDip = d.planeDipDirection = d.linePlunge = d.lineAzimuth = 0; }),
+         "8"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("SITE.kes");
+        // one more key than needed for the warning box of small lists
+        EXPECT_TRUE(run(c.list, "X{Enter}{Enter}{Enter}{Enter}{Enter}{Esc}"));
+        EXPECT_EQ(trim(rowSpan(19, 14, 18)), c.count);
+        expectNoBadNumbers();
+        expectWholeEntries(1);
+    }
+}
+
+TEST_F(ShearScreenTest, NoActiveData) {
+    FaultDataList list = defaultTensorData(3);
+    for (int i = 1; i <= 3; ++i)
+        list[i].typeCode = 20;
+    // the box comes on every pass: a key for it, then the field
+    EXPECT_FALSE(run(list, "X{Enter}"));
+    EXPECT_NE(row(12).find("No data selected !"), std::string::npos);
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Esc}"));
+    EXPECT_EQ(trim(rowSpan(19, 14, 18)), "3"); // categorised, as non activated
+    EXPECT_EQ(trim(rowSpan(22, 14, 18)), "3");
+    expectNoBadNumbers();
+    // inactive data lose their orientations on processing
+    EXPECT_EQ(list[1].planeDip, 0);
+}
+
+TEST_F(ShearScreenTest, ResultKeyAfterAnEditAsksToComputeFirst) {
+    FaultDataList list = defaultTensorData(20);
+    EXPECT_FALSE(run(list, "X{Enter}{F4}"));
+    EXPECT_NE(row(12).find("! Stress tensor has been modified !"), std::string::npos);
+    // Enter there processes
+    EXPECT_TRUE(run(list, "X{Enter}{F4}{Enter}{Esc}"));
+    expectWholeEntries(1);
+}
+
+TEST_F(ShearScreenTest, MarkATensorWithALabel) {
+    FaultDataList list = defaultTensorData(20);
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}best{Enter}{Esc}"));
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 13), "LABEL: best  ");
+}
+
+TEST_F(ShearScreenTest, TensorFromTheList) {
+    FaultDataList list = defaultTensorData(20);
+    storeTensor("70/000", "00/090", "20/180", ".5");
+    storeTensor("60/010", "00/100", "30/190", ".25");
+    // opening takes the last entry; F10, ALL, Up to the first entry, Enter
+    EXPECT_TRUE(run(list, "X{F10}A{Up}{Enter}{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
+    EXPECT_EQ(rowSpan(6, 54, 59), "20/180");
+    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".5");
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "50"); // sigma2 derived from the list's R
+    // <EXIT> leaves the tensor as it was
+    EXPECT_TRUE(run(list, "X{F10}E{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "60/010");
+    EXPECT_EQ(trim(rowSpan(8, 40, 44)), "25");
+}
+
+TEST_F(ShearScreenTest, OptionsAgainWithF7) {
+    Settings s;
+    s.optimisationMode = 1;
+    ASSERT_EQ(writeSettings(s), 0);
+    FaultDataList list = defaultTensorData(20);
+    EXPECT_TRUE(run(list, "X{Enter}{F7}PX{Esc}"));
+    EXPECT_EQ(trim(rowSpan(2, 67, 68)), "5");
+    Settings stored;
+    ASSERT_EQ(readSettings(stored), 0);
+    EXPECT_EQ(stored.optimisationMode, 5);
+}
+
+TEST(FoldSearchRatioTest, ExchangesAxes) {
+    TensorTexts f{};
+    f[1] = "a", f[2] = "b", f[3] = "c";
+    float R = 1.1f;
+    foldSearchRatio(R, f);
+    EXPECT_NEAR(R, 0.9f, 1e-6);
+    EXPECT_EQ(f[1] + f[2] + f[3], "bac");
+    R = -0.2f;
+    foldSearchRatio(R, f);
+    EXPECT_NEAR(R, 0.2f, 1e-6);
+    EXPECT_EQ(f[1] + f[2] + f[3], "bca");
+    R = 0.4f;
+    foldSearchRatio(R, f);
+    EXPECT_EQ(R, 0.4f);
+    EXPECT_EQ(f[1] + f[2] + f[3], "bca");
+}
+
+TEST_F(ShearScreenTest, PlotOfAFit) {
+    FitResult fit =
+        fitOptimum({-45, -22.5f, 0, 22.5f, 45, 5, 10, 15}, {30, 20, 12, 8, 9, 10.5f, 9.2f, 8.4f}, 1, 0);
+    ASSERT_TRUE(fit.fitted);
+    useHeadless("");
+    EXPECT_THROW(plotFit(fit, 1, "Area", "Rotation optimisation around S1 axis", false), KeysExhausted);
+    const Framebuffer& fb = framebuffer();
+    // the frame: left and right axes, the horizontal axis, a long tick below the axis every 40 pixels
+    EXPECT_NE(fb.at(120, 250), 0);
+    EXPECT_NE(fb.at(520, 250), 0);
+    EXPECT_NE(fb.at(300, 400), 0);
+    EXPECT_NE(fb.at(160, 406), 0);
+    EXPECT_EQ(fb.at(180, 406), 0); // short ticks at 20-pixel steps only reach 3 pixels
+    // the optimum: a vertical line in colour 12 at x = 120 + (xopt + 45) x 400 / 90
+    int x = static_cast<int>(std::lround(120 + (fit.xOptimum + 45) * 400 / 90));
+    EXPECT_EQ(fb.at(x, 150), 12);
+    // text on the 8 x 16 grid: the largest F is 30, so the top of the scale is 40 (next multiple of 10 above)
+    auto cellShows = [&](int r, int c, const std::string& text) {
+        for (size_t k = 0; k < text.size(); ++k) {
+            const auto& glyph = glyphBitmap(static_cast<unsigned char>(text[k]));
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    bool on = glyph[y] & (0x80 >> x);
+                    if (on != (fb.at((c - 1 + static_cast<int>(k)) * 8 + x, (r - 1) * 16 + y) != 0))
+                        return false;
+                }
+        }
+        return true;
+    };
+    EXPECT_TRUE(cellShows(7, 10, "40"));
+    EXPECT_TRUE(cellShows(16, 10, "20"));
+    EXPECT_TRUE(cellShows(29, 30, "Rotation angle (degree)"));
+    EXPECT_TRUE(cellShows(1, 10, "Area"));
+    leaveGraphics();
+}
