@@ -191,9 +191,25 @@ std::string readKey() {
     return s.backend->pollKey(computing ? 0 : 5);
 }
 
+namespace {
+// Ctrl+P on a graphics screen writes the picture to the next free "KESTRAnn.png" of the current folder, so a
+// plot can go into a report; the program never sees the key.
+bool capturePicture(const std::string& key) {
+    if (key != "\x10" || !graphicsActive()) return false;
+    for (int n = 1; n < 100; ++n) {
+        std::string name = "KESTRA" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
+        if (fileExists(name)) continue;
+        if (writeFramebufferPng(framebuffer(), name)) beep();
+        break;
+    }
+    return true;
+}
+} // namespace
+
 std::string waitKey() {
     for (;;) {
         std::string k = readKey();
+        if (capturePicture(k)) continue;
         if (!k.empty()) return k;
         if (state().backend == nullptr || state().backend->exhausted()) throw KeysExhausted{};
     }

@@ -94,11 +94,7 @@ struct TerminalBackend : ConsoleBackend {
 
     void present(const ScreenBuffer& screen) override {
         if (!started) return;
-        if (inGraphics) {
-            // Back from a graphics screen: curses repaints everything.
-            clearok(curscr, TRUE);
-            inGraphics = false;
-        }
+        if (inGraphics) leavePicture();
         erase();
         if (!fits()) {
             std::string msg = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " +
@@ -124,7 +120,16 @@ struct TerminalBackend : ConsoleBackend {
             inGraphics = true;
         }
         int cols = COLS > 0 ? COLS : 80, rows = LINES > 0 ? LINES : 25;
-        std::string out = "\x1b[H" + renderFramebufferForTerminal(fb, cols, rows - 1, protocol);
+        std::string picture = renderFramebufferForTerminal(fb, cols, rows - 1, protocol);
+        // Curses keeps the terminal from turning a line feed into a new line, so rows end in CR LF here.
+        std::string out = "\x1b[H";
+        out.reserve(picture.size() + picture.size() / 32 + 8);
+        // A line feed after the last row would scroll the terminal under curses' feet.
+        while (!picture.empty() && (picture.back() == '\n' || picture.back() == '\r')) picture.pop_back();
+        for (char c : picture) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
         size_t done = 0;
         while (done < out.size()) {
             ssize_t w = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
@@ -134,10 +139,16 @@ struct TerminalBackend : ConsoleBackend {
     }
 
     void textModeRestored() override {
-        if (inGraphics) {
-            clearok(curscr, TRUE);
-            inGraphics = false;
-        }
+        if (inGraphics) leavePicture();
+    }
+
+    // The picture was written behind curses' back: wipe it ourselves, then let curses repaint everything.
+    void leavePicture() {
+        static const char wipe[] = "\x1b[0m\x1b[H\x1b[2J";
+        ssize_t ignored = ::write(STDOUT_FILENO, wipe, sizeof wipe - 1);
+        (void)ignored;
+        clearok(curscr, TRUE);
+        inGraphics = false;
     }
 
     std::string pollKey(int waitMs) override {
