@@ -126,12 +126,15 @@ struct ShearProgram {
         std::string name = fileName.size() > 12 ? fileName.substr(fileName.size() - 12) : fileName;
         locate(2, 35);
         print(name + std::string(12 - name.size(), ' '));
-        locate(2, 50);
-        print(numberText(static_cast<float>(n)) + "   ");
-        locate(2, 58);
-        print(numberText(static_cast<float>(nT)) + "   ");
-        locate(2, 67);
-        print(numberText(static_cast<float>(options.optimisationMode)) + " ");
+        // Each value fills its free slot of the title row and never runs into the next label.
+        auto slot = [](int column, float value, size_t width) {
+            std::string t = numberText(value).substr(0, width);
+            locate(2, column);
+            print(t + std::string(width - t.size(), ' '));
+        };
+        slot(50, static_cast<float>(n), 5);
+        slot(58, static_cast<float>(nT), 5);
+        slot(67, options.optimisationMode, 3);
         locate(2, 77);
         print(options.weighting.substr(0, 1));
     }

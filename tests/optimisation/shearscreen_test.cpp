@@ -412,3 +412,9 @@ TEST_F(ShearScreenTest, PlotOfAFit) {
     EXPECT_TRUE(cellShows(1, 10, "Area"));
     leaveGraphics();
 }
+
+TEST_F(ShearScreenTest, LargeCountsStayInTheirSlotsOfTheTitleRow) {
+    FaultDataList list = defaultTensorData(250);
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 500));
+    EXPECT_EQ(rowSpan(2, 48, 76), "n:250  nt:500  Fct:5  Weight:");
+}
