@@ -182,10 +182,12 @@ struct TerminalBackend : ConsoleBackend {
             }
         }
         if (ch == 27) {
-            // An Esc followed at once by a letter is Alt+letter.
+            // An Esc followed at once by a letter is Alt+letter; by "[" or "O", a key sequence the terminal
+            // description did not name (TERM not matching the terminal).
             timeout(0);
             wint_t next;
             int rc2 = get_wch(&next);
+            if (rc2 == OK && (next == '[' || next == 'O')) return escapeSequence(static_cast<char>(next));
             if (rc2 == OK) {
                 int scan = next < 128 ? altScanCode(static_cast<int>(next)) : 0;
                 if (scan) return extendedKey(scan);
@@ -205,6 +207,29 @@ struct TerminalBackend : ConsoleBackend {
         if (n == static_cast<size_t>(-1)) return "";
         std::string b = cp437(std::string(utf8, n));
         return b == "?" ? "" : b;
+    }
+
+    // The rest of an escape sequence after ESC and its introducer; the common VT and xterm forms become keys,
+    // others are dropped rather than typed as characters.
+    std::string escapeSequence(char introducer) {
+        std::string seq(1, introducer);
+        for (int i = 0; i < 8; ++i) {
+            wint_t c;
+            if (get_wch(&c) != OK) break;
+            seq += static_cast<char>(c);
+            if (!(c >= '0' && c <= '9') && c != ';') break;
+        }
+        static const std::pair<const char*, int> table[] = {
+            {"[A", 72},  {"OA", 72},  {"[B", 80},  {"OB", 80},  {"[C", 77},  {"OC", 77},  {"[D", 75},
+            {"OD", 75},  {"[H", 71},  {"OH", 71},  {"[1~", 71}, {"[7~", 71}, {"[F", 79},  {"OF", 79},
+            {"[4~", 79}, {"[8~", 79}, {"[2~", 82}, {"[3~", 83}, {"[5~", 73}, {"[6~", 81}, {"OP", 59},
+            {"OQ", 60},  {"OR", 61},  {"OS", 62},  {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62},
+            {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68}, {"[Z", 15},
+        };
+        for (const auto& [text, scan] : table)
+            if (seq == text) return extendedKey(scan);
+        if (seq == "[") return std::string(1, '\x1b');  // Esc then "[" typed slowly: keep the Esc
+        return "";
     }
 
     void beep() override {
