@@ -95,6 +95,7 @@ struct TerminalBackend : ConsoleBackend {
     void present(const ScreenBuffer& screen) override {
         if (!started) return;
         if (inGraphics) leavePicture();
+        if (&screen != &last) last = screen;  // repainted as it is when the terminal is resized
         erase();
         if (!fits()) {
             std::string msg = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " +
@@ -107,7 +108,6 @@ struct TerminalBackend : ConsoleBackend {
         for (int r = 1; r <= screenRows; ++r)
             for (int c = 1; c <= screenColumns; ++c) drawCell(oy + r - 1, ox + c - 1, screen.at(r, c));
         refresh();
-        last = screen;
     }
 
     // Curses stays in charge of the terminal: it is left with a blank screen it believes is current, so its key

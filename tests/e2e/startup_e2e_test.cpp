@@ -46,3 +46,25 @@ TEST_F(StartupEndToEnd, SignalsRestoreTheTerminal) {
         EXPECT_EQ(modes.find("-icanon"), std::string::npos) << sig << modes;
     }
 }
+
+TEST_F(StartupEndToEnd, SmallTerminalAsksToEnlargeThenCentresTheScreen) {
+    TmuxSession tmux(dir.string(), KESTRA_BINARY, 70, 20);
+    ASSERT_TRUE(tmux.waitFor("Please enlarge the terminal to 80 x 25")) << tmux.screen();
+    tmux.resize(100, 31);
+    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
+    // 80 x 25 in 100 x 31: 10 columns and 3 rows of margin.
+    std::string s = tmux.screen();
+    std::vector<std::string> lines;
+    for (size_t start = 0, nl; (nl = s.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(s.substr(start, nl - start));
+    ASSERT_GT(lines.size(), 5u);
+    size_t at = lines[5].find("K E S T R A");
+    ASSERT_NE(at, std::string::npos) << s;
+    size_t column = 0;  // in characters, not UTF-8 bytes
+    for (size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(lines[5][i]) & 0xC0) != 0x80) ++column;
+    EXPECT_EQ(column, 10u + 21u + 9u) << s;  // row 3 of the screen, column 22 + 9
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.waitFor("Set default values")) << tmux.screen();
+    tmux.signalProgram("TERM");
+}

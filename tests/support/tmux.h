@@ -23,6 +23,9 @@ public:
     }
     ~TmuxSession() { run("kill-server"); }
 
+    void resize(int width, int height) {
+        run("resize-window -t main -x " + std::to_string(width) + " -y " + std::to_string(height));
+    }
     // Literal text; with enter, the Enter key after it.
     void type(const std::string& text, bool enter = false) {
         run("send-keys -t main -l " + quote(text));
