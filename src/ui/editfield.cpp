@@ -12,12 +12,13 @@ namespace {
 const unsigned char fullBlock = 219;  // CP437 full block
 const unsigned char degreeSign = 248; // CP437 degree sign
 
-bool endsEditing(int key, const std::string& exitFlag, const std::string& characterClass) {
+bool endsEditing(int key, bool extended, const std::string& exitFlag, const std::string& characterClass) {
     if (characterClass == "X") return true;
     if (key == keyEnter || key == keyEsc || key == keyUp || key == keyPgUp || key == keyDown || key == keyPgDn)
         return true;
     if (key >= keyF1 && key <= keyF10) return true;
-    if (key >= 216 && key <= 250) return true;  // Alt+letters
+    // Alt+letters; typed characters of the same codes ("°", "µ", box characters) are text.
+    if (extended && key >= 216 && key <= 250) return true;
     if (exitFlag == "T" && (key == keyLeft || key == keyRight)) return true;
     return false;
 }
@@ -74,7 +75,7 @@ void editLine(int row, int column, int width, int maxLength, int background, int
         std::string k = waitKey();
         bool extended = k.size() >= 2 && k[0] == '\0';
         key = upper ? keyNumberUpper(k) : keyNumber(k);
-        if (endsEditing(key, exitFlag, characterClass)) break;
+        if (endsEditing(key, extended, exitFlag, characterClass)) break;
         int len = static_cast<int>(text.size());
         switch (key) {
         case keyBackspace:
@@ -91,7 +92,9 @@ void editLine(int row, int column, int width, int maxLength, int background, int
         case keyHome: p = 1; break;
         case keyEnd: p = len + 1; break;
         case keyDelete:
-            if (p <= len) text.erase(p - 1, 1);
+            // A text of one character goes whatever the cursor stands on.
+            if (len == 1) text.clear();
+            else if (p <= len) text.erase(p - 1, 1);
             break;
         case keyInsert: insertMode = !insertMode; break;
         default: {
@@ -192,12 +195,13 @@ void numberInputBox(int background, int foreground, int top, int left, int lineC
     for (int i = 1; i <= lineCount; ++i) {
         printClipped(top + i, left, " " + cp437("║") + " " + std::string(width, ' ') + " " + cp437("║") + " ",
                 foreground, background);
-        printClipped(top + i, left + 4, lines[i].substr(0, std::max(0, width - 1)), foreground, background);
+        // A line of the full width reaches the right side of the frame.
+        printClipped(top + i, left + 4, lines[i].substr(0, std::max(0, width)), foreground, background);
     }
     printClipped(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground, background);
 
     int fieldRow = top + std::max(lineCount, 1);
-    int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width - 1)) : 0;
+    int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width)) : 0;
     int fieldColumn = left + 4 + lastLength;
     std::string text = numberText(value);
     int key = 0;

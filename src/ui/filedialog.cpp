@@ -166,9 +166,18 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory, const st
 
     std::string plain = directory;
     while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
-    if (plain != "/") result.push_back({"<..>", true});
-    for (const auto& d : dirs) result.push_back({"<" + d + ">", true});
-    for (const auto& f : files) result.push_back({f, false});
+    if (plain != "/") result.push_back({"<..>", true, ""});
+    for (const auto& d : dirs) result.push_back({"<" + d + ">", true, d});
+    for (const auto& f : files) {
+        // Names in two columns, as a directory listing shows them: the base in 8, then the extension.
+        size_t dot = f.find('.');
+        std::string item = f.substr(0, dot);
+        if (dot != std::string::npos) {
+            item.resize(8, ' ');
+            item += f.substr(dot);
+        }
+        result.push_back({item, false, f});
+    }
     return result;
 }
 
@@ -193,7 +202,7 @@ void browseDirectory(std::string& directory, std::string& base, std::string& ext
             else dir = withFinalSlash(dir) + name;
             continue;
         }
-        splitFileName(e.item, base, extension);
+        splitFileName(e.name, base, extension);
         break;
     }
     directory = withFinalSlash(leftTrim(dir));

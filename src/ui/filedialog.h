@@ -16,8 +16,9 @@ void browseDirectory(std::string& directory, std::string& base, std::string& ext
 
 // One entry of a directory listing as the browser shows it.
 struct DirectoryEntry {
-    std::string item;  // "<..>", "<NAME>" or "NAME.EXT" (CP437 bytes of the name)
+    std::string item;  // "<..>", "<NAME>" or "NAME    .EXT" (base padded to 8 columns, CP437 bytes)
     bool isDirectory = false;
+    std::string name;  // the file's name on disk (files only)
 };
 // The browser's items for a folder: "<..>" first, then subdirectories, then files with the extension (empty =
 // all but the program's own kinds), sorted by name ignoring case. Unreadable folders give no items.

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                 13, 1},
         KeyCase{"DeleteToOneThenTypeGivesOneCharacter", "abc", 5, "A", "L", "{Del}{Del}X{Enter}", "X", 13, 0},
         KeyCase{"DeleteLastCharacter", "a", 5, "A", "L", "{Del}{Enter}", "", 13, 0},
+        KeyCase{"DeleteAfterOnlyCharacterEmptiesIt", "a", 5, "A", "L", "{End}{Del}{Enter}", "", 13, 0},
+        KeyCase{"DeleteAtEndOfLongerTextKeepsIt", "ab", 5, "A", "L", "{End}{Del}{Enter}", "ab", 13, 0},
         KeyCase{"BackspaceAtFirstDeletesUnderCursor", "abc", 5, "A", "L", "{Bksp}{Enter}", "bc", 13, 0},
         KeyCase{"BackspaceDeletesLeft", "abc", 5, "A", "L", "{End}{Bksp}{Left}{Bksp}{Enter}", "b", 13, 0},
         KeyCase{"TabMovesRight", "abc", 5, "A", "L", "{Tab}{Tab}X{Enter}", "abX", 13, 0},
@@ -111,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AnyKeyEndsClassX", "ab", 5, "X", "L", "q", "ab", 'q', 0},
         KeyCase{"FunctionKeyEnds", "ab", 5, "A", "L", "c{F8}", "cb", 266, 0},
         KeyCase{"AltMEnds", "ab", 5, "A", "L", "{AltM}", "ab", 250, 0},
+        // Typed characters whose codes equal Alt+letter numbers (° 248, µ 230, ß 225) are entered.
+        KeyCase{"CharactersWithAltCodesAreText", "", 5, "A", "L", "\xf8\xe6\xe1{Enter}", "°µß", 13, 0},
         KeyCase{"PgDnEnds", "ab", 5, "A", "L", "{PgDn}", "ab", 281, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -268,4 +272,13 @@ TEST_F(EditFieldTest, NumberInputBox) {
     EXPECT_EQ(rowSpan(10, 24, 39), "Ratio R =[12.5 ]");
     EXPECT_EQ(rowSpan(11, 20, 22), " ╚═");
     EXPECT_EQ(screenBuffer().at(10, 33).bg, 1);  // bracket in the box background
+
+    // A line as long as the box is wide shows in full, up to the right frame.
+    const std::string full = "Minimum inclination of vertical p, b, or t axis";
+    std::vector<std::string> question{"", full, "(45-90) : "};
+    useHeadless("");
+    v = 60;
+    EXPECT_THROW(numberInputBox(7, 0, 9, 20, 2, static_cast<int>(full.size()), question, v), KeysExhausted);
+    EXPECT_EQ(rowSpan(10, 20, 72), " ║  " + full + "║ ");
+    EXPECT_EQ(rowSpan(11, 34, 37), "[60 ");
 }

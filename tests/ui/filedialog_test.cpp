@@ -63,15 +63,16 @@ protected:
 
 TEST_F(FileDialogTest, ListingShowsParentSubdirectoriesThenMatchingFiles) {
     EXPECT_EQ(items(listDirectory(data.string(), ".DAT")),
-              (std::vector<std::string>{"<..>", "<OLD>", "SITE1.DAT", "SITE2.DAT"}));
+              (std::vector<std::string>{"<..>", "<OLD>", "SITE1   .DAT", "SITE2   .DAT"}));
     // Extension compared without regard to case; without an extension the program's own kinds stay hidden.
     touch(data / "site3.dat");
     touch(data / "RESULT.INF");
     touch(data / "pic.PIC");
     EXPECT_EQ(items(listDirectory(data.string() + "/", ".dat")),
-              (std::vector<std::string>{"<..>", "<OLD>", "SITE1.DAT", "SITE2.DAT", "site3.dat"}));
+              (std::vector<std::string>{"<..>", "<OLD>", "SITE1   .DAT", "SITE2   .DAT", "site3   .dat"}));
     EXPECT_EQ(items(listDirectory(data.string(), "")),
-              (std::vector<std::string>{"<..>", "<OLD>", "RESULT.INF", "SITE1.DAT", "SITE2.DAT", "site3.dat"}));
+              (std::vector<std::string>{"<..>", "<OLD>", "RESULT  .INF", "SITE1   .DAT",
+                                        "SITE2   .DAT", "site3   .dat"}));
     // Even asking for TXT never lists help texts.
     EXPECT_EQ(items(listDirectory(data.string(), ".TXT")), (std::vector<std::string>{"<..>", "<OLD>"}));
 }
@@ -93,8 +94,8 @@ TEST_F(FileDialogTest, ListingCopesWithAwkwardEntries) {
     chmod((odd / "locked").c_str(), 0);
     EXPECT_EQ(items(listDirectory(odd.string(), ".dat")),
               (std::vector<std::string>{"<..>", "<a-very-long-folder-name-indeed-longer-than-forty-columns>",
-                                        "<link>", "<locked>", "<My Folder>", "a b.dat",
-                                        "\xc3\xa9t\xc3\xa9.dat"}));
+                                        "<link>", "<locked>", "<My Folder>", "a b     .dat",
+                                        "\xc3\xa9t\xc3\xa9   .dat"}));
     // An unreadable or missing folder gives no items at all.
     if (geteuid() != 0) {
         EXPECT_TRUE(listDirectory((odd / "locked").string(), "").empty());
@@ -109,8 +110,8 @@ TEST_F(FileDialogTest, ListingOfHundredsOfFilesIsComplete) {
     for (int i = 0; i < 300; ++i) touch(many / ("F" + std::to_string(1000 + i) + ".DAT"));
     auto list = listDirectory(many.string(), ".DAT");
     ASSERT_EQ(list.size(), 301u);
-    EXPECT_EQ(list[1].item, "F1000.DAT");
-    EXPECT_EQ(list[300].item, "F1299.DAT");
+    EXPECT_EQ(list[1].item, "F1000   .DAT");
+    EXPECT_EQ(list[300].item, "F1299   .DAT");
     // The browser pages through them: End, Enter picks the last.
     useHeadless("{End}{Enter}");
     std::string d = many.string(), base, ext = ".DAT";
