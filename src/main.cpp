@@ -15,5 +15,7 @@ int main() {
         return 1;
     }
     stopTerminal();
+    // The farewell box goes with the program's screen; say it once more on the terminal that stays.
+    std::fputs("Best regards from KESTRA  !!\n", stdout);
     return 0;
 }
