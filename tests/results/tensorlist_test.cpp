@@ -182,4 +182,31 @@ TEST_F(TensorListFile, MenuReturnsTheHighlightedTensorOrNothingOnEsc) {
     EXPECT_EQ(choice, "");
 }
 
+TEST_F(TensorListFile, PagingAndDigitKeysThroughTheMenu) {
+    // 45 entries; entry i has S1 "10/200" and initial count 100 + i, except entry 20 whose S1 starts with 5.
+    for (int i = 1; i <= 45; ++i) {
+        TensorTexts t = axes(i == 20 ? "55/100" : "10/200", "05/014", "07/284", ".5", "1");
+        appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 20, 100 + i, t, 1, 2, "");
+    }
+    std::string choice;
+    int position = 0, initial = -1;
+    useHeadless("P");
+    readTensorList("", "SITE.DAT", "ALL", choice, position, initial);
+    EXPECT_NE(row(2).find("    Calculation method     S1     S2     S3     R    Phi  Deviation  nt"),
+              std::string::npos)
+        << row(2);
+    EXPECT_EQ(choice, "PREVIOUS");
+    EXPECT_EQ(position, 30); // 45 - 28 = 17, at least 30
+
+    useHeadless("N");
+    readTensorList("", "SITE.DAT", "ALL", choice, position, initial);
+    EXPECT_EQ(choice, "NEXT");
+    EXPECT_EQ(position, 58); // 30 read, + 28
+
+    useHeadless("5");
+    readTensorList("", "SITE.DAT", "ALL", choice, position, initial);
+    EXPECT_EQ(choice.substr(0, 6), "55/100");
+    EXPECT_EQ(initial, 120);
+}
+
 } // namespace

@@ -236,6 +236,10 @@ TEST_F(DataFileScreen, SetCurrentIndexAccordingToRules) {
     EXPECT_EQ(std::string() + f.dataLine(1)[57] + f.dataLine(2)[57] + f.dataLine(3)[57], "567");
     for (int w = 1; w <= 3; ++w)
         EXPECT_EQ(f.dataLine(w).substr(0, 57), dataLineOf(bytes, w).substr(0, 57));
+
+    // A typed minimum of 75: the P axis of the normal fault (70) is no longer steep enough.
+    ASSERT_TRUE(run("{F5}K75{Enter}{Esc}"));
+    EXPECT_EQ(onDisk().dataLine(2)[57], '5');
 }
 
 TEST_F(DataFileScreen, InformationHeaderWrittenOnceAndRefusedSetsOpenNothing) {
@@ -255,6 +259,72 @@ TEST_F(DataFileScreen, InformationHeaderWrittenOnceAndRefusedSetsOpenNothing) {
     EXPECT_EQ(inf[12], "");
     EXPECT_EQ(fileBytes(name), bytes);
     EXPECT_EQ(rowSpan(1, 1, 1), "╔"); // back on the data-file screen
+}
+
+TEST_F(DataFileScreen, IndexRuleWorksOnTheIndexJustTyped) {
+    Line a, b;
+    b.number = 2;
+    b.activation = '2';
+    writeBytes(name, fileOf({a, b}));
+    // "4" on line 1, then "Save Current to Result Indexes": the typed index reaches column 60.
+    ASSERT_TRUE(run("4{F5}S{Esc}"));
+    DataFile f = onDisk();
+    EXPECT_EQ(f.dataLine(1)[57], '4');
+    EXPECT_EQ(f.dataLine(1)[59], '4');
+    EXPECT_EQ(f.dataLine(2)[59], '0');
+    // "Activation mode" copies column 31 into the current index; the screen shows it.
+    ASSERT_TRUE(run("{F5}A{Esc}"));
+    f = onDisk();
+    EXPECT_EQ(f.dataLine(1)[57], '0');
+    EXPECT_EQ(f.dataLine(2)[57], '2');
+    EXPECT_EQ(rowSpan(7, 45, 45), "2");
+}
+
+TEST_F(DataFileScreen, EnterWithAUsedSetOpensTheProgrammesMenu) {
+    std::string bytes = fixture::file("SITE.DAT", 3);
+    writeBytes(name, bytes);
+    // Set 0 used: no tensor list yet (error box), the initial count (Enter), the programs menu, Esc. Then a
+    // second Enter with the set refused: the programs menu stays closed.
+    HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}{Enter}{Esc}{Enter}N{Esc}");
+    int count = 1;
+    ASSERT_NO_THROW(dataFileScreen(name, count));
+    EXPECT_EQ(keys.beeps, 1); // the programs menu was reached once: only it reads the tensor list
+    std::vector<std::string> inf = splitLines(fileBytes("SITE.inf"));
+    ASSERT_EQ(inf.size(), 13u);
+    EXPECT_EQ(inf[1], "    INFO FILE FROM KESTRA PROGRAM, for ***SITE.DAT***");
+    EXPECT_EQ(inf[7], "  Stratigraphy    : Jurassic");
+    EXPECT_EQ(inf[8], "  Lithology       : limestone");
+    EXPECT_EQ(inf[9], "  Structure       : fold limb");
+    EXPECT_EQ(rowSpan(2, 9, 16), "SITE.DAT");
+    EXPECT_EQ(fileBytes(name), bytes);
+}
+
+TEST_F(DataFileScreen, LoadSavesTheEditsFirstAndEscInItsDialogLeaves) {
+    writeBytes(name, fixture::file("SITE.DAT", 3));
+    std::vector<std::string> other = fixture::header("OTHER.DAT", "Other area");
+    for (int i = 1; i <= 20; ++i) {
+        Line l;
+        l.number = i;
+        l.code = "TJ";
+        other.push_back(fixture::text(l));
+    }
+    writeBytes("OTHER.DAT", fixture::joined(other));
+
+    // "7" on SITE line 1, F3 loads OTHER.DAT: window from line 1, and "5" lands on OTHER line 1.
+    ASSERT_TRUE(run("7{F3}OTHER{Enter}5{Esc}"));
+    EXPECT_EQ(name, "OTHER.DAT");
+    EXPECT_EQ(rowSpan(2, 9, 17), "OTHER.DAT");
+    EXPECT_EQ(rowSpan(2, 28, 37), "Other area");
+    EXPECT_EQ(rowSpan(2, 73, 75), " 20");
+    EXPECT_EQ(rowSpan(6, 11, 28), "45/120  30/150  TJ");
+    EXPECT_EQ(onDisk("SITE.DAT").dataLine(1)[57], '7');
+    EXPECT_EQ(onDisk("OTHER.DAT").dataLine(1)[57], '5');
+    EXPECT_EQ(onDisk("OTHER.DAT").dataLine(2)[57], '0');
+
+    // Esc in the load dialog: back to the main menu with the file that was current.
+    ASSERT_TRUE(run("{Down}3{F3}{Esc}"));
+    EXPECT_EQ(name, "OTHER.DAT");
+    EXPECT_EQ(onDisk("OTHER.DAT").dataLine(2)[57], '3');
 }
 
 TEST_F(DataFileScreen, SaveUnderANewNameKeepsTheOriginal) {

@@ -59,6 +59,17 @@ TEST_F(Programmes, MissingListShowsError101ThenAsksTheInitialCount) {
     EXPECT_FALSE(std::filesystem::exists("SITE.kes"));
 }
 
+TEST_F(Programmes, TypedInitialCountReachesTheOptimisation) {
+    // Error box of the missing list, "37" over the offered 12, then B: the options dialog of the
+    // optimisation shows the count it was given.
+    useHeadless("{Enter}37{Enter}B");
+    EXPECT_THROW(availableProgrammes(name, list, area), KeysExhausted);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || row(r).find("otal number of valid data : 37") != std::string::npos;
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(Programmes, StoredCountZeroAsksForIt) {
     storeTensor(0);
     useHeadless("{Esc}");
