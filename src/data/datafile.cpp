@@ -266,37 +266,10 @@ std::string temporaryName(const std::string &path) {
     return tmp;
 }
 
-int writeAllBytes(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return errorCodeFromErrno(errno);
-        }
-        if (w == 0) return errDiskFull;
-        done += static_cast<size_t>(w);
-    }
-    return 0;
-}
-
 int replaceFileContents(const std::string &path, const std::string &bytes,
                         const std::function<void()> &beforeRename) {
     std::string target = resolveFileName(path);
-    std::string tmp = resolveFileName(temporaryName(target));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        int err = errno;
-        if (err == ENOENT) return errPathNotFound;
-        return errorCodeFromErrno(err);
-    }
-    int err = writeAllBytes(fd, bytes);
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errorCodeFromErrno(errno);
-    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
-    if (!err && beforeRename) beforeRename();
-    if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
-    if (err) ::unlink(tmp.c_str());
-    return err;
+    return writeChunksAtomically(target, temporaryName(target), {bytes}, beforeRename);
 }
 
 void loadDataFile(std::string &name, DataFileHeader &header, DataPage &page, int &count, bool askName,

@@ -82,8 +82,6 @@ std::string dataFileBytes(const DataFile &old, const std::string &fileName, Data
 // temporary file a rewrite goes through: the name with its extension replaced by ".TMP" (SITE.DAT gives
 // SITE.TMP), never the file itself (SITE.TMP gives SITE.TMP.TMP).
 std::string temporaryName(const std::string &path);
-// Writes all bytes to an open descriptor. 0, or the error code (61 for a full disk).
-int writeAllBytes(int fd, const std::string &bytes);
 // Writes bytes to temporaryName(path), flushes them to disk, and only then renames the temporary over path.
 // On failure path is untouched and the temporary removed. beforeRename lets a test stop in between.
 int replaceFileContents(const std::string &path, const std::string &bytes,

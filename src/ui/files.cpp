@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -118,42 +119,58 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 
 namespace {
 void (*atomicWriteHook)(int) = nullptr;
+} // namespace
 
-int writeAll(int fd, const std::string& data) {
+int writeAllBytes(int fd, const std::string& bytes) {
     size_t done = 0;
-    while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+    while (done < bytes.size()) {
+        ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0) {
             if (errno == EINTR) continue;
             return errorCodeFromErrno(errno);
         }
+        if (w == 0) return errDiskFull;
         done += static_cast<size_t>(w);
     }
     return 0;
 }
-} // namespace
 
 void setAtomicWriteHook(void (*hook)(int step)) { atomicWriteHook = hook; }
 
-int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
-                         const std::string& tmpSuffix) {
+int writeChunksAtomically(const std::string& path, const std::string& tmpPath, const std::vector<std::string>& pieces,
+                          const std::function<void()>& beforeRename) {
     std::string target = resolveFileName(path);
-    std::string tmp = resolveFileName(target + tmpSuffix);
+    std::string tmp = resolveFileName(tmpPath);
+    // A rename would replace a read-only file as easily as any other; its protection must hold, for root too.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return errAccessDenied;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return errorCodeFromErrno(errno);
+    if (fd < 0) return errno == ENOENT ? errPathNotFound : errorCodeFromErrno(errno);
     int err = 0;
-    for (size_t i = 0; i < lines.size() && !err; ++i) {
-        err = writeAll(fd, lines[i] + "\r\n");
+    for (size_t i = 0; i < pieces.size() && !err; ++i) {
+        err = writeAllBytes(fd, pieces[i]);
         if (atomicWriteHook) atomicWriteHook(static_cast<int>(i + 1));
     }
     // The new file must be on disk before it takes the old one's name.
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errorCodeFromErrno(errno);
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errorCodeFromErrno(errno);
     if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
     if (!err && atomicWriteHook) atomicWriteHook(-1);
+    if (!err && beforeRename) beforeRename();
     if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
     if (err) ::unlink(tmp.c_str());
     else if (atomicWriteHook) atomicWriteHook(-2);
     return err;
+}
+
+int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
+                         const std::string& tmpSuffix) {
+    std::vector<std::string> pieces;
+    pieces.reserve(lines.size());
+    for (const auto& l : lines) pieces.push_back(l + "\r\n");
+    std::string target = resolveFileName(path);
+    return writeChunksAtomically(target, target + tmpSuffix, pieces);
 }
 
 int appendLines(const std::string& path, const std::vector<std::string>& lines) {

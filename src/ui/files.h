@@ -2,6 +2,7 @@
 // File services. Names are matched without regard to letter case: every open, delete and rename goes through
 // resolveFileName. OS failures come back as the program's error codes: 53 file not found, 76 path not found,
 // 64 bad file name, 75 access denied, 61 disk full, 0 success.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,14 @@ std::vector<std::string> splitLines(const std::string& bytes);
 // failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary removed.
 int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
                          const std::string& tmpSuffix = ".TMP");
-// Test hook: called by writeLinesAtomically after each line written to the temporary file (step = line number),
+// The one way a file is rewritten: the pieces are written in turn to tmpPath, flushed to disk, and only then is
+// tmpPath renamed over path, so no failure leaves path incomplete. Returns the error code; on failure path is
+// untouched and the temporary removed. beforeRename, when given, runs between the flush and the rename.
+int writeChunksAtomically(const std::string& path, const std::string& tmpPath, const std::vector<std::string>& pieces,
+                          const std::function<void()>& beforeRename = {});
+// Writes all bytes to an open descriptor: 0, or the error code (61 for a full disk).
+int writeAllBytes(int fd, const std::string& bytes);
+// Test hook: called by writeChunksAtomically after each piece written to the temporary file (step = its number),
 // after the flush (step = -1) and after the rename (step = -2). Lets tests kill the process at every step.
 void setAtomicWriteHook(void (*hook)(int step));
 // Appends lines (CR LF) to a file, creating it. Returns the error code.

@@ -246,14 +246,14 @@ TEST_F(DataFileOnDisk, FailedReplaceLeavesTheFileAsItWas) {
 }
 
 TEST_F(DataFileOnDisk, ReadOnlyFolderRefusesTheSave) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     std::filesystem::create_directory("ro");
     std::string bytes = fixture::file("SITE.DAT", 5);
     writeBytes("ro/SITE.DAT", bytes);
-    std::filesystem::permissions("ro",
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_EQ(replaceFileContents("ro/SITE.DAT", "new"), errAccessDenied);
+    chmod("ro/SITE.DAT", 0666);
+    chmod("ro", 0555);
+    EXPECT_EQ(runUnprivileged([] { return replaceFileContents("ro/SITE.DAT", "new"); }), errAccessDenied);
     EXPECT_EQ(fileBytes("ro/SITE.DAT"), bytes);
+    EXPECT_FALSE(std::filesystem::exists("ro/SITE.TMP"));
 }
 
 TEST_F(DataFileOnDisk, KilledBeforeTheRenameLeavesTheOriginal) {
@@ -313,6 +313,25 @@ TEST_F(DataFileOnDisk, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
     EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0));
     EXPECT_GE(keys.beeps, 1); // the error dialog was shown
     EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
+}
+
+TEST_F(DataFileOnDisk, SaveOntoReadOnlyFileShowsTheErrorAndKeepsTheFile) {
+    shared().dataDirectory = dir.string() + "/";
+    std::string bytes = fixture::file("SITE.DAT", 3);
+    writeBytes("SITE.DAT", bytes);
+    std::string name = "SITE.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    loadDataFile(name, h, p, count, false, status, 0);
+    ASSERT_EQ(status, loadLoaded);
+    std::filesystem::permissions("SITE.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}");
+    p[1][57] = '6';
+    EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0));
+    EXPECT_GE(keys.beeps, 1); // the error dialog was shown
+    EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
+    EXPECT_FALSE(std::filesystem::exists("SITE.TMP"));
 }
 
 } // namespace

@@ -45,6 +45,24 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+// Runs fn in a child process with the rights of the unprivileged user "nobody", so permission checks bind even
+// when the tests run as root; returns fn's result (or -1 when the child could not run it). The test folder is
+// opened to that user first.
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+inline int runUnprivileged(const std::function<int()>& fn) {
+    chmod(".", 0755);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(255);
+        _exit(fn() & 0xff);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
 // The text of a screen row as UTF-8, for readable assertions.
 inline std::string row(int r) { return rowUtf8(r); }
 // Columns c1..c2 of a row as UTF-8.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "ui/files.h"
@@ -88,4 +89,15 @@ TEST_F(AtomicWrite, NamesResolveIgnoringCase) {
     ASSERT_EQ(writeLinesAtomically("SITE.DAT", {"new"}), 0);
     EXPECT_EQ(fileBytes("Site.Dat"), "new\r\n");
     EXPECT_FALSE(std::filesystem::exists("SITE.DAT"));
+}
+
+TEST_F(AtomicWrite, ReadOnlyTargetIsRefusedAndKept) {
+    writeBytes("SITE.DAT", "old\r\n");
+    chmod("SITE.DAT", 0444);
+    EXPECT_EQ(writeLinesAtomically("SITE.DAT", {"new"}), errAccessDenied);
+    EXPECT_EQ(fileBytes("SITE.DAT"), "old\r\n");
+    EXPECT_FALSE(std::filesystem::exists("SITE.DAT.TMP"));
+    chmod("SITE.DAT", 0644);
+    EXPECT_EQ(writeLinesAtomically("SITE.DAT", {"new"}), 0);
+    EXPECT_EQ(fileBytes("SITE.DAT"), "new\r\n");
 }

@@ -207,10 +207,10 @@ TEST_F(FileDialogTest, CheckDirectoryCodes) {
 }
 
 TEST_F(FileDialogTest, CheckDirectoryRefusesUnreadableFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     fs::create_directories(dir / "locked");
     chmod((dir / "locked").c_str(), 0);
-    EXPECT_EQ(checkDirectory((dir / "locked").string()), 76);
+    std::string locked = (dir / "locked").string();
+    EXPECT_EQ(runUnprivileged([&] { return checkDirectory(locked); }), 76);
     chmod((dir / "locked").c_str(), 0755);
 }
 
