@@ -159,8 +159,12 @@ DatumScore scoreDatum(const FaultDatum& datum, const DirectionCosines& normal, c
     stressOnPlane(normal, axes[1], axes[2], axes[3], m.sigma1, m.R * m.sigma1, 0, s.shearDirection,
                   s.reducedShear, s.reducedNormal);
     toOrientation(s.shearDirection, s.shearPlunge, s.shearAzimuth);
-    if (s.shearPlunge == 0) {
-        // A horizontal theoretical striation is shown with a plunge of one degree.
+    // A horizontal theoretical striation is shown with a plunge of one degree. Axes read from whole degrees
+    // carry single-precision noise (cos 90 is not 0), so "horizontal" allows a thousandth of a degree.
+    if (s.shearPlunge < 0.001f) {
+        // keep the sense: a shear that noise tips upwards was reported by its downward opposite
+        if (s.shearDirection.z > 0)
+            s.shearAzimuth = s.shearAzimuth >= 180 ? s.shearAzimuth - 180 : s.shearAzimuth + 180;
         s.shearPlunge = 1;
         s.shearDirection = toDirectionCosines(s.shearPlunge, s.shearAzimuth);
     }

@@ -105,10 +105,9 @@ void plotFit(const FitResult& fit, int mode, const std::string& titleLine1, cons
     }
     float xmin = *std::min_element(fit.x.begin(), fit.x.end());
     float xmax = *std::max_element(fit.x.begin(), fit.x.end());
+    // The scale follows the sampled F; a curve overshooting it is kept inside the frame.
     float top = 0;
     for (float f : fit.f)
-        top = std::max(top, f);
-    for (float f : fit.curve)
         top = std::max(top, f);
     float G = top > 100  ? (std::floor(top / 100) + 1) * 100
               : top > 10 ? (std::floor(top / 10) + 1) * 10
@@ -121,7 +120,7 @@ void plotFit(const FitResult& fit, int mode, const std::string& titleLine1, cons
     print("0");
     for (int j = 0; j <= 4; ++j) {
         float x = xmin + j * (xmax - xmin) / 4;
-        locate(27, static_cast<int>(15 + 12.7 * j));
+        locate(27, static_cast<int>(std::lround(15 + 12.7 * j))); // nearest column: 15, 28, 40, 53, 66
         print(ratio ? numberText(roundTo(x / 100, 2)) : numberText(roundTo(x, 1)));
     }
     locate(16, 10);

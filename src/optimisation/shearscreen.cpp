@@ -47,7 +47,7 @@ const char* const frameRows[] = {
 };
 
 const char* const resultRows[] = {
-    "╔═════════════════╦═════════╤═════════╤══════════╤═════════╤════════╤════════╗",
+    "╔═════════════════╦══════════════════════════════════════════════════════════╗",
     "║ Faults\\mean val.║ Fct.n°  │ Alpha ° │ Friction°│ Delta ° │  N mag │  T mag ║",
     "╟─────────────────╫─────────┼─────────┼──────────┼─────────┼────────┼────────╢",
 };
@@ -370,7 +370,8 @@ struct ShearProgram {
         std::string kind;
         int code = 0, row = 0, offset = 0;
         saveScreen("picture.pic");
-        menuBox(3, 0, 4, 20, 6, 40, lines, 6, menuModeHotKeys, kind, code, row, offset);
+        // wide enough for the whole title (a box keeps only the last width - 4 characters of it)
+        menuBox(3, 0, 4, 20, 6, 41, lines, 6, menuModeHotKeys, kind, code, row, offset);
         restoreScreen("picture.pic");
         if (code == keyEsc || kind.empty() || kind == "EXIT") return;
         std::string choice;
@@ -388,19 +389,16 @@ struct ShearProgram {
 
     void markTensor() {
         setColor(0, 7);
-        locate(13, 1);
-        print(std::string(80, ' '));
         locate(13, 30);
         print("<Label:             >");
         std::string label;
         int finished = 0, lineStep = 0, columnStep = 0, key = 0;
         std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
         editField(13, 37, 6, 7, finished, lineStep, columnStep, label, arrow, caseFlag, exitFlag, cls, key);
-        if (key != keyEsc) {
-            int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
-                                         statistics.meanAlpha[0], statistics.meanPhi[0], comment);
-            if (code != 0) showErrorDialog(code);
-        }
+        // Whatever key ends the label, the tensor is marked.
+        int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
+                                     statistics.meanAlpha[0], statistics.meanPhi[0], comment);
+        if (code != 0) showErrorDialog(code);
         setColor(0, 7);
         locate(13, 1);
         print(cp437(frameRows[13]));

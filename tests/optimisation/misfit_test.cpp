@@ -207,6 +207,30 @@ TEST(ScoreDatumTest, SenseUnknownAndSpecialCodes) {
     EXPECT_EQ(st.count[0], 6);
 }
 
+TEST(ScoreDatumTest, HorizontalShearShownWithPlungeOne) {
+    // Vertical planes under S1 vertical, S2 north, S3 east carry a horizontal shear of 25. The striation is
+    // shown plunging 1 degree in the direction of that shear, whatever the rounding noise of the axes does to
+    // the sign of its vertical part (a tiny upward part must not turn the shear round).
+    HandFixture fx;
+    for (float dipDirection : {45.0f, 135.0f, 225.0f, 315.0f, 30.0f}) {
+        SCOPED_TRACE(dipDirection);
+        FaultDataList list;
+        list.add(datum(90, dipDirection, 0, 0, 10));
+        PreparedData v = prepareData(list);
+        DirectionCosines raw;
+        float T = 0, N = 0;
+        stressOnPlane(v.normals[1], fx.axes[1], fx.axes[2], fx.axes[3], 100, 50, 0, raw, T, N);
+        ASSERT_LT(std::fabs(raw.z), 1e-5f);
+        float azimuth = std::atan2(raw.x, raw.y) * 180 / 3.14159265f;
+        if (azimuth < 0) azimuth += 360;
+        std::vector<DatumScore> s = scoreData(list, v, fx.axes, fx.m, OptimisationOptions{});
+        EXPECT_EQ(s[1].shearPlunge, 1);
+        EXPECT_NEAR(s[1].shearAzimuth, azimuth, 0.05f);
+        EXPECT_NEAR(angleBetween(s[1].shearDirection, raw), 1, 0.01f);
+        EXPECT_NEAR(s[1].shearDirection.z, -std::sin(1 * 3.14159265f / 180), 1e-5f);
+    }
+}
+
 TEST(ScoreDatumTest, SenseUnknownOppositeSlipFoldsToZero) {
     // A slip line plunging 60 towards 090 on a plane 60/090 that the tensor drives the other way (S1 and S3
     // exchanged: inverse movement). With code XX alpha folds to 0; with NX it is 180.

@@ -143,6 +143,32 @@ TEST(RatioSearchTest, LevelOneSamplesAndOptimum) {
     EXPECT_GT(r.fOptimum, 0);
 }
 
+TEST(RatioSearchTest, NarrowRangesSampleAroundThePresentR) {
+    // range 2 (menu B): x +/- 10, 20 then x* +/- 5; ranges 3 (C) and 4: x +/- 5, 10 then x* +/- 2
+    struct {
+        int range;
+        float pass1[5], step2;
+    } cases[] = {{2, {20, 30, 40, 50, 60}, 5}, {3, {30, 35, 40, 45, 50}, 2}, {4, {30, 35, 40, 45, 50}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range);
+        SearchFixture fx(synthetic::makeTensor(75, 120, 10, 30, 0.3), 1);
+        std::vector<float> xs;
+        fx.ctx.progress = [&](int, int, float, float s2, float) {
+            xs.push_back(s2);
+            return true;
+        };
+        AutomaticState start = automaticStart(textsOf(fx.truth, {0, 0, 1}, 0), 0.4f, 0);
+        const DirectionCosines* axes = start.axes;
+        SearchResult r = ratioSearch(c.range, axes, 0.4f, 0, fx.ctx, false);
+        ASSERT_EQ(xs.size(), 8u);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_NEAR(xs[i], c.pass1[i], 1e-3) << i;
+        EXPECT_NEAR(xs[5], xs[6] - c.step2, 1e-3);
+        EXPECT_NEAR(xs[7], xs[6] + c.step2, 1e-3);
+        EXPECT_NEAR(r.value, 0.3f, 0.03f); // the generating R
+    }
+}
+
 TEST(RotationSearchTest, EdgeOptimumSamplesBeyondTheRange) {
     // the true tensor lies 60 degrees about S1 from the start: level 1 finds the edge -45 first
     SearchFixture fx(synthetic::makeTensor(75, 120, 10, 30, 0.3), 1);
@@ -217,6 +243,27 @@ TEST(AutomaticOptimisationTest, LogLinesCarryTheTensor) {
     // rotation lines read "Run 3 Rot. S1: +2.5°"
     EXPECT_EQ(state.log[4].substr(0, 14), "Run 3 Rot. S1:");
     EXPECT_TRUE(state.log[4][15] == '+' || state.log[4][15] == '-');
+    // the angle ends with the degree sign (CP437 0xF8), blanks pad the head to 22 characters
+    size_t degree = state.log[4].find('\xF8');
+    ASSERT_LT(degree, 22u);
+    EXPECT_EQ(state.log[4].substr(degree + 1, 22 - degree - 1), std::string(22 - degree - 1, ' '));
+    // a ratio line gives the signed change of R from the line before it, two decimals
+    auto rOf = [](const std::string& line) {
+        size_t close = line.find('>');
+        return std::stof(line.substr(44, close - 44));
+    };
+    int ratioLines = 0;
+    for (int i = 5; i <= state.logCount; ++i) {
+        const std::string& l = state.log[i];
+        if (l.substr(0, 15) != "Run 3 Ratio R: ") continue;
+        ++ratioLines;
+        float change = rOf(l) - rOf(state.log[i - 1]);
+        ASSERT_TRUE(l[15] == '+' || l[15] == '-') << l;
+        float shown = std::stof(l.substr(16, 6)) * (l[15] == '-' ? -1 : 1);
+        EXPECT_NEAR(shown, change, 0.0051f) << l;
+        EXPECT_EQ(l[22], '<') << l;
+    }
+    EXPECT_GE(ratioLines, 1);
 }
 
 TEST(AutomaticOptimisationTest, ModeWithoutRatioStepMakesOneIterationPerLevel) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "data/notations.h"
@@ -96,6 +97,58 @@ TEST_F(ShearScreenTest, ProcessingFitsTheGeneratingTensorAndAppendsOnce) {
     EXPECT_EQ(lines[1].substr(0, 22), "Shear: mode 5  n= 60  ");
     EXPECT_EQ(lines[1].substr(22, 22), "<90.000 00.090 00.000 ");
     expectNoBadNumbers();
+    // the results table: a plain top line, the headings with the mode number at column 25, the row labels
+    std::string top = "╔═════════════════╦";
+    for (int i = 0; i < 58; ++i)
+        top += "═";
+    EXPECT_EQ(rightTrim(row(16)), top + "╗");
+    EXPECT_EQ(rightTrim(row(17)),
+              "║ Faults\\mean val.║ Fct.5°  │ Alpha ° │ Friction°│ Delta ° │  N mag │  T mag ║");
+    const char* labels[] = {"║ All", "║ Conjugated", "║ Activated", "║ Unactivated", "║ Rejected"};
+    for (int k = 0; k <= 4; ++k)
+        EXPECT_EQ(row(19 + k).substr(0, std::string(labels[k]).size()), labels[k]) << k;
+}
+
+TEST_F(ShearScreenTest, HandWorkedResultsInTheirCellsAndTheTensorEntry) {
+    // S1 vertical, S2 north, S3 east, R .5: an ideal normal fault 60/090 (conjugated), the same with an
+    // inverse sense (rejected, alpha 180), a horizontal tension joint and a fault 10/090 (both non activated:
+    // phi 0 and 10). Hand-worked means: all data phi 32.5, delta 27.5, Nmag 61.75, Tmag 25.93; mode 5 F
+    // 100.21; the non activated pair phi 5, delta 55, Nmag 98.49, Tmag 8.55.
+    FaultDataList list;
+    auto add = [&](float dip, float dd, float plunge, float azimuth, int code, int type) {
+        FaultDatum d;
+        d.lineNumber = list.count() + 1;
+        d.dataType = type;
+        d.planeDip = dip, d.planeDipDirection = dd, d.linePlunge = plunge, d.lineAzimuth = azimuth;
+        d.typeCode = code, d.weight = 1, d.senseWeight = 1;
+        list.add(d);
+    };
+    add(60, 90, 60, 90, 10, 1);
+    add(60, 90, 60, 90, -10, 1);
+    add(0, 0, 0, 0, 23, 4);
+    add(10, 90, 10, 90, 10, 1);
+    storeTensor("90/000", "00/000", "00/090", ".5");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Esc}", 4));
+    struct {
+        int row, column;
+        const char* text;
+    } cells[] = {
+        {19, 14, "4"},       {19, 20, " 100.21 "}, {19, 31, " 90 "},  {19, 42, " 32.5 "}, {19, 52, " 27.5 "},
+        {19, 61, " 61.75 "}, {19, 70, " 25.93 "},  {20, 14, "1"},     {20, 20, " 0 "},    {20, 42, " 60 "},
+        {22, 14, "2"},       {22, 31, " 0 "},      {22, 42, " 5 "},   {22, 52, " 55 "},   {22, 61, " 98.49 "},
+        {22, 70, " 8.55 "},  {23, 14, "1"},        {23, 31, " 180 "}, {25, 3, "4 "},      {25, 12, "1 "},
+        {25, 20, "1 "},      {25, 30, "90 "},      {25, 39, ".88 "},  {25, 65, "E "},     {25, 71, "E "},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(rowSpan(c.row, c.column, c.column + static_cast<int>(std::string(c.text).size()) - 1),
+                  c.text)
+            << c.row << ":" << c.column << " " << row(c.row);
+    // the entry: label, n, the tensor, the mean alpha and friction angle of all data, nT
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 23), "Shear: mode 5  n= 4   <");
+    EXPECT_EQ(lines[2].substr(23, 31), "90/000 00/000 00/090 .5   0   >");
+    EXPECT_EQ(lines[2].substr(54, 13), " 90   32.5 4 ");
 }
 
 TEST_F(ShearScreenTest, OpensWithTheLastTensorOfTheList) {
@@ -332,6 +385,22 @@ TEST_F(ShearScreenTest, MarkATensorWithALabel) {
     EXPECT_EQ(lines[1].substr(0, 13), "LABEL: best  ");
 }
 
+TEST_F(ShearScreenTest, MarkPromptSitsOnTheKeyLineAndEveryEndingKeyMarks) {
+    FaultDataList list = defaultTensorData(20);
+    // the prompt covers columns 30-50 of the first key line; the rest of that line stays
+    EXPECT_FALSE(run(list, "X{Enter}{AltM}"));
+    EXPECT_EQ(rowSpan(13, 1, 29), " <F1=Help> <F10=Tensor List> ");
+    EXPECT_EQ(rowSpan(13, 30, 36), "<Label:");
+    EXPECT_EQ(rowSpan(13, 50, 50), ">");
+    EXPECT_EQ(rowSpan(13, 51, 80), " <Enter=Processing> <Esc=Exit>");
+    // the label ended with Esc still marks the tensor, and the key line comes back whole
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}ab{Esc}{Esc}"));
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 7), "LABEL: ");
+    EXPECT_EQ(row(13), " <F1=Help> <F10=Tensor List> <Alt+M=Mark a Tensor> <Enter=Processing> <Esc=Exit>");
+}
+
 TEST_F(ShearScreenTest, TensorFromTheList) {
     FaultDataList list = defaultTensorData(20);
     storeTensor("70/000", "00/090", "20/180", ".5");
@@ -342,22 +411,52 @@ TEST_F(ShearScreenTest, TensorFromTheList) {
     EXPECT_EQ(rowSpan(6, 54, 59), "20/180");
     EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".5");
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "50"); // sigma2 derived from the list's R
+    // the menu shows its whole title
+    EXPECT_FALSE(run(list, "X{F10}"));
+    bool title = false;
+    for (int r = 1; r <= 25; ++r)
+        title = title || row(r).find(" Tensor from already determined ones ") != std::string::npos;
+    EXPECT_TRUE(title);
     // <EXIT> leaves the tensor as it was
     EXPECT_TRUE(run(list, "X{F10}E{Esc}"));
     EXPECT_EQ(rowSpan(6, 28, 33), "60/010");
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "25");
 }
 
+TEST_F(ShearScreenTest, TensorListPagingAndPreviousTensor) {
+    FaultDataList list = defaultTensorData(20);
+    for (int i = 1; i <= 45; ++i) {
+        std::string s1 = zeroPad(std::to_string(i), 2) + "/000",
+                    s3 = zeroPad(std::to_string(90 - i), 2) + "/180";
+        storeTensor(s1.c_str(), "00/090", s3.c_str(), ".5");
+    }
+    // ALL shows entries 17-45 under a <PREVIOUS> line; P pages back to 1-29, where "0" picks entry 1
+    EXPECT_TRUE(run(list, "X{F10}AP0{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "01/000");
+    // "Use <PREVIOUS> tensor": the entry before the last
+    EXPECT_TRUE(run(list, "X{F10}P{Esc}"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "44/000");
+}
+
 TEST_F(ShearScreenTest, OptionsAgainWithF7) {
     Settings s;
     s.optimisationMode = 1;
+    s.weighting = "N", s.frictionAngle = 10, s.alphaMax = 12, s.deltaMax = 13, s.cohesion = 2;
+    s.typeFactor = 0.3f;
     ASSERT_EQ(writeSettings(s), 0);
     FaultDataList list = defaultTensorData(20);
     EXPECT_TRUE(run(list, "X{Enter}{F7}PX{Esc}"));
     EXPECT_EQ(trim(rowSpan(2, 67, 68)), "5");
+    EXPECT_EQ(rowSpan(2, 77, 77), "Y");
     Settings stored;
     ASSERT_EQ(readSettings(stored), 0);
     EXPECT_EQ(stored.optimisationMode, 5);
+    EXPECT_EQ(stored.weighting, "Y");
+    EXPECT_FLOAT_EQ(stored.frictionAngle, 16.7f);
+    EXPECT_EQ(stored.alphaMax, 30);
+    EXPECT_EQ(stored.deltaMax, 25);
+    EXPECT_EQ(stored.cohesion, 0);
+    EXPECT_FLOAT_EQ(stored.typeFactor, 0.5f);
 }
 
 TEST(FoldSearchRatioTest, ExchangesAxes) {
@@ -410,6 +509,21 @@ TEST_F(ShearScreenTest, PlotOfAFit) {
     EXPECT_TRUE(cellShows(16, 10, "20"));
     EXPECT_TRUE(cellShows(29, 30, "Rotation angle (degree)"));
     EXPECT_TRUE(cellShows(1, 10, "Area"));
+    // the angle labels under the axis at the nearest columns to 15 + 12.7 j
+    EXPECT_TRUE(cellShows(27, 15, "-45"));
+    EXPECT_TRUE(cellShows(27, 28, "-22.5"));
+    EXPECT_TRUE(cellShows(27, 40, "0"));
+    EXPECT_TRUE(cellShows(27, 66, "45"));
+    leaveGraphics();
+
+    // the scale follows the largest sampled F (9 gives 10), not a curve that overshoots it (17.8 here)
+    FitResult wild = fitOptimum({-45, -22.5f, 0, 22.5f, 45, -40, -35, -30}, {5, 9, 1, 9, 5, 2, 9, 2}, 1, 0);
+    ASSERT_TRUE(wild.fitted);
+    ASSERT_GT(*std::max_element(wild.curve.begin(), wild.curve.end()), 10);
+    useHeadless("");
+    EXPECT_THROW(plotFit(wild, 1, "Area", "Rotation optimisation around S1 axis", false), KeysExhausted);
+    EXPECT_TRUE(cellShows(7, 10, "10"));
+    EXPECT_TRUE(cellShows(16, 10, "5"));
     leaveGraphics();
 }
 
