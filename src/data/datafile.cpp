@@ -343,12 +343,9 @@ namespace {
 
 void showSavingBox(const std::string &fullName) {
     setColor(15, 5);
-    locate(11, 5);
-    print(cp437(" ╔═══════════════════════════════════════════════════════════╗ "));
-    locate(12, 5);
-    print(cp437(" ║  Saving  file                                             ║ "));
-    locate(13, 5);
-    print(cp437(" ╚═══════════════════════════════════════════════════════════╝ "));
+    printBlock(11, 5, {" ╔═══════════════════════════════════════════════════════════╗ ",
+                       " ║  Saving  file                                             ║ ",
+                       " ╚═══════════════════════════════════════════════════════════╝ "});
     locate(12, 23);
     print(fullName.size() > 42 ? fullName.substr(fullName.size() - 42) : fullName);
 }

@@ -30,22 +30,14 @@ void drawMainMenu(const std::string& fileName) {
     setColor(5, 3);
     print(upperCase(shared().dataDirectory + fileName));
     setColor(1, 15);
-    const std::string empty = cp437("  ║                                                                          ║  ");
-    const std::vector<std::string> frame = {
-        cp437("  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  "), empty, empty,
-        cp437("  ║     C: PROGRAMS                                                          ║  "), empty, empty,
-        cp437("  ╚══════════════════════════════════════════════════════════════════════════╝  ")};
-    for (size_t i = 0; i < frame.size(); ++i) {
-        locate(3 + static_cast<int>(i), 1);
-        print(frame[i]);
-    }
+    const char* empty = "  ║                                                                          ║  ";
+    printBlock(3, 1, {"  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  ", empty, empty,
+                      "  ║     C: PROGRAMS                                                          ║  ", empty, empty,
+                      "  ╚══════════════════════════════════════════════════════════════════════════╝  "});
     setColor(15, 1);
-    locate(22, 7);
-    print(cp437(" ╔════════════════════════════════════════════════════════════════╗ "));
-    locate(23, 7);
-    print(cp437(" ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ "));
-    locate(24, 7);
-    print(cp437(" ╚════════════════════════════════════════════════════════════════╝ "));
+    printBlock(22, 7, {" ╔════════════════════════════════════════════════════════════════╗ ",
+                       " ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
+                       " ╚════════════════════════════════════════════════════════════════╝ "});
     setColor(13, 1);
     locate(23, 15);
     print("C");
@@ -86,13 +78,9 @@ void titleScreen() {
     resetScrollWindow();
     clearScreen();
     setColor(4, 3);
-    const char* block[] = {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
-                           "█        K E S T R A          █", "█                             █",
-                           "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"};
-    for (int i = 0; i < 5; ++i) {
-        locate(1 + i, 22);
-        print(cp437(block[i]));
-    }
+    printBlock(1, 22, {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
+                       "█        K E S T R A          █", "█                             █",
+                       "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"});
     setColor(0, 7);
     locate(6, 1);
     print("", true);
@@ -141,12 +129,8 @@ void farewell() {
     setColor(0, 7);
     clearScreen();
     setColor(0, 3);
-    locate(10, 20);
-    print(cp437(" ╔═══════════════════════════════════╗ "));
-    locate(11, 20);
-    print(cp437(" ║    Best regards from KESTRA  !!   ║ "));
-    locate(12, 20);
-    print(cp437(" ╚═══════════════════════════════════╝ "));
+    printBlock(10, 20, {" ╔═══════════════════════════════════╗ ", " ║    Best regards from KESTRA  !!   ║ ",
+                        " ╚═══════════════════════════════════╝ "});
     setColor(7, 0);
     refreshScreen();
     // Options saved meanwhile by other screens come from the file; the run's directory and name are its own.

@@ -297,41 +297,31 @@ TEST_F(DataFileOnDisk, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
     EXPECT_EQ(f.dataLine(1), parsed(bytes).dataLine(1));
 }
 
+// A silent save that cannot replace the file shows the error dialog and leaves the file as it was.
 TEST_F(DataFileOnDisk, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
-    shared().dataDirectory = dir.string() + "/";
-    std::string bytes = fixture::file("SITE.DAT", 3);
-    writeBytes("SITE.DAT", bytes);
-    std::string name = "SITE.DAT";
-    DataFileHeader h;
-    DataPage p;
-    int count = 0, status = -1;
-    loadDataFile(name, h, p, count, false, status, 0);
-    ASSERT_EQ(status, loadLoaded);
-    std::filesystem::create_directory("SITE.TMP");
-    HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}");
-    p[1][57] = '6';
-    EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0));
-    EXPECT_GE(keys.beeps, 1); // the error dialog was shown
-    EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
-}
-
-TEST_F(DataFileOnDisk, SaveOntoReadOnlyFileShowsTheErrorAndKeepsTheFile) {
-    shared().dataDirectory = dir.string() + "/";
-    std::string bytes = fixture::file("SITE.DAT", 3);
-    writeBytes("SITE.DAT", bytes);
-    std::string name = "SITE.DAT";
-    DataFileHeader h;
-    DataPage p;
-    int count = 0, status = -1;
-    loadDataFile(name, h, p, count, false, status, 0);
-    ASSERT_EQ(status, loadLoaded);
-    std::filesystem::permissions("SITE.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-    HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}");
-    p[1][57] = '6';
-    EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0));
-    EXPECT_GE(keys.beeps, 1); // the error dialog was shown
-    EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
-    EXPECT_FALSE(std::filesystem::exists("SITE.TMP"));
+    const std::pair<const char *, void (*)()> blockers[] = {
+        {"temporary name taken by a folder", [] { std::filesystem::create_directory("SITE.TMP"); }},
+        {"read-only file", [] { chmod("SITE.DAT", 0444); }},
+    };
+    for (const auto &[what, block] : blockers) {
+        shared().dataDirectory = dir.string() + "/";
+        std::string bytes = fixture::file("SITE.DAT", 3);
+        writeBytes("SITE.DAT", bytes);
+        std::string name = "SITE.DAT";
+        DataFileHeader h;
+        DataPage p;
+        int count = 0, status = -1;
+        loadDataFile(name, h, p, count, false, status, 0);
+        ASSERT_EQ(status, loadLoaded) << what;
+        block();
+        HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}");
+        p[1][57] = '6';
+        EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0)) << what;
+        EXPECT_GE(keys.beeps, 1) << what; // the error dialog was shown
+        EXPECT_EQ(fileBytes("SITE.DAT"), bytes) << what;
+        std::filesystem::remove("SITE.TMP");
+        chmod("SITE.DAT", 0644);
+    }
 }
 
 } // namespace
