@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitized bench clean
+.PHONY: all deps build run test test-sanitized fuzz soak bench clean
 
 all: build
 
@@ -28,10 +28,22 @@ test-sanitized: deps
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
 
+# Each fuzz target for FUZZ_SECONDS (all at once), in a clang build of its own.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKESTRA_FUZZ=ON -DKESTRA_TESTS=OFF
+	cmake --build build-fuzz --target fuzzers -j $(JOBS)
+	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# The long random-key soak: SOAK_KEYS keys (SOAK_SEED replays a run).
+SOAK_KEYS ?= 100000
+soak: build
+	KESTRA_SOAK_KEYS=$(SOAK_KEYS) $(BUILD)/test_hardening --gtest_filter='Soak.*'
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) build-sanitized build-bench
+	rm -rf $(BUILD) build-sanitized build-bench build-fuzz

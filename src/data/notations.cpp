@@ -67,6 +67,8 @@ void pitchOnPlane(float dipDirection, float plunge, float azimuth, float& pitch,
 
 std::string formatOrientation(float dip, float dipDirection, float plunge, float azimuth,
                               OrientationMode mode, int part) {
+    // A mode read from a hand-edited file may be any number; one beyond int would make the digits undefined.
+    if (!(std::fabs(mode) < 1e6f)) mode = 0;
     int p = static_cast<int>(std::floor(mode / 10));
     int l = static_cast<int>(std::floor(mode - 10 * static_cast<float>(p)));
     if (part == 1) l = 0;

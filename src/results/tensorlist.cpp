@@ -62,6 +62,12 @@ std::vector<std::string> listEntries(const std::string &bytes) {
     return entries;
 }
 
+// The initial count of an entry: a whole number; a damaged field ("5e15", garbage) reads 0.
+int countField(const std::string &text) {
+    float v = textValue(text);
+    return v >= 0 && v < 1e6f ? static_cast<int>(v) : 0;
+}
+
 std::string between(const std::string &text, size_t from, size_t length) {
     return text.size() > from ? text.substr(from, length) : std::string();
 }
@@ -158,7 +164,7 @@ void readTensorList(const std::string &directory, const std::string &fileName, c
         const std::string &entry = entries[entries.size() - wanted];
         choice = between(entry, 23, 31);
         // The initial count is written from column 66.
-        initialCount = static_cast<int>(textValue(between(entry, 65, 4)));
+        initialCount = countField(between(entry, 65, 4));
         return;
     }
 
@@ -189,6 +195,6 @@ void readTensorList(const std::string &directory, const std::string &fileName, c
     } else if (choice == "NEXT") {
         position = menu.matches + 28;
     } else {
-        initialCount = static_cast<int>(textValue(between(item, 69, 4)));
+        initialCount = countField(between(item, 69, 4));
     }
 }

@@ -59,6 +59,8 @@ int notationMenu(const std::vector<std::string>& lines, int top, int left, int c
 } // namespace
 
 void orientationModeDialog(int row, int column, float& mode, int which) {
+    // The settings file may hold any number here; one beyond int would make the digits undefined.
+    if (!(std::fabs(mode) < 1e6f)) mode = 0;
     int plane = static_cast<int>(std::floor(mode / 10));
     int line = static_cast<int>(mode) - 10 * plane;
     std::string title = which == 1 ? " Input mode for orientation data " : " Output mode for orientation data ";

@@ -175,8 +175,16 @@ int writeLinesAtomically(const std::string& path, const std::vector<std::string>
 
 int appendLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string target = resolveFileName(path);
+    // A last line without its line end (cut off, or saved so by an editor) is ended first, so the first new line
+    // starts a line of its own instead of running on in that one and being lost with it.
+    bool unended = false;
+    if (FILE* in = std::fopen(target.c_str(), "rb")) {
+        unended = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) != '\n';
+        std::fclose(in);
+    }
     FILE* f = std::fopen(target.c_str(), "ab");
     if (!f) return errorCodeFromErrno(errno);
+    if (unended) std::fwrite("\r\n", 1, 2, f);
     for (const auto& l : lines) {
         std::fwrite(l.data(), 1, l.size(), f);
         std::fwrite("\r\n", 1, 2, f);

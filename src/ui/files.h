@@ -38,7 +38,8 @@ int writeAllBytes(int fd, const std::string& bytes);
 // Test hook: called by writeChunksAtomically after each piece written to the temporary file (step = its number),
 // after the flush (step = -1) and after the rename (step = -2). Lets tests kill the process at every step.
 void setAtomicWriteHook(void (*hook)(int step));
-// Appends lines (CR LF) to a file, creating it. Returns the error code.
+// Appends lines (CR LF) to a file, creating it; a last line without its line end is ended first. Returns the
+// error code.
 int appendLines(const std::string& path, const std::vector<std::string>& lines);
 // Deletes files of a folder whose names end with the suffix, ignoring case; errors are ignored.
 void deleteFilesWithSuffix(const std::string& folder, const std::string& suffix);

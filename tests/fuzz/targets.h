@@ -1,0 +1,477 @@
+#pragma once
+// The readers of untrusted bytes, one entry per fuzz target. The libFuzzer programs and the replay test of the
+// ordinary suite call the same functions, so every input kept under regressions/ is checked on every test run.
+// Each entry works in the current directory (the caller provides a scratch folder) and throws through
+// fuzzCheck when a reader breaks a promise a user would notice; sanitizers catch the rest.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "data/codes.h"
+#include "data/datafile.h"
+#include "data/datasets.h"
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "geometry/orientationtext.h"
+#include "hardening/screencheck.h"
+#include "data/datalines.h"
+#include "results/tensorlist.h"
+#include "shell/datafilescreen.h"
+#include "shell/settingsdialog.h"
+#include "ui/console.h"
+#include "ui/files.h"
+#include "ui/headless.h"
+#include "ui/keys.h"
+#include "ui/help.h"
+#include "ui/settings.h"
+
+namespace fuzz {
+
+// A broken promise: uncaught, it ends a fuzz program as a crash; the replay test reports it with the file.
+struct FuzzCheckFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+inline void fuzzCheck(bool ok, const char* what) {
+    if (!ok) throw FuzzCheckFailed(std::string("fuzz check failed: ") + what);
+}
+
+inline void freshRun(const std::string& keys) {
+    programState() = ProgramState{};
+    useHeadless(keys);
+    setColor(7, 0);
+    resetScrollWindow();
+    clearScreen();
+}
+
+// Runs a screen to the end of its key script; running out of keys is how a scripted run ends.
+template <class F>
+void untilKeysRunOut(F&& f) {
+    try {
+        f();
+    } catch (const KeysExhausted&) {
+    } catch (const RestartProgram&) {
+    }
+}
+
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+inline void writeBytesTo(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+inline std::string readBack(const std::string& path) {
+    std::string bytes;
+    readFileBytes(path, bytes);
+    return bytes;
+}
+
+// A fuzz program works in a scratch folder of its own, removed when it ends.
+inline void enterScratchFolder() {
+    static std::string folder;
+    // In memory where there is a tmpfs: the writers flush every file to disk, which would set the pace.
+    char shm[] = "/dev/shm/kestra-fuzz-XXXXXX";
+    char tmp[] = "/tmp/kestra-fuzz-XXXXXX";
+    char* tmpl = mkdtemp(shm);
+    if (!tmpl) tmpl = mkdtemp(tmp);
+    if (!tmpl) std::abort();
+    folder = tmpl;
+    std::filesystem::current_path(folder);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    });
+}
+
+// --- the settings file -----------------------------------------------------------------------------------------
+inline void settingsTarget(const std::string& bytes) {
+    Settings s;
+    parseSettings(bytes, s);
+    for (float v : {s.inputMode, s.outputMode, s.coneAngle, s.cohesion, s.frictionAngle, s.alphaMax, s.deltaMax,
+                    s.optimisationMode, s.typeFactor})
+        fuzzCheck(std::isfinite(v), "settings number finite");
+    // What the program writes it must read back: the text fields survive a write and a read unchanged.
+    std::vector<std::string> lines = settingsLines(s);
+    fuzzCheck(lines.size() == 10, "ten settings lines");
+    Settings again;
+    parseSettings(joinedLines(lines), again);
+    fuzzCheck(rightTrim(again.dataDirectory) == rightTrim(s.dataDirectory), "directory survives");
+    fuzzCheck(rightTrim(again.dataFileName) == rightTrim(s.dataFileName), "file name survives");
+    fuzzCheck(again.projection == s.projection && again.hemisphere == s.hemisphere, "projection survives");
+    fuzzCheck(again.plottingMode == s.plottingMode && again.weighting == s.weighting &&
+                  again.countingDeviation == s.countingDeviation,
+              "flags survive");
+    // The settings dialog over the file as it stands, through every sub-dialog; it writes the file anew.
+    writeBytesTo(settingsFileName, bytes);
+    freshRun("I{Esc}O{Esc}S{Esc}W{Esc}P{Esc}{Esc}");
+    untilKeysRunOut([] { settingsDialog(false); });
+    Settings fromFile;
+    fuzzCheck(readSettings(fromFile) == 0, "written settings readable");
+    fuzzCheck(splitLines(readBack(settingsFileName)).size() == 10, "settings file whole");
+}
+
+// --- orientation texts --------------------------------------------------------------------------------------
+inline void orientationTarget(const std::string& bytes) {
+    float first = -1, second = -1;
+    readOrientationText(bytes, first, second);
+    fuzzCheck(std::isfinite(first) && std::isfinite(second), "orientation finite");
+    float dip = 0, direction = 0;
+    readCompiledField(bytes, dip, direction);
+    fuzzCheck(std::isfinite(dip) && std::isfinite(direction), "compiled field finite");
+    // Whatever was read is shown again in every notation.
+    float mode = 11;
+    if (!bytes.empty()) mode = static_cast<float>(10 * (1 + bytes[0] % 4) + 1 + (bytes.back() & 0x7f) % 5);
+    for (int part = 1; part <= 3; ++part) {
+        formatOrientation(first, second, dip, direction, mode, part);
+        // A mode is any number a settings file holds.
+        formatOrientation(first, second, dip, direction, textValue(bytes), part);
+    }
+    axisText(first, second);
+    degreesText(first, 2);
+    strikeText(first, second, 2);
+    strikeText(first, second, 3);
+    float pitch = 0;
+    std::string letter;
+    pitchOnPlane(second, dip, direction, pitch, letter);
+    fuzzCheck(std::isfinite(pitch), "pitch finite");
+    dipSenseLetter(second);
+}
+
+// --- fracture codes -----------------------------------------------------------------------------------------
+inline void codesTarget(const std::string& bytes) {
+    int n = codeFromText(bytes);
+    std::string back = textFromCode(static_cast<float>(n));
+    // A known code is its own text again; anything else reads as "XX" (0).
+    if (n != 0) fuzzCheck(back == bytes, "code text round trip");
+    else fuzzCheck(back == "XX", "unknown code is XX");
+    int family = codeFamily(n);
+    fuzzCheck(family >= -2 && family <= 3, "code family in range");
+}
+
+// --- the data file ----------------------------------------------------------------------------------------------
+inline void dataFileTarget(const std::string& bytes) {
+    DataFile file;
+    parseDataFile(bytes, file);
+    std::string rebuilt;
+    for (size_t i = 0; i < file.lines.size(); ++i) rebuilt += file.lines[i] + file.ends[i];
+    fuzzCheck(rebuilt == bytes, "lines and ends give back the bytes");
+
+    DataFileHeader header;
+    headerFromFile(file, header);
+    int count = loadedLineCount(file);
+    fuzzCheck(count >= 0 && count <= maxDataLines, "loaded count bounded");
+    std::array<int, 10> sets = dataSetCounts(file, count);
+    int inSets = 0;
+    for (int c : sets) inSets += c;
+    fuzzCheck(inSets == count, "every line in one set");
+    std::array<bool, 10> all;
+    all.fill(true);
+    FaultDataList list;
+    buildDataList(file, count, all, list);
+    for (int w = 1; w <= count; ++w) {
+        const std::string& line = file.dataLine(w);
+        kinematicDigit(line, 45);
+        for (char rule : {'I', 'R', 'A', 'K', 'S'}) {
+            std::string changed = indexRuleLine(line, rule, 45);
+            fuzzCheck(changed.size() >= line.size(), "index rule keeps the line");
+            for (size_t c = 0; c < line.size(); ++c)
+                if (c != 57 && c != 59) fuzzCheck(changed[c] == line[c], "index rule touches only its columns");
+        }
+        for (char cls : {'A', 'C', 'P', 'S', 'X', 'U', 'N', 'R', 'J'}) lineInClass(line, cls);
+    }
+
+    // Saving an unedited page keeps every data line as it was.
+    for (int p : {0, count / pageLineCount}) {
+        DataPage page;
+        pageFromFile(file, count, p, page);
+        DataFileHeader h = header;
+        std::string saved = dataFileBytes(file, "FUZZ.DAT", h, page, count, p);
+        DataFile again;
+        parseDataFile(saved, again);
+        if (file.lines.size() >= static_cast<size_t>(headerLineCount)) {
+            fuzzCheck(again.lines.size() == file.lines.size(), "save keeps the line count");
+            for (int w = 1; w <= file.dataLineCount(); ++w)
+                fuzzCheck(again.dataLine(w) == file.dataLine(w), "save keeps unedited data lines");
+        }
+    }
+
+    // The loader from disk, and a rewrite by an index rule that leaves the file whole.
+    writeBytesTo("FUZZ.DAT", bytes);
+    DataFile loaded;
+    int err = readDataFile("FUZZ.DAT", loaded);
+    fuzzCheck(err == 0 || err == 102, "a readable file loads or is refused");
+    if (err == 0) {
+        fuzzCheck(loaded.lines == file.lines, "disk and bytes agree");
+        int rc = rewriteDataLines("FUZZ.DAT", maxDataLines,
+                                  [](const std::string& l) { return indexRuleLine(l, 'I', 45); });
+        fuzzCheck(rc == 0, "rewrite succeeds");
+        DataFile after;
+        fuzzCheck(readDataFile("FUZZ.DAT", after) == 0, "rewritten file is a data file");
+        fuzzCheck(after.lines.size() == loaded.lines.size(), "rewrite keeps the line count");
+        for (int n = 1; n <= headerLineCount && n <= static_cast<int>(after.lines.size()); ++n)
+            fuzzCheck(after.lines[n - 1] == loaded.lines[n - 1], "rewrite keeps the header");
+    }
+}
+
+// --- the data-file screen over a file ---------------------------------------------------------------------------
+// A user's walk through the screen: edit indexes across pages and save, the index rules, the data sets and the
+// programs menu. Afterwards the file is as it was or a whole data file with all its data lines.
+inline void dataFileScreenTarget(const std::string& bytes) {
+    // The first visit opens the load dialog with the current name: Enter takes it.
+    static const char* tours[] = {
+        "{Enter}1{Down}2{Down}3{PgDn}{PgDn}4{PgUp}{Up}5{F4}{Enter}R{Enter}{Esc}{Esc}",
+        "{Enter}{F5}{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{F6}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}",
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}B{Enter}{Enter}{Enter}"
+        "{Enter}{Enter}{F2}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}",
+        "{Enter}{End}{Down}{Down}9{Home}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}7{F4}{Enter}R"
+        "{Esc}",
+    };
+    writeBytesTo("FUZZ.DAT", bytes);
+    DataFile before;
+    bool wasDataFile = readDataFile("FUZZ.DAT", before) == 0 && !before.lines.empty();
+    freshRun(tours[bytes.size() % 4]);
+    Settings s;
+    s.dataFileName = "FUZZ.DAT";
+    writeSettings(s);
+    shared() = s;
+    untilKeysRunOut([] {
+        std::string name = "FUZZ.DAT";
+        int count = 0;
+        dataFileScreen(name, count);
+    });
+    std::string after = readBack("FUZZ.DAT");
+    if (after == bytes) return;
+    DataFile now;
+    fuzzCheck(readDataFile("FUZZ.DAT", now) == 0 && !now.lines.empty() && isDataFileLine(now.lines[0]),
+              "a changed file is a data file");
+    if (wasDataFile) fuzzCheck(now.dataLineCount() == before.dataLineCount(), "no data line lost or gained");
+}
+
+// A headless backend that checks the screen before every key: no NaN or infinity shown.
+struct CheckedBackend : HeadlessBackend {
+    std::string pollKey(int waitMs) override {
+        if (!keys.empty()) {
+            bool dialog = fileDialogOnScreen();
+            for (int r = 1; r <= 25; ++r)
+                if (showsNonNumber(rowText(r), dialog))
+                    throw FuzzCheckFailed("fuzz check failed: no NaN on the screen; row " + std::to_string(r) + ": " +
+                                          rowUtf8(r));
+        }
+        return HeadlessBackend::pollKey(waitMs);
+    }
+};
+inline void freshCheckedRun(const std::string& keys) {
+    static CheckedBackend backend;
+    freshRun("");
+    backend = CheckedBackend{};
+    addKeys(backend, keys);
+    setConsoleBackend(&backend);
+}
+
+// Eight data of every kind, for the programs that read a tensor list beside them.
+inline std::string shearData() {
+    std::vector<std::string> lines = fixture::header("FUZZ.DAT");
+    const char* o1[] = {"45/120", "60/200", "30/300", "80/010", "90/360", "00/000", "70/045", "55/250"};
+    const char* o2[] = {"30/150", "55/180", "10/010", "20/100", "00/090", "90/000", "40/080", "50/270"};
+    const char* codes[] = {"NX", "ID", "SA", "TJ", "NS", "MJ", "IS", "ND"};
+    const char types[] = "11143151";
+    for (int i = 0; i < 8; ++i) {
+        fixture::Line l;
+        l.number = i + 1;
+        l.type = types[i];
+        l.ori1 = l.ori1c = o1[i];
+        l.ori2 = l.ori2c = o2[i];
+        l.code = codes[i];
+        lines.push_back(fixture::text(l));
+    }
+    return fixture::joined(lines);
+}
+
+// --- the tensor list in the rotational optimisation -------------------------------------------------------
+// The last tensor of a damaged list fills the tensor table; processing, the list menu and the searches run on it.
+// The screen shows the list's texts as they stand, so a lowercase "n" or "a" of the input is made upper case:
+// then no "nan", "NaN" or "inf" on the screen can come from the file, only from the program's numbers.
+inline void shearScreenTarget(const std::string& input) {
+    std::string bytes = input;
+    for (char& c : bytes)
+        if (c == 'n' || c == 'a') c = static_cast<char>(c - 32);
+    writeBytesTo("FUZZ.DAT", shearData());
+    writeBytesTo("FUZZ.kes", bytes);
+    const std::string toShear = "{Enter}{Enter}{Enter}{End}{Bksp}{Bksp}{Bksp}{Bksp}8{Enter}BX";
+    static const char* tours[] = {
+        "{Enter}{Esc}{Esc}{Esc}{Esc}",
+        "{F10}{End}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
+        "{F2}{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
+        "{Enter}{F3}1{Enter}10{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
+    };
+    Settings s;
+    s.dataFileName = "FUZZ.DAT";
+    writeSettings(s);
+    freshCheckedRun(toShear + tours[input.size() % 4]);
+    shared() = s;
+    untilKeysRunOut([] {
+        std::string name = "FUZZ.DAT";
+        int count = 0;
+        dataFileScreen(name, count);
+    });
+    std::string list = readBack("FUZZ.kes");
+    fuzzCheck(list.compare(0, bytes.size(), bytes) == 0, "the tensor list is only appended to");
+}
+
+// --- the tensor list ----------------------------------------------------------------------------------------
+inline void tensorListTarget(const std::string& bytes) {
+    writeBytesTo("FUZZ.kes", bytes);
+    for (const char* kind : {"LAST", "PREVIOUS"}) {
+        freshRun("");
+        std::string choice;
+        int position = 0, initialCount = 0;
+        readTensorList("", "FUZZ.DAT", kind, choice, position, initialCount);
+        fuzzCheck(choice.size() <= 31, "tensor text bounded");
+    }
+    // A tensor stored now is the last one read back, whatever the list held before, and nothing before it changes.
+    freshRun("");
+    TensorTexts stored{};
+    stored[1] = "25/310";
+    stored[2] = "05/040";
+    stored[3] = "64/200";
+    stored[9] = ".5";
+    fuzzCheck(appendTensorEntry("", "FUZZ.DAT", "Shear:  5", 8, 8, stored, 1.5f, 2.5f, "stored") == 0, "append");
+    std::string last;
+    int lastPosition = 0, lastInitial = 0;
+    readTensorList("", "FUZZ.DAT", "LAST", last, lastPosition, lastInitial);
+    fuzzCheck(last.compare(0, 20, "25/310 05/040 64/200") == 0, "the stored tensor is the last one");
+    fuzzCheck(readBack("FUZZ.kes").compare(0, bytes.size(), bytes) == 0, "the list is only appended to");
+    writeBytesTo("FUZZ.kes", bytes);
+
+    // The menu kinds, paging forwards and back as a user would, from the keys the input ends with.
+    const char* scripts[] = {"{End}{Enter}", "{Home}{Enter}{End}{Enter}{Home}{Enter}", "{PgUp}{Enter}", "{Esc}"};
+    for (const char* kind : {"ALL", "SHEAR", "DIEDER", "LABEL"}) {
+        const char* script = scripts[bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 4];
+        freshRun(script);
+        untilKeysRunOut([&] {
+            std::string choice;
+            int position = 0, initialCount = 0;
+            for (int round = 0; round < 8; ++round) {
+                readTensorList("", "FUZZ.DAT", kind, choice, position, initialCount);
+                if (choice != "PREVIOUS" && choice != "NEXT") break;
+            }
+        });
+    }
+}
+
+// --- help texts ---------------------------------------------------------------------------------------------
+inline void helpTarget(const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directory("Help", ec);
+    writeBytesTo("Help/FUZZ.txt", bytes);
+    freshRun("");
+    int maxLines = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 5 * 50;
+    HelpPage page;
+    fuzzCheck(loadHelpPage("FUZZ.txt", maxLines, page), "help page loads");
+    fuzzCheck(!page.lines.empty() && page.itemCount + 1 <= static_cast<int>(page.lines.size()), "help items");
+    for (const std::string& l : page.lines) {
+        fuzzCheck(l.size() <= 71, "help line fits the box");
+        for (unsigned char c : l) fuzzCheck(c >= 32, "no control bytes on screen");
+    }
+    // The viewer over it: scroll, open the topic under the bar (a missing topic shows its error), leave.
+    freshRun("{Down}{Down}{PgDn}{Enter}{Enter}{Esc}{End}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}");
+    untilKeysRunOut([] { helpViewer("FUZZ.txt", 0); });
+}
+
+// --- saved screen pictures ------------------------------------------------------------------------------------
+// A damaged or foreign "*.pic" restores what it can; the screen stays a valid screen and saves and restores
+// itself unchanged.
+inline void pictureTarget(const std::string& bytes) {
+    writeBytesTo("FUZZ.pic", bytes);
+    freshRun("");
+    print("screen before the picture");
+    restoreScreen("FUZZ.pic");
+    fuzzCheck(cursorRow() >= 1 && cursorRow() <= 25 && cursorColumn() >= 1 && cursorColumn() <= 80,
+              "cursor on the screen");
+    const ScreenBuffer& sc = screenBuffer();
+    for (const auto& r : sc.cells)
+        for (const Cell& c : r) fuzzCheck(c.fg <= 15 && c.bg <= 15, "colours in range");
+    ScreenBuffer restored = sc;
+    saveScreen("AGAIN.pic");
+    clearScreen();
+    restoreScreen("AGAIN.pic");
+    for (int r = 1; r <= screenRows; ++r)
+        for (int c = 1; c <= screenColumns; ++c) {
+            const Cell& a = restored.at(r, c);
+            const Cell& b = screenBuffer().at(r, c);
+            fuzzCheck(a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink, "picture round trip");
+        }
+    fuzzCheck(cursorRow() == restored.cursorRow && cursorColumn() == restored.cursorColumn, "cursor round trip");
+}
+
+// --- line splitting and number reading ----------------------------------------------------------------------
+inline void splitLinesTarget(const std::string& bytes) {
+    std::vector<std::string> lines = splitLines(bytes);
+    size_t newlines = 0;
+    for (char c : bytes) newlines += c == '\n';
+    bool tail = !bytes.empty() && bytes.back() != '\n';
+    fuzzCheck(lines.size() == newlines + (tail ? 1 : 0), "one line per line end");
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        fuzzCheck(lines[i].find('\n') == std::string::npos, "no line end inside a line");
+        fuzzCheck(bytes.compare(at, lines[i].size(), lines[i]) == 0, "line is the bytes");
+        at += lines[i].size();
+        if (at < bytes.size() && bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+        if (at < bytes.size()) {
+            fuzzCheck(bytes[at] == '\n', "line ends at a line end");
+            ++at;
+        }
+    }
+    fuzzCheck(at == bytes.size(), "all bytes in lines");
+}
+
+inline void textValueTarget(const std::string& bytes) {
+    float v = textValue(bytes);
+    fuzzCheck(std::isfinite(v), "VAL is finite");
+    // The program's number text reads back as the number it shows.
+    float shown = v;
+    if (bytes.size() >= 4) std::memcpy(&shown, bytes.data(), 4);
+    if (std::isfinite(shown) && (shown == 0 || std::fabs(shown) >= 1e-37f)) {
+        std::string text = numberText(shown);
+        fuzzCheck(text.size() <= 13, "number text short");
+        float back = textValue(text);
+        fuzzCheck(std::fabs(back - shown) <= 1e-6f * std::fabs(shown), "number text reads back");
+        std::string item = numberItem(shown);
+        fuzzCheck(textValue(item) == back, "item reads as its text");
+    }
+}
+
+struct Target {
+    const char* name;
+    void (*run)(const std::string&);
+};
+inline const std::array<Target, 11>& targets() {
+    static const std::array<Target, 11> all{{{"settings", settingsTarget},
+                                            {"orientation", orientationTarget},
+                                            {"codes", codesTarget},
+                                            {"datafile", dataFileTarget},
+                                            {"datafilescreen", dataFileScreenTarget},
+                                            {"tensorlist", tensorListTarget},
+                                            {"shearscreen", shearScreenTarget},
+                                            {"help", helpTarget},
+                                            {"picture", pictureTarget},
+                                            {"splitlines", splitLinesTarget},
+                                            {"textvalue", textValueTarget}}};
+    return all;
+}
+
+} // namespace fuzz
