@@ -13,7 +13,7 @@ OptimisationOptions optionsFromSettings(const Settings& s) {
     o.frictionAngle = s.frictionAngle;
     o.alphaMax = s.alphaMax;
     o.deltaMax = s.deltaMax;
-    o.optimisationMode = static_cast<int>(s.optimisationMode);
+    o.optimisationMode = wholeNumber(s.optimisationMode);
     o.typeFactor = s.typeFactor;
     return o;
 }

@@ -98,12 +98,12 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         } else if (key == "T") {
             float value = static_cast<float>(initialDataCount);
             editNumber(13, "Total number of valid data", "", value);
-            initialDataCount = static_cast<int>(value);
+            initialDataCount = wholeNumber(value);  // "9E+30" is no count
         } else if (key == "O") {
             std::vector<std::string> m = {" Optimisation mode "};
             for (const char* item : modeItems)
                 m.push_back(item);
-            int mode = static_cast<int>(settings.optimisationMode);
+            int mode = wholeNumber(settings.optimisationMode);
             int row = mode >= 1 && mode <= 9 ? modeItem(mode) : 1, off = 0, c = 0;
             std::string choice;
             menuBox(7, 0, 6, 30, 11, 38, m, 11, menuModeHotKeys, choice, c, row, off);

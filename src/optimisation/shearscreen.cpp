@@ -95,10 +95,10 @@ struct ShearProgram {
     void readOptions() {
         settings = shared();
         readSettings(settings);
-        int mode = static_cast<int>(settings.optimisationMode);
+        int mode = wholeNumber(settings.optimisationMode);
         optimisationOptions(settings, nT, modeText);
-        if (modeText.empty() || static_cast<int>(settings.optimisationMode) != mode)
-            modeText = modeMenuLine(static_cast<int>(settings.optimisationMode));
+        if (modeText.empty() || wholeNumber(settings.optimisationMode) != mode)
+            modeText = modeMenuLine(wholeNumber(settings.optimisationMode));
         writeSettings(settings);
         options = optionsFromSettings(settings);
     }

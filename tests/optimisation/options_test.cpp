@@ -1,3 +1,4 @@
+#include "optimisation/misfit.h"
 #include "optimisation/options.h"
 #include "support/fixtures.h"
 
@@ -87,4 +88,12 @@ TEST(ModeMenuLineTest, Lines) {
     EXPECT_EQ(modeMenuLine(5), " <5> : Composite Function       MIN ");
     EXPECT_EQ(modeMenuLine(9), " <9> : normal stress  Nmag      MAX ");
     EXPECT_EQ(modeMenuLine(0), "");
+}
+
+TEST(OptionsFromSettings, ModeNoIntCanHoldIsNoMode) {
+    Settings s;
+    s.optimisationMode = 1e30f;  // a hand-edited settings file
+    EXPECT_EQ(optionsFromSettings(s).optimisationMode, 0);
+    s.optimisationMode = 7.9f;
+    EXPECT_EQ(optionsFromSettings(s).optimisationMode, 7);
 }
