@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <cstdlib>
 #include <random>
 #include <sched.h>
 #include <signal.h>
@@ -297,6 +298,8 @@ TEST(SoakScreenCheck, FindsNaNAndInfinityButNotWords) {
 
 TEST_F(Soak, RandomKeysNeverCrashHangOrDamageData) {
     uint64_t seed = static_cast<uint64_t>(envNumber("KESTRA_SOAK_SEED", 0));
+    // CI must judge the same keys every time; elsewhere each run tries new ones.
+    if (seed == 0 && std::getenv("CI")) seed = 20261222;
     if (seed == 0) seed = (static_cast<uint64_t>(std::random_device{}()) << 20) ^ std::random_device{}();
     long budget = envNumber("KESTRA_SOAK_KEYS", 5000);
     long hangSeconds = envNumber("KESTRA_SOAK_HANG_SECONDS", 30);
