@@ -1,5 +1,6 @@
 #include "ui/terminal.h"
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,11 @@ struct TerminalBackend : ConsoleBackend {
 
     void start() {
         std::setlocale(LC_ALL, "");
+        // With no locale set at all (a bare ssh or service environment) the terminal is still almost surely
+        // UTF-8; without this the box characters and typed accents would be lost.
+        const char* ctype = std::setlocale(LC_CTYPE, nullptr);
+        if (ctype && (std::strcmp(ctype, "C") == 0 || std::strcmp(ctype, "POSIX") == 0))
+            std::setlocale(LC_CTYPE, "C.UTF-8");
         setenv("ESCDELAY", "25", 0);
         initscr();
         cbreak();

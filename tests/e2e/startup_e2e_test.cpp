@@ -12,6 +12,8 @@ TEST_F(StartupEndToEnd, FirstStartWritesSettingsAndExitErasesPictures) {
     TmuxSession tmux(dir.string(), KESTRA_BINARY);
     ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("K E S T R A")) << tmux.screen();
+    // The block characters arrive as themselves, locale or no locale.
+    EXPECT_NE(tmux.screen().find("█▀▀▀▀"), std::string::npos) << tmux.screen();
     tmux.keys("Space");
     // No settings file: the settings dialog comes first, with the first-start values.
     ASSERT_TRUE(tmux.waitFor("Set default values")) << tmux.screen();
