@@ -30,7 +30,8 @@ test-sanitized: deps
 
 # Each fuzz target for FUZZ_SECONDS (all at once), in a clang build of its own.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz:
+	@bash tools/deps.sh clang libclang-rt-14-dev
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DKESTRA_FUZZ=ON -DKESTRA_TESTS=OFF
 	cmake --build build-fuzz --target fuzzers -j $(JOBS)
 	@bash tools/fuzz.sh build-fuzz $(FUZZ_SECONDS)

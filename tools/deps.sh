@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Checks the Debian packages the build needs; installs the missing ones when run as root.
+# Checks the Debian packages the build needs (and those named as arguments); installs the missing ones when run
+# as root.
 set -eu
 need=(g++ cmake ninja-build pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
-      googletest libgtest-dev libbenchmark-dev tmux kbd console-data)
+      googletest libgtest-dev libbenchmark-dev tmux kbd console-data "$@")
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
