@@ -52,13 +52,13 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
             " Use <P>reset values ",
             " ----------------------------------------",
             " <W>eighting                  : " + settings.weighting,
-            " <I>nitial Friction angle     :" + signedText(settings.frictionAngle),
-            " <S>lip deviation Alpha max.  :" + signedText(settings.alphaMax),
-            " <C>onjugacy dev. Delta max.  :" + signedText(settings.deltaMax),
-            " Co<H>esion Coefficient   COH :" + signedText(settings.cohesion),
-            " <F>actor for type            :" + signedText(settings.typeFactor),
-            " <O>ptimisation mode          :" + signedText(settings.optimisationMode),
-            " <T>otal number of valid data :" + signedText(static_cast<float>(initialDataCount)),
+            " <I>nitial Friction angle     :" + signedNumberText(settings.frictionAngle),
+            " <S>lip deviation Alpha max.  :" + signedNumberText(settings.alphaMax),
+            " <C>onjugacy dev. Delta max.  :" + signedNumberText(settings.deltaMax),
+            " Co<H>esion Coefficient   COH :" + signedNumberText(settings.cohesion),
+            " <F>actor for type            :" + signedNumberText(settings.typeFactor),
+            " <O>ptimisation mode          :" + signedNumberText(settings.optimisationMode),
+            " <T>otal number of valid data :" + signedNumberText(static_cast<float>(initialDataCount)),
         };
         std::string key;
         int code = 0;
@@ -68,13 +68,15 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         if (key == "M") {
             helpViewer("shear.txt", 0);
         } else if (key == "P") {
-            settings.frictionAngle = 16.7f;
-            settings.alphaMax = 30;
-            settings.deltaMax = 25;
-            settings.optimisationMode = 5;
-            settings.cohesion = 0;
-            settings.typeFactor = 0.5f;
-            settings.weighting = "Y";
+            // The preset values are those of a first start.
+            const Settings preset = firstStartSettings();
+            settings.frictionAngle = preset.frictionAngle;
+            settings.alphaMax = preset.alphaMax;
+            settings.deltaMax = preset.deltaMax;
+            settings.optimisationMode = preset.optimisationMode;
+            settings.cohesion = preset.cohesion;
+            settings.typeFactor = preset.typeFactor;
+            settings.weighting = preset.weighting;
             modeText = modeMenuLine(5);
         } else if (key == "W") {
             std::vector<std::string> w = {" data weighting ? ", "        <Y>: Yes          ",

@@ -226,9 +226,6 @@ std::string axisText(const DirectionCosines& v) {
     return formatOrientation(0, 0, o.plunge, o.azimuth, 11, 2);
 }
 
-std::string signedText(float x) {
-    return x < 0 ? numberText(x) : " " + numberText(x);
-}
 
 AutomaticState automaticStart(const std::array<std::string, 4>& texts, float R, float ratioS3S1) {
     AutomaticState s;
@@ -256,8 +253,8 @@ std::string cut(std::string s, size_t n) {
 }
 
 std::string logTail(const AutomaticState& s, float F) {
-    return "<" + s.texts[1] + " " + s.texts[2] + " " + s.texts[3] + signedText(roundTo(s.R, 3)) + "> " +
-           signedText(roundTo(F, 2));
+    return "<" + s.texts[1] + " " + s.texts[2] + " " + s.texts[3] + signedNumberText(roundTo(s.R, 3)) + "> " +
+           signedNumberText(roundTo(F, 2));
 }
 
 void addLog(AutomaticState& s, const std::string& line) {
@@ -289,7 +286,7 @@ void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, Searc
                 rotateAxes(state.axes, t, res.value);
                 for (int k = 1; k <= 3; ++k)
                     state.texts[k] = axisText(state.axes[k]);
-                std::string head = "Run" + signedText(static_cast<float>(Q)) + " Rot. S" +
+                std::string head = "Run" + signedNumberText(static_cast<float>(Q)) + " Rot. S" +
                                    numberText(static_cast<float>(t)) + ": " + (res.value < 0 ? "-" : "+") +
                                    numberText(std::fabs(res.value)) + degree + std::string(10, ' ');
                 std::string line = cut(head, 22) + logTail(state, res.fOptimum);
@@ -324,7 +321,7 @@ void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, Searc
                     }
                     progress = Y / 4;
                     float change = newR - oldR;
-                    std::string head = "Run" + signedText(static_cast<float>(Q)) +
+                    std::string head = "Run" + signedNumberText(static_cast<float>(Q)) +
                                        " Ratio R: " + (change < 0 ? "-" : "+") +
                                        numberText(roundTo(std::fabs(change), 2)) + std::string(10, ' ');
                     std::string line = cut(head, 22) + logTail(state, res.fOptimum);

@@ -60,8 +60,6 @@ SearchResult ratioSearch(int rangeChoice, const DirectionCosines axes[4], float 
 void rotateAxes(DirectionCosines axes[4], int axisNumber, float angle);
 // Notation-11 text of an axis vector ("pp/aaa").
 std::string axisText(const DirectionCosines& v);
-// The signed text of a number: a blank or "-", then the digits, no trailing blank.
-std::string signedText(float x);
 
 // The automatic optimisation's working state: axes and texts (1..3), R, and the log (0 heading, 1-3 commands,
 // 4-20 lines).

@@ -309,7 +309,7 @@ struct ShearProgram {
         }
         QualityRank q = qualityRanking(n, nT, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
         drawResults(CLw, DTw, Plen, Slen, q);
-        std::string label = "Shear: mode" + signedText(static_cast<float>(options.optimisationMode));
+        std::string label = "Shear: mode" + signedNumberText(static_cast<float>(options.optimisationMode));
         int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nT, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);

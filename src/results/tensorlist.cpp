@@ -17,10 +17,6 @@ void placeAt(std::string &line, int column, const std::string &field) {
     line += field;
 }
 
-// A number with its sign position: a blank for non-negative values.
-std::string signedText(float x) {
-    return (x >= 0 ? " " : "") + numberText(x);
-}
 
 std::string creationDate() {
     std::time_t now = std::time(nullptr);
@@ -90,7 +86,7 @@ std::string tensorEntryLine(const std::string &label, int count, int initialCoun
     bool dieder = label.compare(0, 6, "Dieder") == 0;
     std::string line = label.substr(0, 13);
     placeAt(line, 14, "  n=");
-    placeAt(line, 18, signedText(static_cast<float>(count)));
+    placeAt(line, 18, signedNumberText(static_cast<float>(count)));
     placeAt(line, 23, "<");
     placeAt(line, 24, tensorTexts[1]);
     placeAt(line, 31, tensorTexts[2]);
@@ -98,12 +94,12 @@ std::string tensorEntryLine(const std::string &label, int count, int initialCoun
     placeAt(line, 45, tensorTexts[9]);
     placeAt(line, 50, tensorTexts[10]);
     placeAt(line, 54, ">");
-    placeAt(line, 55, signedText(roundTo(deviation1, 1)));
+    placeAt(line, 55, signedNumberText(roundTo(deviation1, 1)));
     if (dieder) {
         placeAt(line, 61, cp437("±"));
         placeAt(line, 62, numberText(roundTo(deviation2, 1)));
     } else {
-        placeAt(line, 60, signedText(roundTo(deviation2, 1)));
+        placeAt(line, 60, signedNumberText(roundTo(deviation2, 1)));
     }
     placeAt(line, 66, numberText(static_cast<float>(initialCount)) + " " + remark.substr(0, 10));
     return line;
