@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitized fuzz soak bench clean
+.PHONY: all deps build run test test-sanitized fuzz soak bench clean format format-check
 
 all: build
 
@@ -48,3 +48,11 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) build-sanitized build-bench build-fuzz
+
+# One style for every C++ file the project keeps (the fuzz corpora are data, not code).
+FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' | grep -v /corpus/)
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)

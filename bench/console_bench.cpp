@@ -1,13 +1,13 @@
-// Console costs: a full-screen redraw with its refresh, and a computing loop that prints running numbers into one
-// field while polling for Esc (the refreshes must stay at a few dozen a second, not one per print).
+// Console costs: a full-screen redraw with its refresh, and a computing loop that prints running numbers into
+// one field while polling for Esc (the refreshes must stay at a few dozen a second, not one per print).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/headless.h"
+#include "platform/console.h"
+#include "platform/headless.h"
 
 namespace {
 // Counts what a device would be asked to show, and copies the buffer as a terminal backend would.
@@ -47,7 +47,7 @@ void BM_RunningNumbers100k(benchmark::State& state) {
         for (int i = 0; i < 100000; ++i) {
             locate(12, 40);
             print(numberText(static_cast<float>(i)));
-            benchmark::DoNotOptimize(readKey());  // the Esc poll of a computing loop
+            benchmark::DoNotOptimize(readKey()); // the Esc poll of a computing loop
         }
         totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         totalPresents += backend.presents;

@@ -1,8 +1,8 @@
 #include <cstdio>
 
+#include "platform/console.h"
+#include "platform/terminal.h"
 #include "shell/startup.h"
-#include "ui/console.h"
-#include "ui/terminal.h"
 
 int main() {
     startTerminal();

@@ -3,7 +3,8 @@
 # as root.
 set -eu
 need=(g++ cmake ninja-build pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
-      googletest libgtest-dev libbenchmark-dev tmux kbd console-data "$@")
+      googletest libgtest-dev libbenchmark-dev tmux kbd console-data clang-format
+      libcli11-dev nlohmann-json3-dev "$@")
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

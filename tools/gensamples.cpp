@@ -12,7 +12,7 @@
 #include "geometry/common.h"
 #include "geometry/stress.h"
 #include "geometry/vectors.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ DirectionCosines unit(double x, double y, double z) {
     v.z = static_cast<float>(z / l);
     return v;
 }
-double dot(const DirectionCosines &a, const DirectionCosines &b) {
+double dot(const DirectionCosines& a, const DirectionCosines& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-DirectionCosines cross(const DirectionCosines &a, const DirectionCosines &b) {
+DirectionCosines cross(const DirectionCosines& a, const DirectionCosines& b) {
     return unit(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 DirectionCosines lineVector(double plunge, double azimuth) {
@@ -48,7 +48,7 @@ DirectionCosines lineVector(double plunge, double azimuth) {
                 std::cos(azimuth * degree) * std::cos(plunge * degree), -std::sin(plunge * degree));
 }
 // Plunge and azimuth of the line of v (lower hemisphere), whole degrees, azimuth 0-359.
-void lineOf(DirectionCosines v, int &plunge, int &azimuth) {
+void lineOf(DirectionCosines v, int& plunge, int& azimuth) {
     if (v.z > 0) v = unit(-v.x, -v.y, -v.z);
     plunge = static_cast<int>(std::lround(std::asin(std::min(1.0f, -v.z)) / degree));
     azimuth = static_cast<int>(std::lround(std::atan2(v.x, v.y) / degree));
@@ -91,14 +91,14 @@ std::string orientation(int a, int b) {
     return two(a) + "/" + three(b);
 }
 
-std::string tensorText(const Tensor &t) {
+std::string tensorText(const Tensor& t) {
     return "S1 " + orientation(t.p1, t.a1) + " S2 " + orientation(t.p2, t.a2) + " S3 " +
            orientation(t.p3, t.a3) + " R=" + numberText(t.R);
 }
 
 // The resolved shear direction on the plane as the methods compute it, on the downward pole (the plane's
 // normal of verticalPerpendicular): up the dip for a normal fault.
-DirectionCosines shearOn(const Tensor &t, const DirectionCosines &upward, float &ratio) {
+DirectionCosines shearOn(const Tensor& t, const DirectionCosines& upward, float& ratio) {
     DirectionCosines normal = unit(-upward.x, -upward.y, -upward.z);
     DirectionCosines dir;
     float shear = 0, normalStress = 0;
@@ -117,17 +117,17 @@ struct Record {
     std::string remark;
 };
 
-void put(std::string &s, int column, const std::string &text) {
+void put(std::string& s, int column, const std::string& text) {
     if (s.size() < column - 1 + text.size()) s.resize(column - 1 + text.size(), ' ');
     s.replace(column - 1, text.size(), text);
 }
 
-std::string dataLine(int number, const Record &r, bool showType) {
+std::string dataLine(int number, const Record& r, bool showType) {
     std::string s;
     std::string n = std::to_string(number);
     put(s, 1, std::string(4 - n.size(), ' ') + n);
     put(s, 5, std::string(1, showType ? r.type : ' '));
-    auto field = [](const std::string &f) { return f == "X" ? std::string("X      ") : f + " "; };
+    auto field = [](const std::string& f) { return f == "X" ? std::string("X      ") : f + " "; };
     put(s, 8, field(r.plane));
     put(s, 16, field(r.line));
     put(s, 24, std::string(1, r.sense));
@@ -147,7 +147,7 @@ std::string dataLine(int number, const Record &r, bool showType) {
 const char certainties[] = {'C', 'C', 'C', 'P', 'P', 'S', 'X'};
 
 // A fault whose slip line is the shear direction of t on a random plane turned by noise degrees (one sigma).
-Record fault(const Tensor &t, Noise &rnd, double noise, char set, double minRatio = 0.35) {
+Record fault(const Tensor& t, Noise& rnd, double noise, char set, double minRatio = 0.35) {
     for (;;) {
         // Most planes near the two conjugate orientations (normal 60 degrees from S1 in the S1-S3 plane, as
         // faults form), the others in any direction; then the pole's line gives dip and dip direction.
@@ -202,7 +202,7 @@ Record fault(const Tensor &t, Noise &rnd, double noise, char set, double minRati
 }
 
 // A plane whose pole is near the line v (within a few degrees).
-std::string planeWithPole(const DirectionCosines &pole, Noise &rnd, double spread) {
+std::string planeWithPole(const DirectionCosines& pole, Noise& rnd, double spread) {
     DirectionCosines p = pole;
     if (p.z > 0) p = unit(-p.x, -p.y, -p.z);
     DirectionCosines q = unit(p.x + rnd.gauss() * spread * degree, p.y + rnd.gauss() * spread * degree,
@@ -213,7 +213,7 @@ std::string planeWithPole(const DirectionCosines &pole, Noise &rnd, double sprea
     return orientation(dip, (azimuth + 180) % 360);
 }
 
-std::string lineNear(const DirectionCosines &v, Noise &rnd, double spread) {
+std::string lineNear(const DirectionCosines& v, Noise& rnd, double spread) {
     DirectionCosines q = unit(v.x + rnd.gauss() * spread * degree, v.y + rnd.gauss() * spread * degree,
                               v.z + rnd.gauss() * spread * degree);
     int plunge, azimuth;
@@ -222,7 +222,7 @@ std::string lineNear(const DirectionCosines &v, Noise &rnd, double spread) {
 }
 
 struct Outcrop;
-void shearJoints(Outcrop &o, const Tensor &t, Noise &rnd, int n, char set);
+void shearJoints(Outcrop& o, const Tensor& t, Noise& rnd, int n, char set);
 
 struct Outcrop {
     std::string fileName, project, outcrop, area, geologist, fieldDate, encodingDate, declination, latitude,
@@ -230,7 +230,7 @@ struct Outcrop {
     std::vector<Record> records;
 };
 
-bool writeOutcrop(const std::string &folder, const Outcrop &o) {
+bool writeOutcrop(const std::string& folder, const Outcrop& o) {
     DataFileHeader h;
     h[1] = o.project;
     h[2] = o.outcrop;
@@ -260,7 +260,7 @@ bool writeOutcrop(const std::string &folder, const Outcrop &o) {
         bytes += dataLine(static_cast<int>(i + 1), o.records[i], showType) + "\r\n";
     }
     std::string path = folder + "/" + o.fileName;
-    FILE *f = std::fopen(path.c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
@@ -268,7 +268,7 @@ bool writeOutcrop(const std::string &folder, const Outcrop &o) {
 
 // Shear joints on fault planes of the tensor: the kind (N, I, D, S) is the dominant sense of the resolved
 // shear; every fifth is of the M kind.
-void shearJoints(Outcrop &o, const Tensor &t, Noise &rnd, int n, char set) {
+void shearJoints(Outcrop& o, const Tensor& t, Noise& rnd, int n, char set) {
     for (int i = 0; i < n; ++i) {
         Record f = fault(t, rnd, 6, set);
         Record r;
@@ -283,7 +283,7 @@ void shearJoints(Outcrop &o, const Tensor &t, Noise &rnd, int n, char set) {
     }
 }
 
-Outcrop baseOutcrop(const std::string &name) {
+Outcrop baseOutcrop(const std::string& name) {
     Outcrop o;
     o.fileName = name;
     o.geologist = "Synthetic (gensamples)";
@@ -480,7 +480,7 @@ Outcrop fiveHundred() {
     o.age = "polyphase";
     for (int i = 0; i < 500; ++i) {
         int k = i % 10;
-        const Tensor &t = k < 5 ? a : (k < 8 ? b : c);
+        const Tensor& t = k < 5 ? a : (k < 8 ? b : c);
         char set = k < 5 ? '1' : (k < 8 ? '2' : '3');
         Record r = fault(t, rnd, 6, set);
         r.type = static_cast<char>('1' + (i / 100) % 3); // 1, 2 and 3: faults measured at three sites
@@ -502,7 +502,7 @@ bool selfCheck() {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: gensamples <output folder>\n");
         return 2;
@@ -512,7 +512,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     std::string folder = argv[1];
-    for (const Outcrop &o : {normalFaults(), reverseFaults(), focalPlanes(), fiveHundred()}) {
+    for (const Outcrop& o : {normalFaults(), reverseFaults(), focalPlanes(), fiveHundred()}) {
         if (!writeOutcrop(folder, o)) {
             std::fprintf(stderr, "gensamples: cannot write %s/%s\n", folder.c_str(), o.fileName.c_str());
             return 1;

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Generates src/ui/font437.cpp, the 8 x 16 glyphs of code page 437, from a Debian console font.
+"""Generates src/platform/font437.cpp, the 8 x 16 glyphs of code page 437, from a Debian console font.
 
 Each CP437 byte is looked up through its Unicode code point (the table of src/ui/cp437.cpp, so the screen and the
 graphics text agree) in the font's Unicode table. Run by hand; the output is committed:
 
-    python3 tools/makefont.py > src/ui/font437.cpp
+    python3 tools/makefont.py > src/platform/font437.cpp
 """
 import argparse
 import gzip
@@ -114,7 +114,7 @@ def main():
     for line in licence_text(args.package, args.font).splitlines():
         out.append(("// " + line.replace("\t", "    ")).rstrip())
     out.append("")
-    out.append('#include "ui/graphics.h"')
+    out.append('#include "platform/graphics.h"')
     out.append("")
     out.append("namespace {")
     out.append("const std::array<std::array<uint8_t, 16>, 256> glyphs = {{")

@@ -7,20 +7,20 @@
 #include <unistd.h>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
 #include "ui/filedialog.h"
-#include "ui/files.h"
 #include "ui/help.h"
-#include "ui/settings.h"
 
 namespace {
 
-const char *const firstLineLabel = "Geological fracture Datafile : ";
+const char* const firstLineLabel = "Geological fracture Datafile : ";
 
 // Labels of header lines 3-16 (28 characters each).
-const char *const headerLabels[17] = {
+const char* const headerLabels[17] = {
     "",
     "",
     "",
@@ -43,13 +43,13 @@ const char *const headerLabels[17] = {
 const std::string emptyLine;
 
 // The value of a header line: column 29 to the end, trailing blanks dropped; "X" means empty.
-std::string headerValue(const std::string &line) {
+std::string headerValue(const std::string& line) {
     std::string v = line.size() > 28 ? rightTrim(line.substr(28)) : std::string();
     return v == "X" ? std::string() : v;
 }
 
 // Fields 7-9 from the value of line 9: positions 1-3, 12-31 and 32-53.
-void splitLine9(const std::string &line, std::string &f7, std::string &f8, std::string &f9) {
+void splitLine9(const std::string& line, std::string& f7, std::string& f8, std::string& f9) {
     std::string v = line.size() > 28 ? line.substr(28) : std::string();
     auto part = [&](size_t from, size_t len) {
         std::string p = v.size() > from ? v.substr(from, len) : std::string();
@@ -62,7 +62,7 @@ void splitLine9(const std::string &line, std::string &f7, std::string &f8, std::
 }
 
 // The fields header line `n` (1-20) carries, as one text, to tell whether the line changed.
-std::string carriedFields(int n, const DataFileHeader &h) {
+std::string carriedFields(int n, const DataFileHeader& h) {
     if (n >= 3 && n <= 8) return h[n - 2];
     if (n == 9) return h[7] + '\x01' + h[8] + '\x01' + h[9];
     if (n >= 10 && n <= 16) return h[n];
@@ -74,7 +74,7 @@ std::string padTo(std::string s, size_t column) {
     return s;
 }
 
-bool pageSlotHoldsMeasurement(const std::string &line) {
+bool pageSlotHoldsMeasurement(const std::string& line) {
     // A slot with neither the entered nor the compiled orientations is no loaded line; saving it would blank
     // the line of the file.
     return !(trim(columns(line, 8, 14)).empty() && trim(columns(line, 16, 22)).empty() &&
@@ -89,24 +89,24 @@ int DataFile::dataLineCount() const {
                : 0;
 }
 
-const std::string &DataFile::dataLine(int w) const {
+const std::string& DataFile::dataLine(int w) const {
     if (w < 1 || w > dataLineCount()) return emptyLine;
     return lines[headerLineCount + w - 1];
 }
 
-std::string columns(const std::string &line, int c1, int c2) {
+std::string columns(const std::string& line, int c1, int c2) {
     std::string out;
     for (int c = c1; c <= c2; ++c)
         out += columnChar(line, c);
     return out;
 }
 
-char columnChar(const std::string &line, int c) {
+char columnChar(const std::string& line, int c) {
     if (c < 1 || static_cast<size_t>(c) > line.size()) return ' ';
     return line[c - 1];
 }
 
-std::string withColumn(const std::string &line, int c, char ch) {
+std::string withColumn(const std::string& line, int c, char ch) {
     if (columnChar(line, c) == ch) return line;
     std::string out = line;
     if (out.size() < static_cast<size_t>(c)) out.append(c - out.size(), ' ');
@@ -114,7 +114,7 @@ std::string withColumn(const std::string &line, int c, char ch) {
     return out;
 }
 
-void readCompiledField(const std::string &field, float &first, float &second) {
+void readCompiledField(const std::string& field, float& first, float& second) {
     first = 0;
     second = 0;
     if (!field.empty() && field[0] == 'X') return;
@@ -123,7 +123,7 @@ void readCompiledField(const std::string &field, float &first, float &second) {
     if (t.size() == 6) second = textValue(t.substr(3));
 }
 
-void parseDataFile(const std::string &bytes, DataFile &file) {
+void parseDataFile(const std::string& bytes, DataFile& file) {
     file.lines.clear();
     file.ends.clear();
     size_t start = 0;
@@ -143,11 +143,11 @@ void parseDataFile(const std::string &bytes, DataFile &file) {
     }
 }
 
-bool isDataFileLine(const std::string &line1) {
+bool isDataFileLine(const std::string& line1) {
     return line1.compare(0, 30, firstLineLabel, 30) == 0;
 }
 
-int readDataFile(const std::string &path, DataFile &file) {
+int readDataFile(const std::string& path, DataFile& file) {
     file = DataFile{};
     std::string bytes;
     int err = readFileBytes(path, bytes);
@@ -159,9 +159,9 @@ int readDataFile(const std::string &path, DataFile &file) {
     return 0;
 }
 
-void headerFromFile(const DataFile &file, DataFileHeader &header) {
+void headerFromFile(const DataFile& file, DataFileHeader& header) {
     header = DataFileHeader{};
-    auto line = [&](int n) -> const std::string & {
+    auto line = [&](int n) -> const std::string& {
         return static_cast<size_t>(n) <= file.lines.size() ? file.lines[n - 1] : emptyLine;
     };
     for (int n = 3; n <= 8; ++n)
@@ -171,11 +171,11 @@ void headerFromFile(const DataFile &file, DataFileHeader &header) {
         header[n] = headerValue(line(n));
 }
 
-int loadedLineCount(const DataFile &file) {
+int loadedLineCount(const DataFile& file) {
     return std::min(file.dataLineCount(), maxDataLines);
 }
 
-void pageFromFile(const DataFile &file, int count, int pageNumber, DataPage &page) {
+void pageFromFile(const DataFile& file, int count, int pageNumber, DataPage& page) {
     page = DataPage{};
     int first = pageLineCount * pageNumber;
     for (int i = 0; i <= pageLineCount; ++i) {
@@ -184,7 +184,7 @@ void pageFromFile(const DataFile &file, int count, int pageNumber, DataPage &pag
     }
 }
 
-std::string headerLine(int n, const DataFileHeader &h, const std::string &fileName) {
+std::string headerLine(int n, const DataFileHeader& h, const std::string& fileName) {
     switch (n) {
     case 1:
         return firstLineLabel + upperCase(fileName);
@@ -210,8 +210,8 @@ std::string headerLine(int n, const DataFileHeader &h, const std::string &fileNa
     }
 }
 
-std::string dataFileBytes(const DataFile &old, const std::string &fileName, DataFileHeader &header,
-                          const DataPage &page, int count, int pageNumber) {
+std::string dataFileBytes(const DataFile& old, const std::string& fileName, DataFileHeader& header,
+                          const DataPage& page, int count, int pageNumber) {
     if (header[15].empty()) header[15] = "Original data";
     DataFileHeader oldHeader;
     headerFromFile(old, oldHeader);
@@ -236,10 +236,10 @@ std::string dataFileBytes(const DataFile &old, const std::string &fileName, Data
     int first = pageLineCount * pageNumber;
     int total = std::max(old.dataLineCount(), 0);
     for (int w = 1; w <= total; ++w) {
-        const std::string &before = old.dataLine(w);
+        const std::string& before = old.dataLine(w);
         std::string out = before;
         if (w > first && w <= first + pageLineCount && w <= count) {
-            const std::string &edited = page[w - first];
+            const std::string& edited = page[w - first];
             if (edited != before && pageSlotHoldsMeasurement(edited)) out = edited;
         }
         lines.push_back(out);
@@ -255,7 +255,7 @@ std::string dataFileBytes(const DataFile &old, const std::string &fileName, Data
     return bytes;
 }
 
-std::string temporaryName(const std::string &path) {
+std::string temporaryName(const std::string& path) {
     size_t slash = path.rfind('/');
     size_t dot = path.rfind('.');
     std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
@@ -266,15 +266,15 @@ std::string temporaryName(const std::string &path) {
     return tmp;
 }
 
-int replaceFileContents(const std::string &path, const std::string &bytes,
-                        const std::function<void()> &beforeRename) {
+int replaceFileContents(const std::string& path, const std::string& bytes,
+                        const std::function<void()>& beforeRename) {
     std::string target = resolveFileName(path);
     return writeChunksAtomically(target, temporaryName(target), {bytes}, beforeRename);
 }
 
-void loadDataFile(std::string &name, DataFileHeader &header, DataPage &page, int &count, bool askName,
-                  int &status, int pageNumber) {
-    Settings &s = shared();
+void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int& count, bool askName,
+                  int& status, int pageNumber) {
+    Settings& s = shared();
     std::string previousName = name;
     std::string previousDirectory = s.dataDirectory;
     for (;;) {
@@ -341,20 +341,21 @@ void loadDataFile(std::string &name, DataFileHeader &header, DataPage &page, int
 
 namespace {
 
-void showSavingBox(const std::string &fullName) {
+void showSavingBox(const std::string& fullName) {
     setColor(15, 5);
-    printBlock(11, 5, {" ╔═══════════════════════════════════════════════════════════╗ ",
-                       " ║  Saving  file                                             ║ ",
-                       " ╚═══════════════════════════════════════════════════════════╝ "});
+    printBlock(11, 5,
+               {" ╔═══════════════════════════════════════════════════════════╗ ",
+                " ║  Saving  file                                             ║ ",
+                " ╚═══════════════════════════════════════════════════════════╝ "});
     locate(12, 23);
     print(fullName.size() > 42 ? fullName.substr(fullName.size() - 42) : fullName);
 }
 
 } // namespace
 
-bool saveDataFile(std::string &name, DataFileHeader &header, DataPage &page, int count, bool silent,
+bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int count, bool silent,
                   int pageNumber) {
-    Settings &s = shared();
+    Settings& s = shared();
     // The old lines come from the file that was loaded, whatever name the file is saved under.
     const std::string sourceDirectory = s.dataDirectory;
     std::string source = sourceDirectory + rightTrim(name);

@@ -3,18 +3,18 @@
 #include "data/codes.h"
 #include "geometry/common.h"
 #include "geometry/vectors.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
 #include "ui/keywait.h"
-#include "ui/settings.h"
 
-int dataSetOfLine(const std::string &line) {
+int dataSetOfLine(const std::string& line) {
     char c = columnChar(line, 58);
     return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
-std::array<int, 10> dataSetCounts(const DataFile &file, int n) {
+std::array<int, 10> dataSetCounts(const DataFile& file, int n) {
     std::array<int, 10> counts{};
     n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
     for (int w = 1; w <= n; ++w)
@@ -22,7 +22,7 @@ std::array<int, 10> dataSetCounts(const DataFile &file, int n) {
     return counts;
 }
 
-FaultDatum datumFromLine(const std::string &line, int w, int &previousType) {
+FaultDatum datumFromLine(const std::string& line, int w, int& previousType) {
     FaultDatum d;
     d.lineNumber = w;
     char t = columnChar(line, 5);
@@ -56,21 +56,21 @@ FaultDatum datumFromLine(const std::string &line, int w, int &previousType) {
     return d;
 }
 
-void buildDataList(const DataFile &file, int n, const std::array<bool, 10> &used, FaultDataList &list) {
+void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used, FaultDataList& list) {
     list.clear();
     n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
     for (int s = 0; s <= 9; ++s) {
         if (!used[s]) continue;
         int previousType = 0;
         for (int w = 1; w <= n; ++w) {
-            const std::string &line = file.dataLine(w);
+            const std::string& line = file.dataLine(w);
             FaultDatum d = datumFromLine(line, w, previousType);
             if (d.dataSet == s) list.add(d);
         }
     }
 }
 
-void selectDataSets(int count, FaultDataList &list) {
+void selectDataSets(int count, FaultDataList& list) {
     list.clear();
     setColor(0, 7);
     clearScreen();
@@ -111,7 +111,7 @@ void selectDataSets(int count, FaultDataList &list) {
     buildDataList(file, count, used, list);
 }
 
-char kinematicDigit(const std::string &line, float minInclination) {
+char kinematicDigit(const std::string& line, float minInclination) {
     std::string code = columns(line, 53, 54);
     if (code == "MJ" || code == "SJ" || code == "DJ" || code == "NJ" || code == "IJ") return '7';
     if (code == "TJ") return '8';
@@ -128,9 +128,9 @@ char kinematicDigit(const std::string &line, float minInclination) {
     slipSense(dip, dipDirection, plunge, azimuth, code.substr(0, 1), dipSlip, strikeSlip, slip);
     DirectionCosines b, p, t;
     vectorInPlane(pole, slip, 30, b, p, t);
-    float plungeP = toOrientation(static_cast<const DirectionCosines &>(p)).plunge;
-    float plungeT = toOrientation(static_cast<const DirectionCosines &>(t)).plunge;
-    float plungeB = toOrientation(static_cast<const DirectionCosines &>(b)).plunge;
+    float plungeP = toOrientation(static_cast<const DirectionCosines&>(p)).plunge;
+    float plungeT = toOrientation(static_cast<const DirectionCosines&>(t)).plunge;
+    float plungeB = toOrientation(static_cast<const DirectionCosines&>(b)).plunge;
 
     char c1 = code[0], c2 = code[1];
     if (c1 == 'N' && plungeP >= minInclination) return '1';
@@ -141,7 +141,7 @@ char kinematicDigit(const std::string &line, float minInclination) {
     return '0';
 }
 
-std::string indexRuleLine(const std::string &line, char rule, float minInclination) {
+std::string indexRuleLine(const std::string& line, char rule, float minInclination) {
     switch (rule) {
     case 'I':
         return withColumn(line, 58, columnChar(line, 56));
@@ -158,7 +158,7 @@ std::string indexRuleLine(const std::string &line, char rule, float minInclinati
     }
 }
 
-bool lineInClass(const std::string &line, char classLetter) {
+bool lineInClass(const std::string& line, char classLetter) {
     switch (classLetter) {
     case 'A':
         return true;
@@ -180,8 +180,8 @@ bool lineInClass(const std::string &line, char classLetter) {
     }
 }
 
-int rewriteDataLines(const std::string &path, int count,
-                     const std::function<std::string(const std::string &)> &change) {
+int rewriteDataLines(const std::string& path, int count,
+                     const std::function<std::string(const std::string&)>& change) {
     DataFile file;
     int err = readDataFile(path, file);
     if (err) return err;

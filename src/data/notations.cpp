@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/vectors.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 const char* const planeNotationTitle = " Orientation mode for planes ";
 const char* const lineNotationTitle = " Orientation mode for lines ";

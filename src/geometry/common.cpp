@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-float degToRad(float degrees) { return degrees / 180.0f * programPi; }
-float radToDeg(float radians) { return radians * 180.0f / programPi; }
+float degToRad(float degrees) {
+    return degrees / 180.0f * programPi;
+}
+float radToDeg(float radians) {
+    return radians * 180.0f / programPi;
+}
 
 float roundTo(float x, int& n) {
     if (n < 1) n = 0;
@@ -14,7 +18,9 @@ float roundTo(float x, int& n) {
     float scale = std::pow(10.0f, static_cast<float>(n));
     return std::floor(x * scale + 0.5f) / scale;
 }
-float roundTo(float x, int&& n) { return roundTo(x, n); }
+float roundTo(float x, int&& n) {
+    return roundTo(x, n);
+}
 
 float guardedArcSine(float x) {
     if (x < -1.0f || x > 1.0f) return 0.0f;
@@ -38,7 +44,7 @@ std::string numberText(float x) {
         std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(x));
         if (std::strtof(buf, nullptr) == x) break;
     }
-    std::string e = buf;  // [-]d.ddde+XX
+    std::string e = buf; // [-]d.ddde+XX
     bool negative = e[0] == '-';
     if (negative) e.erase(0, 1);
     size_t ePos = e.find('e');
@@ -46,7 +52,8 @@ std::string numberText(float x) {
     std::string digits;
     for (size_t i = 0; i < ePos; ++i)
         if (e[i] != '.') digits += e[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string s;
     if (exponent < -4 || exponent >= 7) {
@@ -56,7 +63,7 @@ std::string numberText(float x) {
         std::snprintf(eb, sizeof eb, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         s += eb;
     } else if (exponent < 0) {
-        s = "." + std::string(-exponent - 1, '0') + digits;  // no zero before the point
+        s = "." + std::string(-exponent - 1, '0') + digits; // no zero before the point
     } else if (static_cast<int>(digits.size()) <= exponent + 1) {
         s = digits + std::string(exponent + 1 - digits.size(), '0');
     } else {
@@ -118,7 +125,9 @@ std::string leftTrim(const std::string& s) {
     size_t b = s.find_first_not_of(' ');
     return b == std::string::npos ? "" : s.substr(b);
 }
-std::string trim(const std::string& s) { return leftTrim(rightTrim(s)); }
+std::string trim(const std::string& s) {
+    return leftTrim(rightTrim(s));
+}
 std::string upperCase(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -127,7 +136,8 @@ std::string upperCase(std::string s) {
 
 float textValue(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     std::string t;
     bool digits = false, point = false, exp = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) t += text[i++];
@@ -147,8 +157,10 @@ float textValue(const std::string& text) {
                 t += 'e';
                 exp = true;
                 if (text[i + 1] == '+' || text[i + 1] == '-') t += text[++i];
-            } else break;
-        } else break;
+            } else
+                break;
+        } else
+            break;
     }
     if (!digits) return 0.0f;
     float v = std::strtof(t.c_str(), nullptr);

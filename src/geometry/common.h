@@ -39,7 +39,9 @@ std::string upperCase(std::string s);
 float textValue(const std::string& text);
 // The whole part of x (towards zero) as an int; 0 for a value no int can hold (a hand-edited "1E30"), where a
 // plain cast would be undefined.
-inline int wholeNumber(float x) { return x > -2e9f && x < 2e9f ? static_cast<int>(x) : 0; }
+inline int wholeNumber(float x) {
+    return x > -2e9f && x < 2e9f ? static_cast<int>(x) : 0;
+}
 // The number with its sign blank and without the trailing blank: " 11", "-3".
 inline std::string signedNumberText(float x) {
     std::string t = numberItem(x);

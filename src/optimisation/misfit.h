@@ -10,7 +10,7 @@
 #include "data/faultdata.h"
 #include "geometry/stress.h"
 #include "geometry/vectors.h"
-#include "ui/settings.h"
+#include "platform/settings.h"
 
 // The optimisation fields of the settings.
 struct OptimisationOptions {

@@ -4,7 +4,7 @@
 
 #include "geometry/common.h"
 #include "optimisation/search.h"
-#include "ui/console.h"
+#include "platform/console.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
@@ -100,7 +100,7 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         } else if (key == "T") {
             float value = static_cast<float>(initialDataCount);
             editNumber(13, "Total number of valid data", "", value);
-            initialDataCount = wholeNumber(value);  // "9E+30" is no count
+            initialDataCount = wholeNumber(value); // "9E+30" is no count
         } else if (key == "O") {
             std::vector<std::string> m = {" Optimisation mode "};
             for (const char* item : modeItems)

@@ -2,7 +2,7 @@
 // The options dialog of the rotational optimisation.
 #include <string>
 
-#include "ui/settings.h"
+#include "platform/settings.h"
 
 // The mode menu line of a mode 1-9 (" <5> : Composite Function       MIN "), empty otherwise.
 std::string modeMenuLine(int mode);

@@ -5,7 +5,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -225,7 +225,6 @@ std::string axisText(const DirectionCosines& v) {
     AxisOrientation o = toOrientation(v);
     return formatOrientation(0, 0, o.plunge, o.azimuth, 11, 2);
 }
-
 
 AutomaticState automaticStart(const std::array<std::string, 4>& texts, float R, float ratioS3S1) {
     AutomaticState s;

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
-#include "ui/graphics.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 void showProcessingBox(int mode, int count, const std::string& modeText) {
     const char* top = mode == 1   ? " ╔══ Stress axis Optimisation ════╗ "

@@ -8,16 +8,16 @@
 #include "optimisation/options.h"
 #include "optimisation/search.h"
 #include "optimisation/searchscreen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "results/regime.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
 #include "ui/orthodialog.h"
-#include "ui/settings.h"
 
 namespace {
 

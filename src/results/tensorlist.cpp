@@ -3,20 +3,19 @@
 #include <ctime>
 
 #include "geometry/common.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace {
 
 // The text built so far cut or blank-filled to column - 1, then the field.
-void placeAt(std::string &line, int column, const std::string &field) {
+void placeAt(std::string& line, int column, const std::string& field) {
     line.resize(column - 1, ' ');
     line += field;
 }
-
 
 std::string creationDate() {
     std::time_t now = std::time(nullptr);
@@ -27,7 +26,7 @@ std::string creationDate() {
     return buf;
 }
 
-bool entryMatches(const std::string &entry, const std::string &kind) {
+bool entryMatches(const std::string& entry, const std::string& kind) {
     if (kind == "ALL") return true;
     if (kind == "DIEDER") return entry.compare(0, 6, "Dieder") == 0;
     if (kind == "SHEAR") return entry.compare(0, 5, "Shear") == 0;
@@ -43,13 +42,13 @@ std::string itemNumber(int n) {
 
 // A whole entry has its "<" and ">" where the writer puts them; anything else is damage (an append cut short,
 // stray text) and is passed over.
-bool wholeEntry(const std::string &line) {
+bool wholeEntry(const std::string& line) {
     return line.size() >= 54 && line[22] == '<' && line[53] == '>';
 }
 
 // The entries of a list file: the whole lines after line 1, each cut to 76 characters. A last line without
 // its line end was cut off while being appended.
-std::vector<std::string> listEntries(const std::string &bytes) {
+std::vector<std::string> listEntries(const std::string& bytes) {
     std::vector<std::string> lines = splitLines(bytes);
     if (!lines.empty() && !bytes.empty() && bytes.back() != '\n') lines.pop_back();
     std::vector<std::string> entries;
@@ -59,18 +58,18 @@ std::vector<std::string> listEntries(const std::string &bytes) {
 }
 
 // The initial count of an entry: a whole number; a damaged field ("5e15", garbage) reads 0.
-int countField(const std::string &text) {
+int countField(const std::string& text) {
     float v = textValue(text);
     return v >= 0 && v < 1e6f ? static_cast<int>(v) : 0;
 }
 
-std::string between(const std::string &text, size_t from, size_t length) {
+std::string between(const std::string& text, size_t from, size_t length) {
     return text.size() > from ? text.substr(from, length) : std::string();
 }
 
 } // namespace
 
-std::string tensorListName(const std::string &fileName) {
+std::string tensorListName(const std::string& fileName) {
     // The extension goes (its last four characters for SITE.DAT); a name without one is kept whole rather
     // than losing letters of the name.
     size_t dot = fileName.rfind('.');
@@ -79,8 +78,8 @@ std::string tensorListName(const std::string &fileName) {
     return (hasExtension ? fileName.substr(0, dot) : fileName) + ".kes";
 }
 
-std::string tensorEntryLine(const std::string &label, int count, int initialCount, TensorTexts &tensorTexts,
-                            float deviation1, float deviation2, const std::string &remark) {
+std::string tensorEntryLine(const std::string& label, int count, int initialCount, TensorTexts& tensorTexts,
+                            float deviation1, float deviation2, const std::string& remark) {
     if (tensorTexts[9].empty()) tensorTexts[9] = "0";
     if (tensorTexts[10].empty()) tensorTexts[10] = "0";
     bool dieder = label.compare(0, 6, "Dieder") == 0;
@@ -105,9 +104,9 @@ std::string tensorEntryLine(const std::string &label, int count, int initialCoun
     return line;
 }
 
-int appendTensorEntry(const std::string &directory, const std::string &fileName, const std::string &label,
-                      int count, int initialCount, TensorTexts &tensorTexts, float deviation1,
-                      float deviation2, const std::string &remark) {
+int appendTensorEntry(const std::string& directory, const std::string& fileName, const std::string& label,
+                      int count, int initialCount, TensorTexts& tensorTexts, float deviation1,
+                      float deviation2, const std::string& remark) {
     std::string path = directory + tensorListName(fileName);
     std::string entry =
         tensorEntryLine(label, count, initialCount, tensorTexts, deviation1, deviation2, remark);
@@ -119,8 +118,8 @@ int appendTensorEntry(const std::string &directory, const std::string &fileName,
     return appendLines(path, lines);
 }
 
-TensorMenu tensorMenuItems(const std::vector<std::string> &entries, const std::string &kind,
-                           const std::string &choice, int position) {
+TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::string& kind,
+                           const std::string& choice, int position) {
     TensorMenu menu;
     bool paging = choice == "PREVIOUS" || choice == "NEXT";
     bool stoppedEarly = false;
@@ -141,8 +140,8 @@ TensorMenu tensorMenuItems(const std::vector<std::string> &entries, const std::s
     return menu;
 }
 
-void readTensorList(const std::string &directory, const std::string &fileName, const std::string &kind,
-                    std::string &choice, int &position, int &initialCount) {
+void readTensorList(const std::string& directory, const std::string& fileName, const std::string& kind,
+                    std::string& choice, int& position, int& initialCount) {
     std::string bytes;
     std::string path = directory + tensorListName(fileName);
     if (!fileExists(path) || readFileBytes(path, bytes) != 0) {
@@ -157,7 +156,7 @@ void readTensorList(const std::string &directory, const std::string &fileName, c
         choice.clear();
         size_t wanted = kind == "LAST" ? 1 : 2;
         if (entries.size() < wanted) return;
-        const std::string &entry = entries[entries.size() - wanted];
+        const std::string& entry = entries[entries.size() - wanted];
         choice = between(entry, 23, 31);
         // The initial count is written from column 66.
         initialCount = countField(between(entry, 65, 4));
@@ -170,7 +169,7 @@ void readTensorList(const std::string &directory, const std::string &fileName, c
     int n = static_cast<int>(menu.items.size());
     std::vector<std::string> lines;
     lines.push_back("    Calculation method     S1     S2     S3     R    Phi  Deviation  nt");
-    for (const auto &item : menu.items)
+    for (const auto& item : menu.items)
         lines.push_back(item);
     int visible = std::min(n, 18);
     int highlight = visible, offset = n - visible;
@@ -180,7 +179,7 @@ void readTensorList(const std::string &directory, const std::string &fileName, c
     if (keyCode == 27 || chosen.empty()) return;
     int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
     if (index < 1 || index > n) return;
-    const std::string &item = menu.items[index - 1];
+    const std::string& item = menu.items[index - 1];
     size_t open = item.find('<');
     size_t close = open == std::string::npos ? std::string::npos : item.find('>', open + 1);
     choice = (open == std::string::npos)

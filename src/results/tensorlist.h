@@ -10,27 +10,27 @@
 using TensorTexts = std::array<std::string, 11>;
 
 // The list's file name for a data file name (SITE.DAT gives SITE.kes).
-std::string tensorListName(const std::string &fileName);
+std::string tensorListName(const std::string& fileName);
 
 // The entry line (without line end), built column by column: label 1-13, "  n=", count 18-22, "<", the tensor
 // text 24-53, ">", the deviations from 55, the initial count from 66 and the first 10 characters of the
 // remark. Empty elements 9 and 10 are set to "0" in the caller's array.
-std::string tensorEntryLine(const std::string &label, int count, int initialCount, TensorTexts &tensorTexts,
-                            float deviation1, float deviation2, const std::string &remark);
+std::string tensorEntryLine(const std::string& label, int count, int initialCount, TensorTexts& tensorTexts,
+                            float deviation1, float deviation2, const std::string& remark);
 
 // Appends the entry to directory + tensorListName(fileName), writing the date line first when the file is new
 // or empty. Returns the error code (0 on success).
-int appendTensorEntry(const std::string &directory, const std::string &fileName, const std::string &label,
-                      int count, int initialCount, TensorTexts &tensorTexts, float deviation1,
-                      float deviation2, const std::string &remark);
+int appendTensorEntry(const std::string& directory, const std::string& fileName, const std::string& label,
+                      int count, int initialCount, TensorTexts& tensorTexts, float deviation1,
+                      float deviation2, const std::string& remark);
 
 // Reads the list. kind: "LAST", "PREVIOUS", "ALL", "DIEDER", "SHEAR" or "LABEL". choice returns the chosen
 // tensor text (for "LAST" and "PREVIOUS" with the closing ">"), "PREVIOUS" or "NEXT" when the user pages, or
 // empty (missing list: error 101 is shown; Esc; no entry). position is the paging position (0 at the first
 // call); the caller calls again with the same kind and the returned choice until it is neither "PREVIOUS" nor
 // "NEXT". initialCount returns the initial number of data of the chosen entry.
-void readTensorList(const std::string &directory, const std::string &fileName, const std::string &kind,
-                    std::string &choice, int &position, int &initialCount);
+void readTensorList(const std::string& directory, const std::string& fileName, const std::string& kind,
+                    std::string& choice, int& position, int& initialCount);
 
 // The pure part of the menu kinds: the menu items for the entries (line 1 already skipped), given the
 // incoming choice and position; stoppedEarly tells that reading stopped before the last entry.
@@ -38,5 +38,5 @@ struct TensorMenu {
     std::vector<std::string> items; // 0-based; each "nnn " + entry, or the <PREVIOUS> / <NEXT> items
     int matches = 0;                // matching entries read
 };
-TensorMenu tensorMenuItems(const std::vector<std::string> &entries, const std::string &kind,
-                           const std::string &choice, int position);
+TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::string& kind,
+                           const std::string& choice, int position);

@@ -5,43 +5,43 @@
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "shell/programs.h"
 #include "shell/settingsdialog.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
 #include "ui/help.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace {
 
-const char *const frameRows[] = {
+const char* const frameRows[] = {
     "╔══════════════════════════════════════════════════════════════════════════════╗",
     "║ File:              Area:                                            N=       ║",
     "║───────┬────────────────────────────────┬─────┬───────────────────────────────║",
     "║ N° Typ│ Ori.1   Ori.2   S  A W A S I R │Index│  Remarks                      ║",
     "║───────┼────────────────────────────────┼─────┼───────────────────────────────║",
 };
-const char *const emptyRow =
+const char* const emptyRow =
     "║       │                                │     │                               ║";
-const char *const bottomRows[] = {
+const char* const bottomRows[] = {
     "╚══════════════════════════════════════════════════════════════════════════════╝",
     " <F1=Help>  <F3=Load>  <F4=Save>  <F5=Set indexes>  <F6=Set indexes to N>       ",
     " <F7=default parameters> <F8=What's New> <Enter=selection & programs> <Esc=Exit>",
 };
 
-void printAt(int row, int column, const std::string &text) {
+void printAt(int row, int column, const std::string& text) {
     locate(row, column);
     print(text);
 }
 
 // Control bytes of a line (tabs, stray carriage returns) are shown as blanks so they cannot move the screen.
 std::string shown(std::string text) {
-    for (char &c : text)
+    for (char& c : text)
         if (static_cast<unsigned char>(c) < 32) c = ' ';
     return text;
 }
@@ -51,9 +51,9 @@ std::string signedNumber(int n) {
 }
 
 struct Screen {
-    Screen(std::string &name, int &lineCount) : fileName(name), count(lineCount) {}
-    std::string &fileName;
-    int &count;
+    Screen(std::string& name, int& lineCount) : fileName(name), count(lineCount) {}
+    std::string& fileName;
+    int& count;
     DataFileHeader header;
     DataPage page;
     int pageNumber = 0;
@@ -62,7 +62,7 @@ struct Screen {
     bool modified = false;
     int lastKey = 0;
 
-    std::string &lineText(int line) { return page[line - pageLineCount * pageNumber]; }
+    std::string& lineText(int line) { return page[line - pageLineCount * pageNumber]; }
 };
 
 void drawFrame() {
@@ -75,7 +75,7 @@ void drawFrame() {
         printAt(22 + i, 1, cp437(bottomRows[i]));
 }
 
-void drawFileFields(Screen &s) {
+void drawFileFields(Screen& s) {
     setColor(0, 7);
     printAt(2, 9, std::string(12, ' '));
     printAt(2, 28, std::string(41, ' '));
@@ -87,7 +87,7 @@ void drawFileFields(Screen &s) {
     printAt(2, 73, signedNumber(s.count));
 }
 
-void drawRows(Screen &s) {
+void drawRows(Screen& s) {
     for (int i = 1; i <= 16; ++i) {
         int r = i + 5;
         int line = s.windowOffset + i;
@@ -97,7 +97,7 @@ void drawRows(Screen &s) {
             printAt(r, 45, " ");
             continue;
         }
-        const std::string &t = s.lineText(line);
+        const std::string& t = s.lineText(line);
         setColor(5, 7);
         printAt(r, 2, signedNumber(line));
         printAt(r, 7, shown(columns(t, 5, 5)));
@@ -114,26 +114,26 @@ void drawRows(Screen &s) {
     }
 }
 
-void redraw(Screen &s) {
+void redraw(Screen& s) {
     drawFileFields(s);
     drawRows(s);
 }
 
 // Saves the page in memory when it holds edits; false when the save failed (the edits stay in memory).
-bool savePageIfModified(Screen &s) {
+bool savePageIfModified(Screen& s) {
     if (!s.modified) return true;
     if (!saveDataFile(s.fileName, s.header, s.page, s.count, true, s.pageNumber)) return false;
     s.modified = false;
     return true;
 }
 
-void reloadPage(Screen &s) {
+void reloadPage(Screen& s) {
     int status = 0;
     loadDataFile(s.fileName, s.header, s.page, s.count, false, status, s.pageNumber);
 }
 
 // The load dialog until a file with data is loaded or the user gives up. False after Esc.
-bool loadWithDialog(Screen &s, bool askName) {
+bool loadWithDialog(Screen& s, bool askName) {
     int status = 0;
     loadDataFile(s.fileName, s.header, s.page, s.count, askName, status, 0);
     while (status != loadCancelled && s.count == 0) {
@@ -143,11 +143,11 @@ bool loadWithDialog(Screen &s, bool askName) {
     return status != loadCancelled;
 }
 
-std::string dataFilePath(const Screen &s) {
+std::string dataFilePath(const Screen& s) {
     return shared().dataDirectory + s.fileName;
 }
 
-void setIndexAccordingTo(Screen &s) {
+void setIndexAccordingTo(Screen& s) {
     if (!savePageIfModified(s)) return;
     saveScreen("pictureK.pic");
     std::vector<std::string> lines = {
@@ -174,7 +174,7 @@ void setIndexAccordingTo(Screen &s) {
             printAt(10, 24, " Do not disturb ! ");
         }
         char rule = chosen[0];
-        int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string &line) {
+        int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string& line) {
             return indexRuleLine(line, rule, minimum);
         });
         if (err) showErrorDialog(err);
@@ -185,10 +185,10 @@ void setIndexAccordingTo(Screen &s) {
     s.modified = true;
 }
 
-void setIndexNumberTo(Screen &s) {
+void setIndexNumberTo(Screen& s) {
     if (!savePageIfModified(s)) return;
     saveScreen("pictureK.pic");
-    const char *const box[] = {
+    const char* const box[] = {
         "║   Set index number to <0-9>           for         ║██",
         "║       A - All data                                ║██",
         "║       C - Data whose sense is Certain   (C)       ║██",
@@ -244,7 +244,7 @@ void setIndexNumberTo(Screen &s) {
     }
     if (apply) {
         char d = digit[0], c = letter[0];
-        int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string &line) {
+        int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string& line) {
             return lineInClass(line, c) ? withColumn(line, 58, d) : line;
         });
         if (err) showErrorDialog(err);
@@ -255,7 +255,7 @@ void setIndexNumberTo(Screen &s) {
     s.modified = true;
 }
 
-std::string dateText(const char *format) {
+std::string dateText(const char* format) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -265,15 +265,15 @@ std::string dateText(const char *format) {
 }
 
 // The base name of the derived files: the file name up to its first ".", at most 8 characters.
-std::string baseName(const std::string &fileName) {
+std::string baseName(const std::string& fileName) {
     std::string base = fileName.substr(0, fileName.find('.'));
     return base.substr(0, 8);
 }
 
 } // namespace
 
-std::vector<std::string> informationHeader(const std::string &fileName, const DataFileHeader &h,
-                                           const std::string &date, const std::string &time) {
+std::vector<std::string> informationHeader(const std::string& fileName, const DataFileHeader& h,
+                                           const std::string& date, const std::string& time) {
     return {
         std::string(74, '*'),
         "    INFO FILE FROM KESTRA PROGRAM, for ***" + fileName + "***",
@@ -293,7 +293,7 @@ std::vector<std::string> informationHeader(const std::string &fileName, const Da
 
 namespace {
 
-void selectionAndProgrammes(Screen &s) {
+void selectionAndProgrammes(Screen& s) {
     saveScreen("Pictureh.pic");
     std::string inf = shared().dataDirectory + baseName(s.fileName) + ".inf";
     std::string existing;
@@ -318,7 +318,7 @@ void selectionAndProgrammes(Screen &s) {
 
 } // namespace
 
-void dataFileScreen(std::string &fileName, int &count) {
+void dataFileScreen(std::string& fileName, int& count) {
     Screen s{fileName, count};
     drawFrame();
     saveScreen("Picture.pic");
@@ -374,7 +374,7 @@ void dataFileScreen(std::string &fileName, int &count) {
         }
         redraw(s);
 
-        std::string &lineText = s.lineText(line);
+        std::string& lineText = s.lineText(line);
         std::string before(1, columnChar(lineText, 58));
         std::string text = before;
         int finished = 0, lineStep = s.cursorRow, columnStep = 0, key = 0;

@@ -8,8 +8,8 @@
 
 // Called by the main loop with "C" or Enter; the caller keeps count between visits (0 at the first visit).
 // Returns when the user leaves with Esc.
-void dataFileScreen(std::string &fileName, int &count);
+void dataFileScreen(std::string& fileName, int& count);
 
 // The 13 header lines of the information file (written when the file is new or empty).
-std::vector<std::string> informationHeader(const std::string &fileName, const DataFileHeader &header,
-                                           const std::string &date, const std::string &time);
+std::vector<std::string> informationHeader(const std::string& fileName, const DataFileHeader& header,
+                                           const std::string& date, const std::string& time);

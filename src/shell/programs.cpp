@@ -2,18 +2,18 @@
 
 #include "geometry/common.h"
 #include "optimisation/shearscreen.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "results/tensorlist.h"
 #include "shell/settingsdialog.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
-#include "ui/keys.h"
-#include "ui/settings.h"
 
 namespace {
 
-const char *const programFrame[] = {
+const char* const programFrame[] = {
     "  ╔══════════════════════════════════════════════════════════════════════════╗  ",
     "  ║                                                                          ║  ",
     "  ║   Reduced stress tensor determination                                    ║  ",
@@ -32,14 +32,14 @@ const char *const programFrame[] = {
     "  ║                                                                          ║  ",
     "  ╚══════════════════════════════════════════════════════════════════════════╝  ",
 };
-const char *const keyBox[] = {
+const char* const keyBox[] = {
     " ╔════════════════════════════════════════════════════════════════╗ ",
     " ║          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
     " ╚════════════════════════════════════════════════════════════════╝ ",
 };
 
 // The initial number of data of the quality ranking: the one stored with the last tensor, or typed.
-int initialDataCount(const std::string &fileName, int selected) {
+int initialDataCount(const std::string& fileName, int selected) {
     std::string choice;
     int position = 0, initial = 0;
     readTensorList(shared().dataDirectory, fileName, "LAST", choice, position, initial);
@@ -58,7 +58,7 @@ int initialDataCount(const std::string &fileName, int selected) {
     return static_cast<int>(textValue(text));
 }
 
-void drawProgrammesMenu(const std::string &fileName) {
+void drawProgrammesMenu(const std::string& fileName) {
     setColor(15, 3);
     clearScreen();
     locate(1, 5);
@@ -77,7 +77,7 @@ void drawProgrammesMenu(const std::string &fileName) {
 
 } // namespace
 
-void availableProgrammes(std::string &fileName, FaultDataList &list, std::string &areaName) {
+void availableProgrammes(std::string& fileName, FaultDataList& list, std::string& areaName) {
     Settings settings = shared();
     readSettings(settings);
     int initialCount = initialDataCount(fileName, list.count());

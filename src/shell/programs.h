@@ -5,4 +5,4 @@
 
 #include "data/faultdata.h"
 
-void availableProgrammes(std::string &fileName, FaultDataList &list, std::string &areaName);
+void availableProgrammes(std::string& fileName, FaultDataList& list, std::string& areaName);

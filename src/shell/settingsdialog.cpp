@@ -5,17 +5,18 @@
 #include <vector>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace {
 void projectionMenu(Settings& s) {
     std::vector<std::string> lines = {" Stereographic projection ", "        <SL>: Schmidt Lower       ",
-                                      "        <SU>: Schmidt Upper       ", "        <WL>: Wulf    Lower       ",
+                                      "        <SU>: Schmidt Upper       ",
+                                      "        <WL>: Wulf    Lower       ",
                                       "        <WU>: Wulf    Upper       "};
     int highlight = (s.projection == "WULF" ? 3 : 1) + (s.hemisphere == "UPPER" ? 1 : 0);
     int offset = 0, code = 0;
@@ -28,7 +29,8 @@ void projectionMenu(Settings& s) {
 
 void printerMenu(Settings& s) {
     std::vector<std::string> lines = {" Printer device "};
-    for (int i = 1; i <= 4; ++i) lines.push_back("        <LPT" + std::to_string(i) + ":>           ");
+    for (int i = 1; i <= 4; ++i)
+        lines.push_back("        <LPT" + std::to_string(i) + ":>           ");
     int highlight = 1;
     for (int i = 1; i <= 4; ++i)
         if (s.printerDevice == "LPT" + std::to_string(i) + ":") highlight = i;
@@ -63,10 +65,14 @@ void orientationModeDialog(int row, int column, float& mode, int which) {
     if (!(std::fabs(mode) < 1e6f)) mode = 0;
     int plane = static_cast<int>(std::floor(mode / 10));
     int line = static_cast<int>(mode) - 10 * plane;
-    std::string title = which == 1 ? " Input mode for orientation data " : " Output mode for orientation data ";
+    std::string title =
+        which == 1 ? " Input mode for orientation data " : " Output mode for orientation data ";
     int highlight = 0, offset = 0;
     for (;;) {
-        std::vector<std::string> lines = {title, " <EXIT>", " <HELP>", "",
+        std::vector<std::string> lines = {title,
+                                          " <EXIT>",
+                                          " <HELP>",
+                                          "",
                                           " <P>: orientation of planes : mode" + signedNumberText(plane),
                                           " <L>: orientation of lines  : mode" + signedNumberText(line)};
         std::string choice;
@@ -126,12 +132,18 @@ void settingsDialog(bool firstStart) {
         int code = 0;
         menuBox(3, 0, 4, 5, 9, 55, lines, 9, -2, choice, code, highlight, offset);
         if (code == 27 || choice == "EXIT") break;
-        if (choice == "HELP") helpViewer("Default.txt", 0);
-        else if (choice == "I") orientationModeDialog(7, 15, s.inputMode, 1);
-        else if (choice == "O") orientationModeDialog(7, 15, s.outputMode, 2);
-        else if (choice == "S") projectionMenu(s);
-        else if (choice == "P") printerMenu(s);
-        else if (choice == "W") weightingMenu(s);
+        if (choice == "HELP")
+            helpViewer("Default.txt", 0);
+        else if (choice == "I")
+            orientationModeDialog(7, 15, s.inputMode, 1);
+        else if (choice == "O")
+            orientationModeDialog(7, 15, s.outputMode, 2);
+        else if (choice == "S")
+            projectionMenu(s);
+        else if (choice == "P")
+            printerMenu(s);
+        else if (choice == "W")
+            weightingMenu(s);
     }
     int err = writeSettings(s);
     if (err) showErrorDialog(err);

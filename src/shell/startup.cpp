@@ -3,16 +3,16 @@
 #include <strings.h>
 
 #include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "shell/datafilescreen.h"
 #include "shell/settingsdialog.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
 #include "ui/help.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace {
 const char* versionLine = "              Version 1.0   -   last revision 22-12-2026";
@@ -31,13 +31,16 @@ void drawMainMenu(const std::string& fileName) {
     print(upperCase(shared().dataDirectory + fileName));
     setColor(1, 15);
     const char* empty = "  ║                                                                          ║  ";
-    printBlock(3, 1, {"  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  ", empty, empty,
-                      "  ║     C: PROGRAMS                                                          ║  ", empty, empty,
-                      "  ╚══════════════════════════════════════════════════════════════════════════╝  "});
+    printBlock(3, 1,
+               {"  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  ", empty,
+                empty, "  ║     C: PROGRAMS                                                          ║  ",
+                empty, empty,
+                "  ╚══════════════════════════════════════════════════════════════════════════╝  "});
     setColor(15, 1);
-    printBlock(22, 7, {" ╔════════════════════════════════════════════════════════════════╗ ",
-                       " ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
-                       " ╚════════════════════════════════════════════════════════════════╝ "});
+    printBlock(22, 7,
+               {" ╔════════════════════════════════════════════════════════════════╗ ",
+                " ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
+                " ╚════════════════════════════════════════════════════════════════╝ "});
     setColor(13, 1);
     locate(23, 15);
     print("C");
@@ -78,9 +81,10 @@ void titleScreen() {
     resetScrollWindow();
     clearScreen();
     setColor(4, 3);
-    printBlock(1, 22, {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
-                       "█        K E S T R A          █", "█                             █",
-                       "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"});
+    printBlock(1, 22,
+               {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
+                "█        K E S T R A          █", "█                             █",
+                "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"});
     setColor(0, 7);
     locate(6, 1);
     print("", true);
@@ -101,10 +105,14 @@ void mainLoop(std::string& fileName) {
         drawMainMenu(fileName);
         for (;;) {
             int key = keyNumberUpper(waitKey());
-            if (key == keyEsc) key = 'X';
-            else if (key == keyEnter) key = 'C';
-            else if (key == keyF1) key = 'H';
-            else if (key == keyF7) key = 'Y';
+            if (key == keyEsc)
+                key = 'X';
+            else if (key == keyEnter)
+                key = 'C';
+            else if (key == keyF1)
+                key = 'H';
+            else if (key == keyF7)
+                key = 'Y';
             if (key == 'C') {
                 dataFileScreen(fileName, dataFileCount);
                 break;
@@ -129,8 +137,9 @@ void farewell() {
     setColor(0, 7);
     clearScreen();
     setColor(0, 3);
-    printBlock(10, 20, {" ╔═══════════════════════════════════╗ ", " ║    Best regards from KESTRA  !!   ║ ",
-                        " ╚═══════════════════════════════════╝ "});
+    printBlock(10, 20,
+               {" ╔═══════════════════════════════════╗ ", " ║    Best regards from KESTRA  !!   ║ ",
+                " ╚═══════════════════════════════════╝ "});
     setColor(7, 0);
     refreshScreen();
     // Options saved meanwhile by other screens come from the file; the run's directory and name are its own.

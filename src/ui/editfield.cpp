@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "ui/menubox.h"
 
 namespace {
@@ -14,7 +14,8 @@ const unsigned char degreeSign = 248; // CP437 degree sign
 
 bool endsEditing(int key, bool extended, const std::string& exitFlag, const std::string& characterClass) {
     if (characterClass == "X") return true;
-    if (key == keyEnter || key == keyEsc || key == keyUp || key == keyPgUp || key == keyDown || key == keyPgDn)
+    if (key == keyEnter || key == keyEsc || key == keyUp || key == keyPgUp || key == keyDown ||
+        key == keyPgDn)
         return true;
     if (key >= keyF1 && key <= keyF10) return true;
     // Alt+letters; typed characters of the same codes ("°", "µ", box characters) are text.
@@ -23,10 +24,11 @@ bool endsEditing(int key, bool extended, const std::string& exitFlag, const std:
     return false;
 }
 
-// The common editor: a field of `width` columns showing text[offset, offset + width), the text up to maxLength.
-void editLine(int row, int column, int width, int maxLength, int background, int& finishedColour, int& lineStep,
-              int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
-              std::string& exitFlag, std::string& characterClass, int& keyCode) {
+// The common editor: a field of `width` columns showing text[offset, offset + width), the text up to
+// maxLength.
+void editLine(int row, int column, int width, int maxLength, int background, int& finishedColour,
+              int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
+              std::string& caseFlag, std::string& exitFlag, std::string& characterClass, int& keyCode) {
     const int oldFg = currentForeground(), oldBg = currentBackground();
     if (row < 1) row = 1;
     if (column < 1) column = 1;
@@ -52,8 +54,10 @@ void editLine(int row, int column, int width, int maxLength, int background, int
     auto drawCursor = [&]() {
         std::string at(1, static_cast<char>(fullBlock));
         if (p <= static_cast<int>(text.size())) at = text.substr(p - 1, 1);
-        if (insertMode) printClipped(row, column + p - offset, at, 31, 9);
-        else printClipped(row, column + p - offset, at, 17, 2);
+        if (insertMode)
+            printClipped(row, column + p - offset, at, 31, 9);
+        else
+            printClipped(row, column + p - offset, at, 17, 2);
     };
     auto keepCursorInView = [&]() {
         if (p - offset < 1) offset = p - 1;
@@ -86,19 +90,32 @@ void editLine(int row, int column, int width, int maxLength, int background, int
                 text.erase(0, 1);
             }
             break;
-        case keyLeft: --p; break;
+        case keyLeft:
+            --p;
+            break;
         case keyRight:
-        case keyTab: ++p; break;
-        case keyHome: p = 1; break;
-        case keyEnd: p = len + 1; break;
+        case keyTab:
+            ++p;
+            break;
+        case keyHome:
+            p = 1;
+            break;
+        case keyEnd:
+            p = len + 1;
+            break;
         case keyDelete:
             // A text of one character goes whatever the cursor stands on.
-            if (len == 1) text.clear();
-            else if (p <= len) text.erase(p - 1, 1);
+            if (len == 1)
+                text.clear();
+            else if (p <= len)
+                text.erase(p - 1, 1);
             break;
-        case keyInsert: insertMode = !insertMode; break;
+        case keyInsert:
+            insertMode = !insertMode;
+            break;
         default: {
-            // Extended keys with no meaning here and control characters are refused, so nothing unseen enters.
+            // Extended keys with no meaning here and control characters are refused, so nothing unseen
+            // enters.
             if (extended || key < 32 || key > 255) {
                 beep();
                 break;
@@ -118,8 +135,10 @@ void editLine(int row, int column, int width, int maxLength, int background, int
                 break;
             }
             if (!insertMode) {
-                if (p <= len) text[p - 1] = static_cast<char>(ch);
-                else text += static_cast<char>(ch);
+                if (p <= len)
+                    text[p - 1] = static_cast<char>(ch);
+                else
+                    text += static_cast<char>(ch);
                 ++p;
             } else if (len < maxLength) {
                 text.insert(text.begin() + (p - 1), static_cast<char>(ch));
@@ -144,14 +163,27 @@ void editLine(int row, int column, int width, int maxLength, int background, int
 
     switch (key) {
     case keyEnter:
-    case keyDown: lineStep += 1; break;
-    case keyUp: lineStep -= 1; break;
-    case keyPgUp: lineStep -= 17; break;
-    case keyPgDn: lineStep += 17; break;
-    case keyLeft: columnStep -= 1; break;
+    case keyDown:
+        lineStep += 1;
+        break;
+    case keyUp:
+        lineStep -= 1;
+        break;
+    case keyPgUp:
+        lineStep -= 17;
+        break;
+    case keyPgDn:
+        lineStep += 17;
+        break;
+    case keyLeft:
+        columnStep -= 1;
+        break;
     case keyRight:
-    case ' ': columnStep += 1; break;
-    default: break;
+    case ' ':
+        columnStep += 1;
+        break;
+    default:
+        break;
     }
     std::string shown = text.substr(0, shownWidth);
     shown.resize(shownWidth, ' ');
@@ -190,15 +222,17 @@ void numberInputBox(int background, int foreground, int top, int left, int lineC
     if (lineCount > static_cast<int>(lines.size()) - 1) lineCount = static_cast<int>(lines.size()) - 1;
     if (lineCount < 1) lineCount = 0;
     std::string dbl;
-    for (int i = 0; i < width; ++i) dbl += cp437("═");
+    for (int i = 0; i < width; ++i)
+        dbl += cp437("═");
     printClipped(top, left, " " + cp437("╔═") + dbl + cp437("═╗") + " ", foreground, background);
     for (int i = 1; i <= lineCount; ++i) {
         printClipped(top + i, left, " " + cp437("║") + " " + std::string(width, ' ') + " " + cp437("║") + " ",
-                foreground, background);
+                     foreground, background);
         // A line of the full width reaches the right side of the frame.
         printClipped(top + i, left + 4, lines[i].substr(0, std::max(0, width)), foreground, background);
     }
-    printClipped(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground, background);
+    printClipped(top + lineCount + 1, left, " " + cp437("╚═") + dbl + cp437("═╝") + " ", foreground,
+                 background);
 
     int fieldRow = top + std::max(lineCount, 1);
     int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width)) : 0;

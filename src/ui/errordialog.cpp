@@ -1,14 +1,14 @@
 #include "ui/errordialog.h"
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
-#include "ui/settings.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 
 void errorMessageLines(int code, std::string& l1, std::string& l2, std::string& l3) {
     std::string codeText = numberItem(static_cast<float>(code));
-    codeText.pop_back();  // the number with its sign blank, without the item's trailing blank
+    codeText.pop_back(); // the number with its sign blank, without the item's trailing blank
     l1 = l2 = l3 = "";
     switch (code) {
     case 7:
@@ -86,7 +86,8 @@ void showErrorDialog(int code) {
     auto frame = [&](const char* left, const char* fill, const char* right) {
         std::string s = " " + cp437(left);
         std::string f = cp437(fill);
-        for (int i = 0; i < inner; ++i) s += f;
+        for (int i = 0; i < inner; ++i)
+            s += f;
         return s + cp437(right) + " ";
     };
     locate(11, 20);
@@ -98,12 +99,15 @@ void showErrorDialog(int code) {
     locate(14, 20);
     print(frame("╟", "─", "╢"));
     locate(15, 20);
-    print(cp437(wide ? " ║            Hit a key to continue             ║ " : " ║  Hit a key to continue   ║ "));
+    print(cp437(wide ? " ║            Hit a key to continue             ║ "
+                     : " ║  Hit a key to continue   ║ "));
     locate(16, 20);
     print(frame("╚", "═", "╝"));
     std::string l1, l2, l3;
     errorMessageLines(code, l1, l2, l3);
-    auto fit = [](const std::string& s, int col) { return s.substr(0, std::max(0, screenColumns + 1 - col)); };
+    auto fit = [](const std::string& s, int col) {
+        return s.substr(0, std::max(0, screenColumns + 1 - col));
+    };
     locate(11, 25);
     print(fit(l1, 25));
     locate(12, 23);

@@ -6,7 +6,7 @@
 void showErrorDialog(int code);
 // The three message lines of a code (CP437).
 void errorMessageLines(int code, std::string& line1, std::string& line2, std::string& line3);
-// The policy of the file-opening handlers: shows the dialog; for 52, 53, 55, 64 and 76 sets the file-not-opened
-// flag and returns; for any other code beeps, prints the number, waits for Enter and restarts the program at the
-// title screen (throws RestartProgram).
+// The policy of the file-opening handlers: shows the dialog; for 52, 53, 55, 64 and 76 sets the
+// file-not-opened flag and returns; for any other code beeps, prints the number, waits for Enter and restarts
+// the program at the title screen (throws RestartProgram).
 void handleFileError(int code);

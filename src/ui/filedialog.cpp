@@ -6,15 +6,15 @@
 #include <unistd.h>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
 #include "ui/help.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +24,8 @@ bool refusedCharacter(unsigned char c) {
     return c < 32 || c == 127 || std::strchr("\"'`;&|$<>\\*?()", c) != nullptr;
 }
 bool hasRefusedCharacter(const std::string& s) {
-    return std::any_of(s.begin(), s.end(), [](char c) { return refusedCharacter(static_cast<unsigned char>(c)); });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return refusedCharacter(static_cast<unsigned char>(c)); });
 }
 
 std::string upperAscii(std::string s) {
@@ -58,7 +59,8 @@ std::string parentDirectory(std::string dir) {
         fs::path abs = fs::absolute(dir.empty() ? fs::path(".") : fs::path(dir), ec).lexically_normal();
         dir = abs.string();
     }
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
     size_t slash = dir.rfind('/');
     if (slash == std::string::npos) return "/";
     return dir.substr(0, slash + 1);
@@ -75,8 +77,9 @@ void drawFrame(const std::string& title, bool offerNewFile) {
     put(10, 5, "║ File name: │              │       Extension: │              │  ║██");
     put(11, 5, "║            └──────────────┘                  └──────────────┘  ║██");
     put(12, 5, "║────────────────────────────────────────────────────────────────║██");
-    put(13, 5, offerNewFile ? "║ <F1>=Help <F2>=New file <F8>=Brouwse   <Esc>=Exit <Enter>=OK   ║██"
-                            : "║  <F1>=Help  <F8>=Brouwse         <Esc>=Exit   <Enter>=OK       ║██");
+    put(13, 5,
+        offerNewFile ? "║ <F1>=Help <F2>=New file <F8>=Brouwse   <Esc>=Exit <Enter>=OK   ║██"
+                     : "║  <F1>=Help  <F8>=Brouwse         <Esc>=Exit   <Enter>=OK       ║██");
     put(14, 5, "╚════════════════════════════════════════════════════════════════╝██");
     put(15, 7, "██████████████████████████████████████████████████████████████████");
     printClipped(5, 10, title + ": Path definition", 0, 7);
@@ -144,7 +147,7 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory, const st
         std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.' || name[0] == ' ' || hasRefusedCharacter(name)) continue;
         std::error_code sec;
-        fs::file_status st = it->status(sec);  // follows links; a broken link is neither kind
+        fs::file_status st = it->status(sec); // follows links; a broken link is neither kind
         if (sec) continue;
         if (fs::is_directory(st)) {
             dirs.push_back(name);
@@ -165,9 +168,11 @@ std::vector<DirectoryEntry> listDirectory(const std::string& directory, const st
     std::sort(files.begin(), files.end(), lessIgnoringCase);
 
     std::string plain = directory;
-    while (plain.size() > 1 && plain.back() == '/') plain.pop_back();
+    while (plain.size() > 1 && plain.back() == '/')
+        plain.pop_back();
     if (plain != "/") result.push_back({"<..>", true, ""});
-    for (const auto& d : dirs) result.push_back({"<" + d + ">", true, d});
+    for (const auto& d : dirs)
+        result.push_back({"<" + d + ">", true, d});
     for (const auto& f : files) {
         // Names in two columns, as a directory listing shows them: the base in 8, then the extension.
         size_t dot = f.find('.');
@@ -188,18 +193,22 @@ void browseDirectory(std::string& directory, std::string& base, std::string& ext
         std::vector<DirectoryEntry> entries = listDirectory(dir, extension);
         if (entries.empty()) break;
         std::vector<std::string> lines{" Dir of " + (dir.empty() ? std::string(".") : dir)};
-        for (const auto& e : entries) lines.push_back(e.item);
+        for (const auto& e : entries)
+            lines.push_back(e.item);
         std::string chosen;
         int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-        menuBox(3, 0, 2, 3, 15, 40, lines, static_cast<int>(entries.size()), menuModeWholeText, chosen, keyCode,
-                highlightRow, scrollOffset);
+        menuBox(3, 0, 2, 3, 15, 40, lines, static_cast<int>(entries.size()), menuModeWholeText, chosen,
+                keyCode, highlightRow, scrollOffset);
         if (keyCode == keyEsc) break;
         const DirectoryEntry& e = entries[highlightRow + scrollOffset - 1];
         if (e.isDirectory) {
             std::string name = e.item.substr(1, e.item.size() - 2);
-            if (name == "..") dir = parentDirectory(dir);
-            else if (dir.empty()) dir = name;
-            else dir = withFinalSlash(dir) + name;
+            if (name == "..")
+                dir = parentDirectory(dir);
+            else if (dir.empty())
+                dir = name;
+            else
+                dir = withFinalSlash(dir) + name;
             continue;
         }
         splitFileName(e.name, base, extension);
@@ -225,13 +234,15 @@ void selectFile(std::string& name, const std::string& title, int& status) {
         int finished = 0, lineStep = 0, columnStep = 0;
         std::string arrow = "N", caseFlag = "L", exitFlag = "N", cls = "A";
         if (field == 1)
-            editFieldScrolling(7, 19, 47, 1024, 7, finished, lineStep, columnStep, dir, arrow, caseFlag, exitFlag,
-                               cls, key);
+            editFieldScrolling(7, 19, 47, 1024, 7, finished, lineStep, columnStep, dir, arrow, caseFlag,
+                               exitFlag, cls, key);
         else if (field == 2)
-            editField(10, 19, 8, 7, finished, lineStep, columnStep, base, arrow, caseFlag, exitFlag, cls, key);
+            editField(10, 19, 8, 7, finished, lineStep, columnStep, base, arrow, caseFlag, exitFlag, cls,
+                      key);
         else
             editField(10, 53, 4, 7, finished, lineStep, columnStep, ext, arrow, caseFlag, exitFlag, cls, key);
-        if (key == keyUp || key == keyDown || key == keyEnter) field = (field - 1 + (key == keyUp ? 2 : 1)) % 3 + 1;
+        if (key == keyUp || key == keyDown || key == keyEnter)
+            field = (field - 1 + (key == keyUp ? 2 : 1)) % 3 + 1;
 
         bool emptyBase = trim(base).empty();
         if (key == keyF8 || (key == keyEnter && emptyBase)) {

@@ -6,8 +6,8 @@
 // Base = text before the first "." cut to 8 characters; extension = "." and up to 3 characters after it.
 void splitFileName(const std::string& name, std::string& base, std::string& extension);
 
-// Outcomes left in status: 13 a name was confirmed, 27 cancelled, 260 (F2) new file requested. On entry status 0
-// offers F2 in the key line; 14 leaves the settings file untouched.
+// Outcomes left in status: 13 a name was confirmed, 27 cancelled, 260 (F2) new file requested. On entry
+// status 0 offers F2 in the key line; 14 leaves the settings file untouched.
 void selectFile(std::string& name, const std::string& title, int& status);
 
 // Lists the subdirectories and the files with the extension; changes all three on a file choice, only the
@@ -16,9 +16,9 @@ void browseDirectory(std::string& directory, std::string& base, std::string& ext
 
 // One entry of a directory listing as the browser shows it.
 struct DirectoryEntry {
-    std::string item;  // "<..>", "<NAME>" or "NAME    .EXT" (base padded to 8 columns, CP437 bytes)
+    std::string item; // "<..>", "<NAME>" or "NAME    .EXT" (base padded to 8 columns, CP437 bytes)
     bool isDirectory = false;
-    std::string name;  // the file's name on disk (files only)
+    std::string name; // the file's name on disk (files only)
 };
 // The browser's items for a folder: "<..>" first, then subdirectories, then files with the extension (empty =
 // all but the program's own kinds), sorted by name ignoring case. Unreadable folders give no items.

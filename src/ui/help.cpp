@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "geometry/common.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
-#include "ui/settings.h"
 
 namespace {
 constexpr int helpLineWidth = 71;
@@ -21,7 +21,8 @@ std::string cleanLine(const std::string& line) {
     std::string out;
     for (unsigned char c : line) {
         if (c == '\t') {
-            do out += ' ';
+            do
+                out += ' ';
             while (out.size() % 8 != 0);
         } else {
             out += (c < 32) ? ' ' : static_cast<char>(c);
@@ -30,7 +31,9 @@ std::string cleanLine(const std::string& line) {
     return out;
 }
 
-bool isExit(const std::string& choice) { return upperCase(choice) == "EXIT"; }
+bool isExit(const std::string& choice) {
+    return upperCase(choice) == "EXIT";
+}
 
 struct HelpLevel {
     std::string fileName;
@@ -42,8 +45,8 @@ struct HelpLevel {
 bool showLevel(HelpLevel& level, std::string& chosen, int& keyCode) {
     HelpPage page;
     if (!loadHelpPage(level.fileName, level.maxLines, page)) return false;
-    menuBox(1, 15, 1, 1, 20, 73, page.lines, page.itemCount, menuModeKeys, chosen, keyCode, level.highlightRow,
-            level.scrollOffset);
+    menuBox(1, 15, 1, 1, 20, 73, page.lines, page.itemCount, menuModeKeys, chosen, keyCode,
+            level.highlightRow, level.scrollOffset);
     return true;
 }
 
@@ -53,13 +56,16 @@ bool usableTopic(const std::string& topic) {
 }
 } // namespace
 
-std::string topicFileName(const std::string& topic) { return topic.substr(0, 8) + ".txt"; }
+std::string topicFileName(const std::string& topic) {
+    return topic.substr(0, 8) + ".txt";
+}
 
 bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
     page = HelpPage{};
     if (maxLines <= 0) maxLines = 200;
     std::string bytes;
-    int code = fileName.empty() ? errFileNotFound : readFileBytes(installationFile("Help/" + fileName), bytes);
+    int code =
+        fileName.empty() ? errFileNotFound : readFileBytes(installationFile("Help/" + fileName), bytes);
     if (code != 0) {
         showErrorDialog(103);
         programState().fileNotOpened = true;
@@ -80,7 +86,7 @@ bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
     page.itemCount = static_cast<int>(screenLines.size());
     page.lines = screenLines;
     if (page.lines.empty()) page.lines.push_back("");
-    page.lines.push_back("");  // the page ends with one empty item
+    page.lines.push_back(""); // the page ends with one empty item
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "ui/keywait.h"
 
-#include "ui/console.h"
-#include "ui/keys.h"
+#include "platform/console.h"
+#include "platform/keys.h"
 
 namespace {
 std::string upperKey(std::string key) {
@@ -26,8 +26,10 @@ std::string waitForChoice(std::string& defaultKey, std::string& key2, std::strin
     for (;;) {
         std::string key = upperKey(waitKey());
         if (key.size() == 1) {
-            if (key[0] == keyEnter) key = defaultKey;
-            else if (key[0] == keyEsc) key = "X";
+            if (key[0] == keyEnter)
+                key = defaultKey;
+            else if (key[0] == keyEsc)
+                key = "X";
         }
         if (key == defaultKey || key == key2 || key == key3 || key == key4 || key == "X") return key;
     }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 void printClipped(int row, int column, const std::string& text, int foreground, int background) {
     if (row < 1 || row > screenRows || column > screenColumns) return;
@@ -26,7 +26,8 @@ std::string menuItemKey(const std::string& item) {
     size_t open = item.find('<');
     if (open == std::string::npos) return "";
     size_t close = item.find('>', open + 1);
-    std::string key = item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    std::string key =
+        item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
     if (key.size() > 80) key.resize(80);
     return key;
 }
@@ -34,11 +35,14 @@ std::string menuItemKey(const std::string& item) {
 namespace {
 std::string repeated(const std::string& piece, int count) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += piece;
+    for (int i = 0; i < count; ++i)
+        out += piece;
     return out;
 }
 
-unsigned char upperByte(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+unsigned char upperByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 
 struct Box {
     int bg, fg, top, left, v, w, n;
@@ -72,15 +76,16 @@ struct Box {
         if (offset > 0) printClipped(top + 1, left + 2, "^", 30, bg);
     }
     void drawWindow(int offset) const {
-        for (int r = 1; r <= v; ++r) drawRow(r, offset);
+        for (int r = 1; r <= v; ++r)
+            drawRow(r, offset);
         drawMarkers(offset);
     }
 };
 } // namespace
 
 void menuBox(int background, int foreground, int top, int left, int visibleRows, int width,
-             const std::vector<std::string>& lines, int itemCount, int mode,
-             std::string& chosenText, int& keyCode, int& highlightRow, int& scrollOffset) {
+             const std::vector<std::string>& lines, int itemCount, int mode, std::string& chosenText,
+             int& keyCode, int& highlightRow, int& scrollOffset) {
     const int oldFg = currentForeground(), oldBg = currentBackground();
     int n = std::max(0, std::min(itemCount, static_cast<int>(lines.size()) - 1));
     int v = std::max(1, visibleRows);
@@ -91,8 +96,7 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
 
     // Mode -1 colours also for every red (warning) box.
     bool keyColours = mode == menuModeKeys || background == 4;
-    Box box{background, foreground, top, left, v, w, n, lines,
-            keyColours ? 14 : 5, 14, keyColours ? 3 : 5};
+    Box box{background, foreground, top, left, v, w, n, lines, keyColours ? 14 : 5, 14, keyColours ? 3 : 5};
 
     // Frame, shadow and footer.
     std::string title = lines.empty() ? "" : lines[0];
@@ -101,19 +105,21 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
     int leftPart = space / 2, rightPart = space - leftPart;
     const std::string dbl = cp437("═"), shadow = cp437("██");
     printClipped(top, left,
-            " " + cp437("╔═") + repeated(dbl, leftPart) + " " + title + " " + repeated(dbl, rightPart) +
-                cp437("═╗") + " ",
-            foreground, background);
+                 " " + cp437("╔═") + repeated(dbl, leftPart) + " " + title + " " + repeated(dbl, rightPart) +
+                     cp437("═╗") + " ",
+                 foreground, background);
     const std::string side = cp437("║");
     for (int r = 1; r <= v; ++r) {
         printClipped(top + r, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
         printClipped(top + r, left + w + 4, shadow, 0, background);
     }
-    printClipped(top + v + 1, left, " " + side + repeated(cp437("─"), w) + side + " ", foreground, background);
+    printClipped(top + v + 1, left, " " + side + repeated(cp437("─"), w) + side + " ", foreground,
+                 background);
     printClipped(top + v + 1, left + w + 4, shadow, 0, background);
     printClipped(top + v + 2, left, " " + side + std::string(w, ' ') + side + " ", foreground, background);
     printClipped(top + v + 2, left + w + 4, shadow, 0, background);
-    printClipped(top + v + 3, left, " " + cp437("╚") + repeated(dbl, w) + cp437("╝") + " ", foreground, background);
+    printClipped(top + v + 3, left, " " + cp437("╚") + repeated(dbl, w) + cp437("╝") + " ", foreground,
+                 background);
     printClipped(top + v + 3, left + w + 4, shadow, 0, background);
     printClipped(top + v + 4, left + 2, repeated(cp437("█"), w + 4), 0, background);
     printClipped(top + v + 2, left + 3, "<Esc>=Exit  <Enter>=Select", foreground, background);
@@ -200,8 +206,10 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
             break;
         case keyEnd:
             if (n == 0) break;
-            if (n > v) newOff = n - v, newHr = v;
-            else newOff = 0, newHr = n;
+            if (n > v)
+                newOff = n - v, newHr = v;
+            else
+                newOff = 0, newHr = n;
             break;
         case keyEsc:
             keyCode = keyEsc;
@@ -217,15 +225,18 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
                     }
                 if (chosenItem) {
                     // Bring the chosen item into view before it blinks.
-                    if (chosenItem <= off) newOff = chosenItem - 1, newHr = 1;
-                    else if (chosenItem > off + v) newOff = chosenItem - v, newHr = v;
-                    else newHr = chosenItem - off;
+                    if (chosenItem <= off)
+                        newOff = chosenItem - 1, newHr = 1;
+                    else if (chosenItem > off + v)
+                        newOff = chosenItem - v, newHr = v;
+                    else
+                        newHr = chosenItem - off;
                 }
             }
             break;
         }
         if (n == 0 || newHr + newOff > n || newHr < 1) {
-            newHr = hr;  // a move past the last item is refused
+            newHr = hr; // a move past the last item is refused
             newOff = off;
         }
         if (newOff != off) {
@@ -246,7 +257,7 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
                 keyCode = chosenItem;
                 done = true;
             } else {
-                keyCode = 0;  // an item without a key does nothing
+                keyCode = 0; // an item without a key does nothing
             }
         }
     }

@@ -1,9 +1,9 @@
 #include "ui/orthodialog.h"
 
 #include "geometry/orthogonalise.h"
-#include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/keys.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -6,23 +6,23 @@
 
 #include "data/datafile.h"
 #include "data/datalines.h"
+#include "platform/files.h"
 #include "support/fixtures.h"
-#include "ui/files.h"
 
 namespace {
 
 using fixture::Line;
 
-DataFile parsed(const std::string &bytes) {
+DataFile parsed(const std::string& bytes) {
     DataFile f;
     parseDataFile(bytes, f);
     return f;
 }
 
 // Loads page pageNumber of bytes, saves it back unedited (or after edit) and returns the saved bytes.
-std::string savedBytes(const std::string &bytes, int pageNumber,
-                       const std::function<void(DataPage &)> &edit = {},
-                       const std::string &name = "SITE.DAT") {
+std::string savedBytes(const std::string& bytes, int pageNumber,
+                       const std::function<void(DataPage&)>& edit = {},
+                       const std::string& name = "SITE.DAT") {
     DataFile f = parsed(bytes);
     DataFileHeader h;
     headerFromFile(f, h);
@@ -42,7 +42,7 @@ TEST(CompiledFields, FixedWidthRule) {
         {"XX/XXX ", 0, 0},   {"       ", 0, 0}, {"ab/cde ", 0, 0},  {"99/999 ", 99, 999},
         {"30-045 ", 30, 45}, {"3", 0, 0},       {"30/0457", 30, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         float a = -1, b = -1;
         readCompiledField(c.field, a, b);
         EXPECT_EQ(a, c.first) << c.field;
@@ -123,7 +123,7 @@ TEST(Saving, EditedLineChangesOnlyItsColumnAndKeepsItsLineEnd) {
     b.number = 2;
     std::string la = fixture::text(a), lb = fixture::text(b);
     bytes += la + "\n" + lb + "\r\n";
-    std::string out = savedBytes(bytes, 0, [](DataPage &p) { p[1][57] = '7'; });
+    std::string out = savedBytes(bytes, 0, [](DataPage& p) { p[1][57] = '7'; });
     std::string expected = fixture::joined(fixture::header("SITE.DAT"));
     la[57] = '7';
     expected += la + "\n" + lb + "\r\n";
@@ -137,20 +137,20 @@ TEST(Saving, IndexTypedOnALineWithoutEnteredOrientationsIsKept) {
     a.ori2 = "       ";
     std::string la = fixture::text(a);
     bytes += la + "\r\n";
-    std::string out = savedBytes(bytes, 0, [](DataPage &p) { p[1][57] = '4'; });
+    std::string out = savedBytes(bytes, 0, [](DataPage& p) { p[1][57] = '4'; });
     la[57] = '4';
     EXPECT_EQ(out, fixture::joined(fixture::header("SITE.DAT")) + la + "\r\n");
 }
 
 TEST(Saving, BlankPageSlotNeverBlanksTheFileLine) {
     std::string bytes = fixture::file("SITE.DAT", 3);
-    std::string out = savedBytes(bytes, 0, [](DataPage &p) { p[2] = std::string(70, ' '); });
+    std::string out = savedBytes(bytes, 0, [](DataPage& p) { p[2] = std::string(70, ' '); });
     EXPECT_EQ(out, bytes);
 }
 
 TEST(Saving, EditOnPageTwoLeavesOtherPagesAlone) {
     std::string bytes = fixture::file("SITE.DAT", 100);
-    std::string out = savedBytes(bytes, 1, [](DataPage &p) { p[48][57] = '9'; }); // data line 96
+    std::string out = savedBytes(bytes, 1, [](DataPage& p) { p[48][57] = '9'; }); // data line 96
     DataFile before = parsed(bytes), after = parsed(out);
     ASSERT_EQ(after.dataLineCount(), 100);
     for (int w = 1; w <= 100; ++w) {
@@ -166,7 +166,7 @@ TEST(Saving, LinesBeyond500AreCarriedUnchanged) {
     EXPECT_EQ(loadedLineCount(f), 500);
     EXPECT_EQ(savedBytes(bytes, 10, {}, "BIG.DAT"), bytes); // page 10 holds lines 481-500 (and not 501-528)
     std::string edited = savedBytes(
-        bytes, 10, [](DataPage &p) { p[20][57] = '8'; }, "BIG.DAT");
+        bytes, 10, [](DataPage& p) { p[20][57] = '8'; }, "BIG.DAT");
     DataFile out = parsed(edited);
     ASSERT_EQ(out.dataLineCount(), 600);
     EXPECT_EQ(out.dataLine(500)[57], '8');
@@ -216,7 +216,7 @@ TEST_F(DataFileOnDisk, ReadErrors) {
         {"missing.dat", 53}, {"nodir/x.dat", 76}, {"sub.dat", 64}, {"notdata.dat", 102},
         {"empty.dat", 0},    {"GOOD.DAT", 0},     {"good.dat", 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         DataFile f;
         EXPECT_EQ(readDataFile(c.path, f), c.code) << c.path;
     }
@@ -299,11 +299,11 @@ TEST_F(DataFileOnDisk, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
 
 // A silent save that cannot replace the file shows the error dialog and leaves the file as it was.
 TEST_F(DataFileOnDisk, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
-    const std::pair<const char *, void (*)()> blockers[] = {
+    const std::pair<const char*, void (*)()> blockers[] = {
         {"temporary name taken by a folder", [] { std::filesystem::create_directory("SITE.TMP"); }},
         {"read-only file", [] { chmod("SITE.DAT", 0444); }},
     };
-    for (const auto &[what, block] : blockers) {
+    for (const auto& [what, block] : blockers) {
         shared().dataDirectory = dir.string() + "/";
         std::string bytes = fixture::file("SITE.DAT", 3);
         writeBytes("SITE.DAT", bytes);
@@ -314,7 +314,7 @@ TEST_F(DataFileOnDisk, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
         loadDataFile(name, h, p, count, false, status, 0);
         ASSERT_EQ(status, loadLoaded) << what;
         block();
-        HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}");
+        HeadlessBackend& keys = useHeadless("{Enter}{Enter}{Enter}");
         p[1][57] = '6';
         EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0)) << what;
         EXPECT_GE(keys.beeps, 1) << what; // the error dialog was shown

@@ -15,12 +15,12 @@ struct Line {
     std::string remarks = "";
 };
 
-inline void put(std::string &s, int column, const std::string &text) {
+inline void put(std::string& s, int column, const std::string& text) {
     if (s.size() < column - 1 + text.size()) s.resize(column - 1 + text.size(), ' ');
     s.replace(column - 1, text.size(), text);
 }
 
-inline std::string text(const Line &l) {
+inline std::string text(const Line& l) {
     std::string s;
     std::string n = std::to_string(l.number);
     put(s, 1, std::string(4 - std::min<size_t>(4, n.size()), ' ') + n);
@@ -42,7 +42,7 @@ inline std::string text(const Line &l) {
 }
 
 // Header line 9: declination from column 29, latitude from 40, longitude from 60.
-inline std::string line9(const std::string &declination, const std::string &lat, const std::string &lon) {
+inline std::string line9(const std::string& declination, const std::string& lat, const std::string& lon) {
     std::string s = " Magnetic N, lat., long.  : ";
     put(s, 29, declination);
     put(s, 40, lat);
@@ -51,7 +51,7 @@ inline std::string line9(const std::string &declination, const std::string &lat,
 }
 
 // The 20 header lines of a file named name (CP437 bytes), with a few field values.
-inline std::vector<std::string> header(const std::string &name, const std::string &area = "Test area") {
+inline std::vector<std::string> header(const std::string& name, const std::string& area = "Test area") {
     return {
         "Geological fracture Datafile : " + name,
         std::string(52, '-'),
@@ -77,15 +77,15 @@ inline std::vector<std::string> header(const std::string &name, const std::strin
     };
 }
 
-inline std::string joined(const std::vector<std::string> &lines, const std::string &end = "\r\n") {
+inline std::string joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
     std::string s;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         s += l + end;
     return s;
 }
 
 // A whole file: header and n standard data lines whose current index cycles through the given digits.
-inline std::string file(const std::string &name, int n, const std::string &indexes = "0") {
+inline std::string file(const std::string& name, int n, const std::string& indexes = "0") {
     std::vector<std::string> lines = header(name);
     for (int i = 1; i <= n; ++i) {
         Line l;

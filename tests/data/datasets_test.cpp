@@ -7,16 +7,16 @@ namespace {
 
 using fixture::Line;
 
-DataFile fileOf(const std::vector<Line> &lines) {
+DataFile fileOf(const std::vector<Line>& lines) {
     std::vector<std::string> text = fixture::header("SITE.DAT");
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         text.push_back(fixture::text(l));
     DataFile f;
     parseDataFile(fixture::joined(text), f);
     return f;
 }
 
-Line with(char set, char type = '1', char certainty = 'C', const std::string &code = "NX") {
+Line with(char set, char type = '1', char certainty = 'C', const std::string& code = "NX") {
     Line l;
     l.currentIndex = set;
     l.type = type;
@@ -70,7 +70,7 @@ TEST(DataList, FieldsOfADatum) {
         char certainty;
         float weight;
     } cases[] = {{'C', 1}, {'P', 0.75f}, {'S', 0.5f}, {'X', 0.25f}, {' ', 0}, {'c', 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Line m;
         m.certainty = c.certainty;
         EXPECT_EQ(datumFromLine(fixture::text(m), 1, previous).senseWeight, c.weight) << c.certainty;
@@ -156,7 +156,7 @@ TEST(IndexRules, KinematicDigit) {
         {"X     ", "X     ", "NX", 60, '5'},
         {"X     ", "X     ", "ZZ", 60, '0'},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Line l;
         l.ori1c = c.plane;
         l.ori2c = c.line;
@@ -175,7 +175,7 @@ TEST_F(DataSetsOnDisk, RewriteChangesOnlyTheLinesTheRuleChanges) {
     writeBytes("SITE.DAT", bytes);
     ASSERT_EQ(rewriteDataLines(
                   "SITE.DAT", 2,
-                  [](const std::string &l) { return lineInClass(l, 'P') ? withColumn(l, 58, '2') : l; }),
+                  [](const std::string& l) { return lineInClass(l, 'P') ? withColumn(l, 58, '2') : l; }),
               0);
     std::string bl = fixture::text(b);
     bl[57] = '2';
@@ -186,7 +186,7 @@ TEST_F(DataSetsOnDisk, RewriteChangesOnlyTheLinesTheRuleChanges) {
 TEST_F(DataSetsOnDisk, RewriteLeavesLinesBeyond500) {
     std::string bytes = fixture::file("BIG.DAT", 510, "1");
     writeBytes("BIG.DAT", bytes);
-    ASSERT_EQ(rewriteDataLines("BIG.DAT", 500, [](const std::string &l) { return withColumn(l, 58, '3'); }),
+    ASSERT_EQ(rewriteDataLines("BIG.DAT", 500, [](const std::string& l) { return withColumn(l, 58, '3'); }),
               0);
     DataFile before, after;
     parseDataFile(bytes, before);

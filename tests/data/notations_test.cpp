@@ -6,7 +6,7 @@
 
 #include "data/notations.h"
 #include "geometry/vectors.h"
-#include "ui/cp437.h"
+#include "platform/cp437.h"
 
 TEST(FormatOrientation, NotationsByMode) {
     struct Case {

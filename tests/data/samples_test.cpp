@@ -57,7 +57,7 @@ struct Sample {
 TEST(Samples, LoadSaveUnchangedAndFitTheirTensor) {
     const Sample samples[] = {
         {"DIGNE.DAT", 79, 8}, {"CASTEL.DAT", 53, 8}, {"QUAKES.DAT", 48, 10}, {"REGION.DAT", 500, 8}};
-    for (const auto &s : samples) {
+    for (const auto& s : samples) {
         std::string path = std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/" + s.file;
         DataFile f;
         ASSERT_EQ(readDataFile(path, f), 0) << s.file;
@@ -83,7 +83,7 @@ TEST(Samples, LoadSaveUnchangedAndFitTheirTensor) {
         double sum = 0;
         int n = 0;
         for (int i = 1; i <= list.count(); ++i) {
-            const FaultDatum &d = list[i];
+            const FaultDatum& d = list[i];
             int code = std::abs(d.typeCode);
             if (code < 10 || code > 12) continue; // faults with a known sense
             // Upward normal: the opposite of the downward pole at plunge 90 - dip, azimuth dip direction +

@@ -3,13 +3,13 @@
 #include "support/fixtures.h"
 #include "support/tmux.h"
 
-#include "ui/files.h"
+#include "platform/files.h"
 
 namespace {
 const std::string shareDir = std::string(KESTRA_SOURCE_DIR) + "/share/kestra";
 
 class MainRoadEndToEnd : public InTempDir {
-protected:
+  protected:
     void SetUp() override {
         InTempDir::SetUp();
         // A settings file, so the program goes straight to the main menu.
@@ -55,7 +55,7 @@ TEST_F(MainRoadEndToEnd, OpenSampleChangeIndexSaveWithF4) {
     tmux.type(".DAT");
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("File: DIGNE.DAT")) << tmux.screen();
-    ASSERT_TRUE(tmux.waitFor("[1]")) << tmux.screen();  // the index cell of line 1 is being edited
+    ASSERT_TRUE(tmux.waitFor("[1]")) << tmux.screen(); // the index cell of line 1 is being edited
     tmux.type("3");
     tmux.keys("F4");
     ASSERT_TRUE(tmux.waitFor("Save DATA file")) << tmux.screen();
@@ -71,7 +71,8 @@ TEST_F(MainRoadEndToEnd, OpenSampleChangeIndexSaveWithF4) {
     ASSERT_EQ(after.size(), before.size());
     auto lines = splitLines(before);
     size_t offset = 0;
-    for (int i = 0; i < 20; ++i) offset += lines[i].size() + 2;
+    for (int i = 0; i < 20; ++i)
+        offset += lines[i].size() + 2;
     size_t changed = offset + 57;
     EXPECT_EQ(before[changed], '1');
     EXPECT_EQ(after[changed], '3');

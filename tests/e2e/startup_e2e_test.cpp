@@ -2,7 +2,7 @@
 #include "support/fixtures.h"
 #include "support/tmux.h"
 
-#include "ui/files.h"
+#include "platform/files.h"
 
 class StartupEndToEnd : public InTempDir {};
 
@@ -62,10 +62,10 @@ TEST_F(StartupEndToEnd, SmallTerminalAsksToEnlargeThenCentresTheScreen) {
     ASSERT_GT(lines.size(), 5u);
     size_t at = lines[5].find("K E S T R A");
     ASSERT_NE(at, std::string::npos) << s;
-    size_t column = 0;  // in characters, not UTF-8 bytes
+    size_t column = 0; // in characters, not UTF-8 bytes
     for (size_t i = 0; i < at; ++i)
         if ((static_cast<unsigned char>(lines[5][i]) & 0xC0) != 0x80) ++column;
-    EXPECT_EQ(column, 10u + 21u + 9u) << s;  // row 3 of the screen, column 22 + 9
+    EXPECT_EQ(column, 10u + 21u + 9u) << s; // row 3 of the screen, column 22 + 9
     tmux.keys("Space");
     ASSERT_TRUE(tmux.waitFor("Set default values")) << tmux.screen();
     tmux.signalProgram("TERM");

@@ -1,7 +1,7 @@
 #pragma once
-// The readers of untrusted bytes, one entry per fuzz target. The libFuzzer programs and the replay test of the
-// ordinary suite call the same functions, so every input kept under regressions/ is checked on every test run.
-// Each entry works in the current directory (the caller provides a scratch folder) and throws through
+// The readers of untrusted bytes, one entry per fuzz target. The libFuzzer programs and the replay test of
+// the ordinary suite call the same functions, so every input kept under regressions/ is checked on every test
+// run. Each entry works in the current directory (the caller provides a scratch folder) and throws through
 // fuzzCheck when a reader breaks a promise a user would notice; sanitizers catch the rest.
 #include <array>
 #include <cmath>
@@ -17,21 +17,21 @@
 
 #include "data/codes.h"
 #include "data/datafile.h"
+#include "data/datalines.h"
 #include "data/datasets.h"
 #include "data/notations.h"
 #include "geometry/common.h"
 #include "geometry/orientationtext.h"
 #include "hardening/screencheck.h"
-#include "data/datalines.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
 #include "results/tensorlist.h"
 #include "shell/datafilescreen.h"
 #include "shell/settingsdialog.h"
-#include "ui/console.h"
-#include "ui/files.h"
-#include "ui/headless.h"
-#include "ui/keys.h"
 #include "ui/help.h"
-#include "ui/settings.h"
 
 namespace fuzz {
 
@@ -52,8 +52,7 @@ inline void freshRun(const std::string& keys) {
 }
 
 // Runs a screen to the end of its key script; running out of keys is how a scripted run ends.
-template <class F>
-void untilKeysRunOut(F&& f) {
+template <class F> void untilKeysRunOut(F&& f) {
     try {
         f();
     } catch (const KeysExhausted&) {
@@ -63,7 +62,8 @@ void untilKeysRunOut(F&& f) {
 
 inline std::string joinedLines(const std::vector<std::string>& lines) {
     std::string s;
-    for (auto& l : lines) s += l + "\r\n";
+    for (auto& l : lines)
+        s += l + "\r\n";
     return s;
 }
 
@@ -97,12 +97,13 @@ inline void enterScratchFolder() {
     });
 }
 
-// --- the settings file -----------------------------------------------------------------------------------------
+// --- the settings file
+// -----------------------------------------------------------------------------------------
 inline void settingsTarget(const std::string& bytes) {
     Settings s;
     parseSettings(bytes, s);
-    for (float v : {s.inputMode, s.outputMode, s.coneAngle, s.cohesion, s.frictionAngle, s.alphaMax, s.deltaMax,
-                    s.optimisationMode, s.typeFactor})
+    for (float v : {s.inputMode, s.outputMode, s.coneAngle, s.cohesion, s.frictionAngle, s.alphaMax,
+                    s.deltaMax, s.optimisationMode, s.typeFactor})
         fuzzCheck(std::isfinite(v), "settings number finite");
     // What the program writes it must read back: the text fields survive a write and a read unchanged.
     std::vector<std::string> lines = settingsLines(s);
@@ -124,7 +125,8 @@ inline void settingsTarget(const std::string& bytes) {
     fuzzCheck(splitLines(readBack(settingsFileName)).size() == 10, "settings file whole");
 }
 
-// --- orientation texts --------------------------------------------------------------------------------------
+// --- orientation texts
+// --------------------------------------------------------------------------------------
 inline void orientationTarget(const std::string& bytes) {
     float first = -1, second = -1;
     readOrientationText(bytes, first, second);
@@ -151,23 +153,28 @@ inline void orientationTarget(const std::string& bytes) {
     dipSenseLetter(second);
 }
 
-// --- fracture codes -----------------------------------------------------------------------------------------
+// --- fracture codes
+// -----------------------------------------------------------------------------------------
 inline void codesTarget(const std::string& bytes) {
     int n = codeFromText(bytes);
     std::string back = textFromCode(static_cast<float>(n));
     // A known code is its own text again; anything else reads as "XX" (0).
-    if (n != 0) fuzzCheck(back == bytes, "code text round trip");
-    else fuzzCheck(back == "XX", "unknown code is XX");
+    if (n != 0)
+        fuzzCheck(back == bytes, "code text round trip");
+    else
+        fuzzCheck(back == "XX", "unknown code is XX");
     int family = codeFamily(n);
     fuzzCheck(family >= -2 && family <= 3, "code family in range");
 }
 
-// --- the data file ----------------------------------------------------------------------------------------------
+// --- the data file
+// ----------------------------------------------------------------------------------------------
 inline void dataFileTarget(const std::string& bytes) {
     DataFile file;
     parseDataFile(bytes, file);
     std::string rebuilt;
-    for (size_t i = 0; i < file.lines.size(); ++i) rebuilt += file.lines[i] + file.ends[i];
+    for (size_t i = 0; i < file.lines.size(); ++i)
+        rebuilt += file.lines[i] + file.ends[i];
     fuzzCheck(rebuilt == bytes, "lines and ends give back the bytes");
 
     DataFileHeader header;
@@ -176,7 +183,8 @@ inline void dataFileTarget(const std::string& bytes) {
     fuzzCheck(count >= 0 && count <= maxDataLines, "loaded count bounded");
     std::array<int, 10> sets = dataSetCounts(file, count);
     int inSets = 0;
-    for (int c : sets) inSets += c;
+    for (int c : sets)
+        inSets += c;
     fuzzCheck(inSets == count, "every line in one set");
     std::array<bool, 10> all;
     all.fill(true);
@@ -189,9 +197,11 @@ inline void dataFileTarget(const std::string& bytes) {
             std::string changed = indexRuleLine(line, rule, 45);
             fuzzCheck(changed.size() >= line.size(), "index rule keeps the line");
             for (size_t c = 0; c < line.size(); ++c)
-                if (c != 57 && c != 59) fuzzCheck(changed[c] == line[c], "index rule touches only its columns");
+                if (c != 57 && c != 59)
+                    fuzzCheck(changed[c] == line[c], "index rule touches only its columns");
         }
-        for (char cls : {'A', 'C', 'P', 'S', 'X', 'U', 'N', 'R', 'J'}) lineInClass(line, cls);
+        for (char cls : {'A', 'C', 'P', 'S', 'X', 'U', 'N', 'R', 'J'})
+            lineInClass(line, cls);
     }
 
     // Saving an unedited page keeps every data line as it was.
@@ -227,17 +237,20 @@ inline void dataFileTarget(const std::string& bytes) {
     }
 }
 
-// --- the data-file screen over a file ---------------------------------------------------------------------------
-// A user's walk through the screen: edit indexes across pages and save, the index rules, the data sets and the
-// programs menu. Afterwards the file is as it was or a whole data file with all its data lines.
+// --- the data-file screen over a file
+// --------------------------------------------------------------------------- A user's walk through the
+// screen: edit indexes across pages and save, the index rules, the data sets and the programs menu.
+// Afterwards the file is as it was or a whole data file with all its data lines.
 inline void dataFileScreenTarget(const std::string& bytes) {
     // The first visit opens the load dialog with the current name: Enter takes it.
     static const char* tours[] = {
         "{Enter}1{Down}2{Down}3{PgDn}{PgDn}4{PgUp}{Up}5{F4}{Enter}R{Enter}{Esc}{Esc}",
         "{Enter}{F5}{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{F6}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}",
-        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}B{Enter}{Enter}{Enter}"
+        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}B{Enter}{Enter}{"
+        "Enter}"
         "{Enter}{Enter}{F2}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}",
-        "{Enter}{End}{Down}{Down}9{Home}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}7{F4}{Enter}R"
+        "{Enter}{End}{Down}{Down}9{Home}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}7{"
+        "F4}{Enter}R"
         "{Esc}",
     };
     writeBytesTo("FUZZ.DAT", bytes);
@@ -268,8 +281,8 @@ struct CheckedBackend : HeadlessBackend {
             bool dialog = fileDialogOnScreen();
             for (int r = 1; r <= 25; ++r)
                 if (showsNonNumber(rowText(r), dialog))
-                    throw FuzzCheckFailed("fuzz check failed: no NaN on the screen; row " + std::to_string(r) + ": " +
-                                          rowUtf8(r));
+                    throw FuzzCheckFailed("fuzz check failed: no NaN on the screen; row " +
+                                          std::to_string(r) + ": " + rowUtf8(r));
         }
         return HeadlessBackend::pollKey(waitMs);
     }
@@ -302,9 +315,9 @@ inline std::string shearData() {
 }
 
 // --- the tensor list in the rotational optimisation -------------------------------------------------------
-// The last tensor of a damaged list fills the tensor table; processing, the list menu and the searches run on it.
-// The screen shows the list's texts as they stand, so a lowercase "n" or "a" of the input is made upper case:
-// then no "nan", "NaN" or "inf" on the screen can come from the file, only from the program's numbers.
+// The last tensor of a damaged list fills the tensor table; processing, the list menu and the searches run on
+// it. The screen shows the list's texts as they stand, so a lowercase "n" or "a" of the input is made upper
+// case: then no "nan", "NaN" or "inf" on the screen can come from the file, only from the program's numbers.
 inline void shearScreenTarget(const std::string& input) {
     std::string bytes = input;
     for (char& c : bytes)
@@ -332,7 +345,8 @@ inline void shearScreenTarget(const std::string& input) {
     fuzzCheck(list.compare(0, bytes.size(), bytes) == 0, "the tensor list is only appended to");
 }
 
-// --- the tensor list ----------------------------------------------------------------------------------------
+// --- the tensor list
+// ----------------------------------------------------------------------------------------
 inline void tensorListTarget(const std::string& bytes) {
     writeBytesTo("FUZZ.kes", bytes);
     for (const char* kind : {"LAST", "PREVIOUS"}) {
@@ -342,14 +356,16 @@ inline void tensorListTarget(const std::string& bytes) {
         readTensorList("", "FUZZ.DAT", kind, choice, position, initialCount);
         fuzzCheck(choice.size() <= 31, "tensor text bounded");
     }
-    // A tensor stored now is the last one read back, whatever the list held before, and nothing before it changes.
+    // A tensor stored now is the last one read back, whatever the list held before, and nothing before it
+    // changes.
     freshRun("");
     TensorTexts stored{};
     stored[1] = "25/310";
     stored[2] = "05/040";
     stored[3] = "64/200";
     stored[9] = ".5";
-    fuzzCheck(appendTensorEntry("", "FUZZ.DAT", "Shear:  5", 8, 8, stored, 1.5f, 2.5f, "stored") == 0, "append");
+    fuzzCheck(appendTensorEntry("", "FUZZ.DAT", "Shear:  5", 8, 8, stored, 1.5f, 2.5f, "stored") == 0,
+              "append");
     std::string last;
     int lastPosition = 0, lastInitial = 0;
     readTensorList("", "FUZZ.DAT", "LAST", last, lastPosition, lastInitial);
@@ -358,7 +374,8 @@ inline void tensorListTarget(const std::string& bytes) {
     writeBytesTo("FUZZ.kes", bytes);
 
     // The menu kinds, paging forwards and back as a user would, from the keys the input ends with.
-    const char* scripts[] = {"{End}{Enter}", "{Home}{Enter}{End}{Enter}{Home}{Enter}", "{PgUp}{Enter}", "{Esc}"};
+    const char* scripts[] = {"{End}{Enter}", "{Home}{Enter}{End}{Enter}{Home}{Enter}", "{PgUp}{Enter}",
+                             "{Esc}"};
     for (const char* kind : {"ALL", "SHEAR", "DIEDER", "LABEL"}) {
         const char* script = scripts[bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 4];
         freshRun(script);
@@ -373,7 +390,8 @@ inline void tensorListTarget(const std::string& bytes) {
     }
 }
 
-// --- help texts ---------------------------------------------------------------------------------------------
+// --- help texts
+// ---------------------------------------------------------------------------------------------
 inline void helpTarget(const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directory("Help", ec);
@@ -385,16 +403,17 @@ inline void helpTarget(const std::string& bytes) {
     fuzzCheck(!page.lines.empty() && page.itemCount + 1 <= static_cast<int>(page.lines.size()), "help items");
     for (const std::string& l : page.lines) {
         fuzzCheck(l.size() <= 71, "help line fits the box");
-        for (unsigned char c : l) fuzzCheck(c >= 32, "no control bytes on screen");
+        for (unsigned char c : l)
+            fuzzCheck(c >= 32, "no control bytes on screen");
     }
     // The viewer over it: scroll, open the topic under the bar (a missing topic shows its error), leave.
     freshRun("{Down}{Down}{PgDn}{Enter}{Enter}{Esc}{End}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}");
     untilKeysRunOut([] { helpViewer("FUZZ.txt", 0); });
 }
 
-// --- saved screen pictures ------------------------------------------------------------------------------------
-// A damaged or foreign "*.pic" restores what it can; the screen stays a valid screen and saves and restores
-// itself unchanged.
+// --- saved screen pictures
+// ------------------------------------------------------------------------------------ A damaged or foreign
+// "*.pic" restores what it can; the screen stays a valid screen and saves and restores itself unchanged.
 inline void pictureTarget(const std::string& bytes) {
     writeBytesTo("FUZZ.pic", bytes);
     freshRun("");
@@ -404,7 +423,8 @@ inline void pictureTarget(const std::string& bytes) {
               "cursor on the screen");
     const ScreenBuffer& sc = screenBuffer();
     for (const auto& r : sc.cells)
-        for (const Cell& c : r) fuzzCheck(c.fg <= 15 && c.bg <= 15, "colours in range");
+        for (const Cell& c : r)
+            fuzzCheck(c.fg <= 15 && c.bg <= 15, "colours in range");
     ScreenBuffer restored = sc;
     saveScreen("AGAIN.pic");
     clearScreen();
@@ -413,16 +433,20 @@ inline void pictureTarget(const std::string& bytes) {
         for (int c = 1; c <= screenColumns; ++c) {
             const Cell& a = restored.at(r, c);
             const Cell& b = screenBuffer().at(r, c);
-            fuzzCheck(a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink, "picture round trip");
+            fuzzCheck(a.ch == b.ch && a.fg == b.fg && a.bg == b.bg && a.blink == b.blink,
+                      "picture round trip");
         }
-    fuzzCheck(cursorRow() == restored.cursorRow && cursorColumn() == restored.cursorColumn, "cursor round trip");
+    fuzzCheck(cursorRow() == restored.cursorRow && cursorColumn() == restored.cursorColumn,
+              "cursor round trip");
 }
 
-// --- line splitting and number reading ----------------------------------------------------------------------
+// --- line splitting and number reading
+// ----------------------------------------------------------------------
 inline void splitLinesTarget(const std::string& bytes) {
     std::vector<std::string> lines = splitLines(bytes);
     size_t newlines = 0;
-    for (char c : bytes) newlines += c == '\n';
+    for (char c : bytes)
+        newlines += c == '\n';
     bool tail = !bytes.empty() && bytes.back() != '\n';
     fuzzCheck(lines.size() == newlines + (tail ? 1 : 0), "one line per line end");
     size_t at = 0;
@@ -461,16 +485,16 @@ struct Target {
 };
 inline const std::array<Target, 11>& targets() {
     static const std::array<Target, 11> all{{{"settings", settingsTarget},
-                                            {"orientation", orientationTarget},
-                                            {"codes", codesTarget},
-                                            {"datafile", dataFileTarget},
-                                            {"datafilescreen", dataFileScreenTarget},
-                                            {"tensorlist", tensorListTarget},
-                                            {"shearscreen", shearScreenTarget},
-                                            {"help", helpTarget},
-                                            {"picture", pictureTarget},
-                                            {"splitlines", splitLinesTarget},
-                                            {"textvalue", textValueTarget}}};
+                                             {"orientation", orientationTarget},
+                                             {"codes", codesTarget},
+                                             {"datafile", dataFileTarget},
+                                             {"datafilescreen", dataFileScreenTarget},
+                                             {"tensorlist", tensorListTarget},
+                                             {"shearscreen", shearScreenTarget},
+                                             {"help", helpTarget},
+                                             {"picture", pictureTarget},
+                                             {"splitlines", splitLinesTarget},
+                                             {"textvalue", textValueTarget}}};
     return all;
 }
 

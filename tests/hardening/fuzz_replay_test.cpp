@@ -8,7 +8,9 @@
 
 namespace fuzz {
 // Test names and listings show the target's name.
-void PrintTo(const Target& target, std::ostream* os) { *os << target.name; }
+void PrintTo(const Target& target, std::ostream* os) {
+    *os << target.name;
+}
 } // namespace fuzz
 
 namespace {
@@ -45,6 +47,8 @@ TEST_P(FuzzReplay, KeptInputsPassTheirChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplay, testing::ValuesIn(fuzz::targets()),
-                         [](const testing::TestParamInfo<fuzz::Target>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<fuzz::Target>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

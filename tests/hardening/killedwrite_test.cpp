@@ -1,6 +1,6 @@
-// Every writer of a user's file, killed at each system call it makes in turn: afterwards the file is the whole old
-// one or the whole new one, never a mixture, a part or nothing. The writer runs in a child that the test traces
-// (ptrace), so the kill lands between any two steps, with no hook inside the code under test.
+// Every writer of a user's file, killed at each system call it makes in turn: afterwards the file is the
+// whole old one or the whole new one, never a mixture, a part or nothing. The writer runs in a child that the
+// test traces (ptrace), so the kill lands between any two steps, with no hook inside the code under test.
 #include "support/fixtures.h"
 
 #include <functional>
@@ -11,15 +11,15 @@
 #include "data/datafile.h"
 #include "data/datalines.h"
 #include "data/datasets.h"
-#include "ui/files.h"
-#include "ui/settings.h"
+#include "platform/files.h"
+#include "platform/settings.h"
 
 namespace {
 
 enum class Outcome { killed, finished, failed, untraceable };
 
-// Runs write in a traced child and kills it on entry to its k-th system call (counted from the first one write
-// makes). finished: the writer returned 0 before that call; failed: it returned an error.
+// Runs write in a traced child and kills it on entry to its k-th system call (counted from the first one
+// write makes). finished: the writer returned 0 before that call; failed: it returned an error.
 Outcome runKilledAt(int k, const std::function<int()>& write) {
     pid_t pid = fork();
     if (pid == 0) {
@@ -30,7 +30,8 @@ Outcome runKilledAt(int k, const std::function<int()>& write) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) return Outcome::untraceable;
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
     int calls = 0, signal = 0;
     for (;;) {
         ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
@@ -53,20 +54,22 @@ Outcome runKilledAt(int k, const std::function<int()>& write) {
                 return Outcome::killed;
             }
         } else {
-            signal = WSTOPSIG(status);  // the child's own signal goes on to it
+            signal = WSTOPSIG(status); // the child's own signal goes on to it
         }
     }
 }
 
 struct KilledWrite : InTempDir {
-    // Kills write at every step; the file at path must be oldBytes or newBytes after each, newBytes at the end.
+    // Kills write at every step; the file at path must be oldBytes or newBytes after each, newBytes at the
+    // end.
     void killAtEveryStep(const std::string& path, const std::string& oldBytes, const std::string& newBytes,
                          const std::function<int()>& write) {
         ASSERT_NE(oldBytes, newBytes);
         int killedOld = 0, killedNew = 0;
         for (int k = 1; k < 20000; ++k) {
             // The same start every time: a temporary left by the last kill would change the steps.
-            for (auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
+            for (auto& e : std::filesystem::directory_iterator("."))
+                std::filesystem::remove_all(e.path());
             writeBytes(path, oldBytes);
             Outcome o = runKilledAt(k, write);
             if (o == Outcome::untraceable) GTEST_SKIP() << "ptrace is not allowed here";
@@ -74,16 +77,21 @@ struct KilledWrite : InTempDir {
             std::string now = fileBytes(path);
             if (o == Outcome::finished) {
                 EXPECT_EQ(now, newBytes) << "the finished write";
-                // The kill before the rename leaves the old file, the one at the exit the new: both must be seen.
+                // The kill before the rename leaves the old file, the one at the exit the new: both must be
+                // seen.
                 EXPECT_GT(killedOld, 2) << "too few steps seen to trust the tracing";
                 EXPECT_GT(killedNew, 0);
-                std::printf("%d system calls: %d kills left the old file, %d the new\n", k - 1, killedOld, killedNew);
+                std::printf("%d system calls: %d kills left the old file, %d the new\n", k - 1, killedOld,
+                            killedNew);
                 return;
             }
-            if (now == oldBytes) ++killedOld;
-            else if (now == newBytes) ++killedNew;
-            else FAIL() << "killed at system call " << k << ", the file holds neither version: " << now.size()
-                        << " bytes";
+            if (now == oldBytes)
+                ++killedOld;
+            else if (now == newBytes)
+                ++killedNew;
+            else
+                FAIL() << "killed at system call " << k << ", the file holds neither version: " << now.size()
+                       << " bytes";
         }
         FAIL() << "the write never finished";
     }
@@ -115,7 +123,8 @@ TEST_F(KilledWrite, DataFileSaveOfAnEditedPage) {
     int count = loadedLineCount(file);
     DataPage page;
     pageFromFile(file, count, 0, page);
-    for (int i = 1; i <= 48; i += 5) page[i] = withColumn(page[i], 58, '7');
+    for (int i = 1; i <= 48; i += 5)
+        page[i] = withColumn(page[i], 58, '7');
     DataFileHeader expectedHeader = header;
     std::string newBytes = dataFileBytes(file, "SITE.DAT", expectedHeader, page, count, 0);
     killAtEveryStep("SITE.DAT", oldBytes, newBytes, [&] {
@@ -133,10 +142,12 @@ TEST_F(KilledWrite, IndexRuleRewrite) {
     ASSERT_EQ(readDataFile("SITE.DAT", file), 0);
     std::string newBytes;
     for (size_t i = 0; i < file.lines.size(); ++i)
-        newBytes += (i >= static_cast<size_t>(headerLineCount) ? indexRuleLine(file.lines[i], 'I', 45) : file.lines[i]) +
+        newBytes += (i >= static_cast<size_t>(headerLineCount) ? indexRuleLine(file.lines[i], 'I', 45)
+                                                               : file.lines[i]) +
                     file.ends[i];
     killAtEveryStep("SITE.DAT", oldBytes, newBytes, [] {
-        return rewriteDataLines("SITE.DAT", 500, [](const std::string& l) { return indexRuleLine(l, 'I', 45); });
+        return rewriteDataLines("SITE.DAT", 500,
+                                [](const std::string& l) { return indexRuleLine(l, 'I', 45); });
     });
 }
 

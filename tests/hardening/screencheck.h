@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "ui/console.h"
+#include "platform/console.h"
 
-// True when a screen row shows a NaN or an infinity as C++ prints them: "nan", "NaN" or "inf" as a word of its
-// own, not "info" nor the ".inf" of a file name. The random keys never type a lowercase "n" or "a", so no typed
-// text spells them. The file dialog is the one place where "inf" is honest text (the information file's
+// True when a screen row shows a NaN or an infinity as C++ prints them: "nan", "NaN" or "inf" as a word of
+// its own, not "info" nor the ".inf" of a file name. The random keys never type a lowercase "n" or "a", so no
+// typed text spells them. The file dialog is the one place where "inf" is honest text (the information file's
 // extension in its fields), so there only NaN counts.
 inline bool showsNonNumber(const std::string& text, bool fileDialogUp = false) {
     static const char* words[] = {"nan", "NaN", "inf"};

@@ -1,20 +1,21 @@
-// Random keys through the real program: from the title screen into every screen the keys reach, restarted after
-// each exit, until the key budget is spent. The program must not crash, hang or show a NaN, and the data files
-// must stay whole. The run happens in a child process locked into a scratch folder (chroot), so that random file
-// dialogs cannot write anywhere else, and a watchdog in the parent kills a child whose key count stops growing.
+// Random keys through the real program: from the title screen into every screen the keys reach, restarted
+// after each exit, until the key budget is spent. The program must not crash, hang or show a NaN, and the
+// data files must stay whole. The run happens in a child process locked into a scratch folder (chroot), so
+// that random file dialogs cannot write anywhere else, and a watchdog in the parent kills a child whose key
+// count stops growing.
 //
-// KESTRA_SOAK_KEYS sets the budget (default a few thousand), KESTRA_SOAK_SEED replays a run (the seed is printed
-// on every run), KESTRA_SOAK_HANG_SECONDS is the watchdog's patience, KESTRA_SOAK_TRACE=n shows the top rows every
-// n keys.
+// KESTRA_SOAK_KEYS sets the budget (default a few thousand), KESTRA_SOAK_SEED replays a run (the seed is
+// printed on every run), KESTRA_SOAK_HANG_SECONDS is the watchdog's patience, KESTRA_SOAK_TRACE=n shows the
+// top rows every n keys.
 #include "support/fixtures.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
-#include <cstdlib>
 #include <random>
 #include <sched.h>
 #include <signal.h>
@@ -27,9 +28,9 @@
 #include "data/datalines.h"
 #include "geometry/common.h"
 #include "hardening/screencheck.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "shell/startup.h"
-#include "ui/files.h"
-#include "ui/keys.h"
 
 namespace fs = std::filesystem;
 
@@ -40,8 +41,8 @@ struct SoakReport {
     std::atomic<long> consumed{0};
     std::atomic<long> programRuns{0};
     char message[512];
-    char lastKeys[32][8];  // ring of the latest keys, by consumed % 32
-    char screen[25][4 * 80 + 1];  // UTF-8 rows
+    char lastKeys[32][8];        // ring of the latest keys, by consumed % 32
+    char screen[25][4 * 80 + 1]; // UTF-8 rows
 };
 
 // The keys a user could press, in groups drawn by weight and then evenly within the group. Enter and menu
@@ -53,12 +54,14 @@ struct KeyGroup {
 std::vector<KeyGroup> keyGroups() {
     auto chars = [](const std::string& s) {
         std::vector<std::string> v;
-        for (char c : s) v.push_back(std::string(1, c));
+        for (char c : s)
+            v.push_back(std::string(1, c));
         return v;
     };
     auto codes = [](std::initializer_list<int> list) {
         std::vector<std::string> v;
-        for (int c : list) v.push_back(keyText(c));
+        for (int c : list)
+            v.push_back(keyText(c));
         return v;
     };
     return {
@@ -81,12 +84,12 @@ std::vector<KeyGroup> keyGroups() {
 
 std::string keyName(const std::string& k) {
     static const std::pair<int, const char*> names[] = {
-        {keyEnter, "{Enter}"}, {keyEsc, "{Esc}"},   {keyTab, "{Tab}"},     {keyBackspace, "{Bksp}"},
-        {keyF1, "{F1}"},       {keyF2, "{F2}"},     {keyF3, "{F3}"},       {keyF4, "{F4}"},
-        {keyF5, "{F5}"},       {keyF6, "{F6}"},     {keyF7, "{F7}"},       {keyF8, "{F8}"},
-        {keyF9, "{F9}"},       {keyF10, "{F10}"},   {keyUp, "{Up}"},       {keyDown, "{Down}"},
-        {keyLeft, "{Left}"},   {keyRight, "{Right}"}, {keyHome, "{Home}"}, {keyEnd, "{End}"},
-        {keyPgUp, "{PgUp}"},   {keyPgDn, "{PgDn}"}, {keyInsert, "{Ins}"},  {keyDelete, "{Del}"},
+        {keyEnter, "{Enter}"}, {keyEsc, "{Esc}"},     {keyTab, "{Tab}"},    {keyBackspace, "{Bksp}"},
+        {keyF1, "{F1}"},       {keyF2, "{F2}"},       {keyF3, "{F3}"},      {keyF4, "{F4}"},
+        {keyF5, "{F5}"},       {keyF6, "{F6}"},       {keyF7, "{F7}"},      {keyF8, "{F8}"},
+        {keyF9, "{F9}"},       {keyF10, "{F10}"},     {keyUp, "{Up}"},      {keyDown, "{Down}"},
+        {keyLeft, "{Left}"},   {keyRight, "{Right}"}, {keyHome, "{Home}"},  {keyEnd, "{End}"},
+        {keyPgUp, "{PgUp}"},   {keyPgDn, "{PgDn}"},   {keyInsert, "{Ins}"}, {keyDelete, "{Del}"},
         {keyAltM, "{AltM}"}};
     int n = keyNumber(k);
     for (auto& [code, name] : names)
@@ -105,10 +108,12 @@ struct SoakBackend : HeadlessBackend {
     long budget;
     long delivered = 0;
     SoakReport* report;
-    long traceEvery = 0;  // KESTRA_SOAK_TRACE: print the top rows every so many keys, to see where the walk goes
+    long traceEvery =
+        0; // KESTRA_SOAK_TRACE: print the top rows every so many keys, to see where the walk goes
 
     SoakBackend(uint64_t seed, long keyBudget, SoakReport* r) : rng(seed), budget(keyBudget), report(r) {
-        for (auto& g : groups) totalWeight += g.weight;
+        for (auto& g : groups)
+            totalWeight += g.weight;
     }
 
     std::string drawKey() {
@@ -128,7 +133,8 @@ struct SoakBackend : HeadlessBackend {
             std::string t = rowText(r);
             if (showsNonNumber(t, fileDialog)) {
                 std::snprintf(report->message, sizeof report->message,
-                              "a NaN or infinity on row %d after key %ld: %s", r, delivered, rowUtf8(r).c_str());
+                              "a NaN or infinity on row %d after key %ld: %s", r, delivered,
+                              rowUtf8(r).c_str());
                 _exit(3);
             }
         }
@@ -188,7 +194,8 @@ long envNumber(const char* name, long fallback) {
 std::string generatedDataFile(const std::string& name, int n, uint64_t seed) {
     std::mt19937 rng(static_cast<unsigned>(seed));
     std::vector<std::string> lines = fixture::header(name);
-    const char* codes[] = {"NX", "ND", "NS", "IX", "ID", "IS", "FA", "TJ", "CJ", "SA", "DJ", "SJ", "MJ", "XX"};
+    const char* codes[] = {"NX", "ND", "NS", "IX", "ID", "IS", "FA",
+                           "TJ", "CJ", "SA", "DJ", "SJ", "MJ", "XX"};
     for (int i = 1; i <= n; ++i) {
         fixture::Line l;
         l.number = i;
@@ -220,9 +227,9 @@ struct DataFileFacts {
 };
 
 class Soak : public InTempDir {
-protected:
+  protected:
     fs::path jail;
-    std::map<std::string, DataFileFacts> originals;  // name in /data -> its bytes
+    std::map<std::string, DataFileFacts> originals; // name in /data -> its bytes
 
     // The program's start directory with the installation files, and /data with the sample data.
     void layOut(uint64_t seed) {
@@ -233,7 +240,8 @@ protected:
         std::error_code ec;
         for (auto& e : fs::directory_iterator(share, ec))
             if (e.path().filename() != "samples") copyTree(e.path(), jail / e.path().filename());
-        if (!fs::exists(jail / "Help") || fs::is_empty(jail / "Help", ec)) copyTree(fs::path(KESTRA_SOURCE_DIR) / "tools" / "help-src", jail / "Help");
+        if (!fs::exists(jail / "Help") || fs::is_empty(jail / "Help", ec))
+            copyTree(fs::path(KESTRA_SOURCE_DIR) / "tools" / "help-src", jail / "Help");
         for (auto& e : fs::directory_iterator(share / "samples", ec))
             if (e.is_regular_file()) fs::copy_file(e.path(), jail / "data" / e.path().filename(), ec);
         if (fs::is_empty(jail / "data", ec)) {
@@ -288,12 +296,13 @@ TEST(SoakScreenCheck, FindsNaNAndInfinityButNotWords) {
         bool fileDialog;
         bool flagged;
     } cases[] = {
-        {" R = nan ", false, true},          {"S1 -nan/inf", false, true},    {"value: NaN", false, true},
-        {"25/-inf", false, true},            {"information", false, false},   {"File: site.inf", false, false},
-        {"Finance nanny", false, false},     {" INF NAN", false, false},      {"| -inf   |", true, false},
+        {" R = nan ", false, true},      {"S1 -nan/inf", false, true},  {"value: NaN", false, true},
+        {"25/-inf", false, true},        {"information", false, false}, {"File: site.inf", false, false},
+        {"Finance nanny", false, false}, {" INF NAN", false, false},    {"| -inf   |", true, false},
         {"| nan    |", true, true},
     };
-    for (auto& c : cases) EXPECT_EQ(showsNonNumber(c.row, c.fileDialog), c.flagged) << c.row;
+    for (auto& c : cases)
+        EXPECT_EQ(showsNonNumber(c.row, c.fileDialog), c.flagged) << c.row;
 }
 
 TEST_F(Soak, RandomKeysNeverCrashHangOrDamageData) {
@@ -371,17 +380,20 @@ TEST_F(Soak, RandomKeysNeverCrashHangOrDamageData) {
 
     if (WIFEXITED(status) && WEXITSTATUS(status) == 90) {
         munmap(mem, sizeof(SoakReport));
-        GTEST_SKIP() << "no chroot here (neither root nor user namespaces); random file dialogs would roam the disk";
+        GTEST_SKIP()
+            << "no chroot here (neither root nor user namespaces); random file dialogs would roam the disk";
     }
     auto history = [&] {
         std::string s = "seed " + std::to_string(seed) + ", last keys:";
-        for (long i = std::max(0L, consumed - 32); i < consumed; ++i) s += " " + std::string(report->lastKeys[i % 32]);
+        for (long i = std::max(0L, consumed - 32); i < consumed; ++i)
+            s += " " + std::string(report->lastKeys[i % 32]);
         s += "\nscreen:\n";
         for (auto& r : report->screen)
             if (r[0]) s += std::string(r) + "\n";
         return s;
     };
-    EXPECT_FALSE(hung) << "no key taken for " << hangSeconds << " s after key " << consumed << "; " << history();
+    EXPECT_FALSE(hung) << "no key taken for " << hangSeconds << " s after key " << consumed << "; "
+                       << history();
     if (!hung) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))

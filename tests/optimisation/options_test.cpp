@@ -92,7 +92,7 @@ TEST(ModeMenuLineTest, Lines) {
 
 TEST(OptionsFromSettings, ModeNoIntCanHoldIsNoMode) {
     Settings s;
-    s.optimisationMode = 1e30f;  // a hand-edited settings file
+    s.optimisationMode = 1e30f; // a hand-edited settings file
     EXPECT_EQ(optionsFromSettings(s).optimisationMode, 0);
     s.optimisationMode = 7.9f;
     EXPECT_EQ(optionsFromSettings(s).optimisationMode, 7);

@@ -6,10 +6,10 @@
 #include "optimisation/searchscreen.h"
 #include "optimisation/shearscreen.h"
 #include "optimisation/synthetic.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
 #include "results/tensorlist.h"
 #include "support/fixtures.h"
-#include "ui/files.h"
-#include "ui/graphics.h"
 
 namespace {
 

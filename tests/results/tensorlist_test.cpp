@@ -1,12 +1,12 @@
 // The tensor list: entries placed column by column, read back by the last entry or through the paged menu.
+#include "platform/files.h"
 #include "results/tensorlist.h"
 #include "support/fixtures.h"
-#include "ui/files.h"
 
 namespace {
 
-TensorTexts axes(const std::string &s1, const std::string &s2, const std::string &s3,
-                 const std::string &r = "", const std::string &phi = "") {
+TensorTexts axes(const std::string& s1, const std::string& s2, const std::string& s3,
+                 const std::string& r = "", const std::string& phi = "") {
     TensorTexts t;
     t[1] = s1;
     t[2] = s2;
@@ -21,7 +21,7 @@ TEST(TensorListName, ExtensionReplaced) {
         std::string data, list;
     } cases[] = {
         {"SITE.DAT", "SITE.kes"}, {"site.dat", "site.kes"}, {"A.B.DAT", "A.B.kes"}, {"SITE", "SITE.kes"}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(tensorListName(c.data), c.list) << c.data;
 }
 
@@ -55,7 +55,7 @@ TEST(TensorEntry, OverlongFieldsAreCutByTheNext) {
     EXPECT_EQ(l.substr(44, 5), "0.123");
 }
 
-std::vector<std::string> entries(int n, const std::string &label = "Shear: mode 5") {
+std::vector<std::string> entries(int n, const std::string& label = "Shear: mode 5") {
     std::vector<std::string> e;
     for (int i = 1; i <= n; ++i) {
         TensorTexts t = axes("10/200", "75/345", "08/108", ".5", std::to_string(i));
@@ -140,7 +140,7 @@ TEST_F(TensorListFile, DamagedListsReadTheWholeEntries) {
         {"head\r\nShear: mode 5  n= 24  <11/111 22/2", "", -1},         // last entry cut short
         {"head\r\n\x01\x02garbage\xFF\r\n\r\n", "", -1},                // garbage and an empty line
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         writeBytes("SITE.kes", c.bytes);
         std::string choice = "old";
         int position = 0, initial = -1;
@@ -151,7 +151,7 @@ TEST_F(TensorListFile, DamagedListsReadTheWholeEntries) {
 }
 
 TEST_F(TensorListFile, MissingListShowsError101AndChoosesNothing) {
-    HeadlessBackend &keys = useHeadless("{Enter}");
+    HeadlessBackend& keys = useHeadless("{Enter}");
     std::string choice = "old";
     int position = 0, initial = -1;
     readTensorList("", "NONE.DAT", "LAST", choice, position, initial);

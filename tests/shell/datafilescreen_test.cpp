@@ -2,9 +2,9 @@
 // rules, saving, the information file and the load errors. Every case checks the file's bytes afterwards.
 #include "data/datafile.h"
 #include "data/datalines.h"
+#include "platform/files.h"
 #include "shell/datafilescreen.h"
 #include "support/fixtures.h"
-#include "ui/files.h"
 
 namespace {
 
@@ -19,36 +19,36 @@ class DataFileScreen : public InTempDir {
         shared().dataFileName = name;
     }
     // Runs the screen on the named file (already loaded once: no dialog). False when the keys ran out.
-    bool run(const std::string &script, int count = 1) {
+    bool run(const std::string& script, int count = 1) {
         useHeadless(script);
         try {
             dataFileScreen(name, count);
             return true;
-        } catch (const KeysExhausted &) {
+        } catch (const KeysExhausted&) {
             return false;
         }
     }
-    DataFile onDisk(const std::string &file = "SITE.DAT") {
+    DataFile onDisk(const std::string& file = "SITE.DAT") {
         DataFile f;
         parseDataFile(fileBytes(file), f);
         return f;
     }
 };
 
-std::string fileOf(const std::vector<Line> &lines, const std::string &end = "\r\n") {
+std::string fileOf(const std::vector<Line>& lines, const std::string& end = "\r\n") {
     std::vector<std::string> text = fixture::header("SITE.DAT");
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         text.push_back(fixture::text(l));
     return fixture::joined(text, end);
 }
 
-std::string dataLineOf(const std::string &bytes, int w) {
+std::string dataLineOf(const std::string& bytes, int w) {
     DataFile f;
     parseDataFile(bytes, f);
     return f.dataLine(w);
 }
 
-std::string repeat(const std::string &key, int n) {
+std::string repeat(const std::string& key, int n) {
     std::string s;
     for (int i = 0; i < n; ++i)
         s += key;
@@ -114,7 +114,7 @@ TEST_F(DataFileScreen, WindowMovesAndTheLineThatGetsTheIndex) {
         {20, "{Up}7", 1, 1},
         {40, "{PgDn}{PgDn}{PgDn}7", 33, 33}, // no line below the third window
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string bytes = fixture::file("SITE.DAT", c.lines);
         writeBytes(name, bytes);
         ASSERT_TRUE(run(c.keys + "{Esc}")) << c.keys;
@@ -152,7 +152,7 @@ TEST_F(DataFileScreen, PageThatCannotBeSavedIsKeptAndTheErrorShown) {
     std::filesystem::create_directory("SITE.TMP"); // the temporary cannot be created
     // "5" on line 1, then down to line 49: the save fails (error box), the window stays on page 0 (line 33).
     // Esc: the save fails again and the screen stays; Esc once more leaves.
-    HeadlessBackend &keys = useHeadless("5{PgDn}{PgDn}{PgDn}{Enter}{Esc}{Enter}{Esc}{Enter}");
+    HeadlessBackend& keys = useHeadless("5{PgDn}{PgDn}{PgDn}{Enter}{Esc}{Enter}{Esc}{Enter}");
     int count = 1;
     ASSERT_NO_THROW(dataFileScreen(name, count));
     EXPECT_EQ(keys.beeps, 3);
@@ -285,7 +285,7 @@ TEST_F(DataFileScreen, EnterWithAUsedSetOpensTheProgrammesMenu) {
     writeBytes(name, bytes);
     // Set 0 used: no tensor list yet (error box), the initial count (Enter), the programs menu, Esc. Then a
     // second Enter with the set refused: the programs menu stays closed.
-    HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Enter}{Enter}{Esc}{Enter}N{Esc}");
+    HeadlessBackend& keys = useHeadless("{Enter}{Enter}{Enter}{Enter}{Esc}{Enter}N{Esc}");
     int count = 1;
     ASSERT_NO_THROW(dataFileScreen(name, count));
     EXPECT_EQ(keys.beeps, 1); // the programs menu was reached once: only it reads the tensor list
@@ -352,17 +352,17 @@ TEST_F(DataFileScreen, LoadErrorsShowTheDialogAgain) {
     struct Case {
         std::string file;
     } cases[] = {{"EMPTY.DAT"}, {"HEAD.DAT"}, {"OTHER.DAT"}, {"MISSING.DAT"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string before = fileBytes(c.file);
         name = c.file;
         // The dialog confirms the name, the error box takes a key, the dialog comes again and is left with
         // Esc.
-        HeadlessBackend &keys = useHeadless("{Enter}{Enter}{Esc}");
+        HeadlessBackend& keys = useHeadless("{Enter}{Enter}{Esc}");
         int count = 0;
         bool ended = true;
         try {
             dataFileScreen(name, count);
-        } catch (const KeysExhausted &) {
+        } catch (const KeysExhausted&) {
             ended = false;
         }
         EXPECT_TRUE(ended) << c.file;

@@ -18,8 +18,8 @@ class Programmes : public InTempDir {
             list.add(d);
         }
     }
-    HeadlessBackend *run(const std::string &script) {
-        HeadlessBackend *keys = &useHeadless(script);
+    HeadlessBackend* run(const std::string& script) {
+        HeadlessBackend* keys = &useHeadless(script);
         availableProgrammes(name, list, area);
         return keys;
     }
@@ -34,7 +34,7 @@ class Programmes : public InTempDir {
 
 TEST_F(Programmes, FrameAndKeyLine) {
     storeTensor(30);
-    HeadlessBackend *keys = run("{Esc}");
+    HeadlessBackend* keys = run("{Esc}");
     EXPECT_EQ(keys->beeps, 0);
     EXPECT_EQ(row(1).substr(0, 36), "    Available Programmes     (File: ");
     EXPECT_NE(row(1).find("SITE.DAT)"), std::string::npos);
@@ -54,7 +54,7 @@ TEST_F(Programmes, UnknownLettersAreIgnoredUntilEsc) {
 
 TEST_F(Programmes, MissingListShowsError101ThenAsksTheInitialCount) {
     // Error box, then the count field (Enter keeps the number of selected data), then the menu.
-    HeadlessBackend *keys = run("{Enter}{Enter}{Esc}");
+    HeadlessBackend* keys = run("{Enter}{Enter}{Esc}");
     EXPECT_EQ(keys->beeps, 1);
     EXPECT_FALSE(std::filesystem::exists("SITE.kes"));
 }

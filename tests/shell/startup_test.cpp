@@ -2,11 +2,11 @@
 #include "support/fixtures.h"
 
 #include "geometry/common.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "shell/settingsdialog.h"
 #include "shell/startup.h"
 #include "ui/errordialog.h"
-#include "ui/files.h"
-#include "ui/keys.h"
 
 namespace {
 // Runs the program until the script runs out (or the program ends). Returns true when it ended normally.
@@ -21,7 +21,8 @@ bool runWith(const std::string& script) {
 }
 std::string screenText() {
     std::string all;
-    for (int r = 1; r <= 25; ++r) all += row(r) + "\n";
+    for (int r = 1; r <= 25; ++r)
+        all += row(r) + "\n";
     return all;
 }
 std::string defLine(int n) {
@@ -40,7 +41,8 @@ TEST_F(Startup, TitleScreenLayout) {
     EXPECT_EQ(screenBuffer().at(3, 22).bg, 3);
     EXPECT_EQ(screenBuffer().at(10, 1).bg, 7);
     EXPECT_EQ(rowSpan(23, 20, 40), "Hit a key to continue");
-    EXPECT_NE(row(8).find("using geological fault-slip data & earthquake focal mechanisms"), std::string::npos);
+    EXPECT_NE(row(8).find("using geological fault-slip data & earthquake focal mechanisms"),
+              std::string::npos);
     EXPECT_EQ(row(11).substr(0, 15), std::string(14, ' ') + "V");
 }
 
@@ -54,7 +56,8 @@ TEST_F(Startup, FirstStartOpensSettingsDialogThenMainMenu) {
     EXPECT_NE(s.find(" <W>eighting                        : Y"), std::string::npos) << s;
     EXPECT_FALSE(runWith(" {Esc}"));
     EXPECT_EQ(defLine(7), "");
-    EXPECT_EQ(defLine(10), " 15            0             16.7          30            25            5             .5 ");  // items at columns 1, 15, 29, 43, 57, 71, 85
+    EXPECT_EQ(defLine(10), " 15            0             16.7          30            25            5         "
+                           "    .5 "); // items at columns 1, 15, 29, 43, 57, 71, 85
     EXPECT_EQ(rowSpan(1, 5, 50), "STRESS DETERMINATION FROM GEOLOGICAL FRACTURES");
     EXPECT_NE(row(3).find("Main Menu"), std::string::npos);
     EXPECT_EQ(rowSpan(6, 9, 19), "C: PROGRAMS");
@@ -73,7 +76,7 @@ TEST_F(Startup, ExitWithXWritesSettingsAndErasesPictures) {
     EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
     EXPECT_EQ(defLine(3), "LPT1:");
     EXPECT_EQ(defLine(10).substr(0, 4), " 15 ");
-    EXPECT_EQ(defLine(7), "P");  // written empty by the first start, substituted by the final read and write
+    EXPECT_EQ(defLine(7), "P"); // written empty by the first start, substituted by the final read and write
     EXPECT_NE(row(11).find("Best regards from KESTRA  !!"), std::string::npos);
 }
 
@@ -93,8 +96,8 @@ TEST_F(Startup, CancelInExitDialogRestoresMainMenu) {
 
 struct MenuChoice {
     const char* name;
-    const char* keys;  // inside the settings dialog
-    int line;          // settings file line
+    const char* keys; // inside the settings dialog
+    int line;         // settings file line
     const char* expected;
 };
 
@@ -106,20 +109,20 @@ TEST_P(SettingsMenus, ChoiceIsSavedInSettingsFile) {
     EXPECT_EQ(defLine(c.line), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialog, SettingsMenus,
-    testing::Values(MenuChoice{"ProjectionSchmidtUpper", "S{Down}{Enter}", 6, "UPPER"},
-                    MenuChoice{"ProjectionWulfByHotKey", "SW", 5, "WULF"},
-                    MenuChoice{"ProjectionEscKeepsSchmidt", "S{Down}{Down}{Esc}", 5, "SCHMIDT"},
-                    MenuChoice{"ProjectionEscKeepsLower", "S{Down}{Esc}", 6, "LOWER"},
-                    MenuChoice{"PrinterThird", "P{Down}{Down}{Enter}", 3, "LPT3:"},
-                    MenuChoice{"PrinterEscKeeps", "P{Down}{Esc}", 3, "LPT1:"},
-                    MenuChoice{"WeightingNo", "WN", 8, "N"},
-                    MenuChoice{"WeightingEscKeeps", "W{Down}{Esc}", 8, "Y"},
-                    MenuChoice{"InputModePlanes3", "IP3{Esc}", 4, " 31            11 "},
-                    MenuChoice{"OutputModeLines5", "OL5{Esc}", 4, " 11            15 "},
-                    MenuChoice{"OutputModeBoth", "OP4L2{Esc}", 4, " 11            42 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialog, SettingsMenus,
+                         testing::Values(MenuChoice{"ProjectionSchmidtUpper", "S{Down}{Enter}", 6, "UPPER"},
+                                         MenuChoice{"ProjectionWulfByHotKey", "SW", 5, "WULF"},
+                                         MenuChoice{"ProjectionEscKeepsSchmidt", "S{Down}{Down}{Esc}", 5,
+                                                    "SCHMIDT"},
+                                         MenuChoice{"ProjectionEscKeepsLower", "S{Down}{Esc}", 6, "LOWER"},
+                                         MenuChoice{"PrinterThird", "P{Down}{Down}{Enter}", 3, "LPT3:"},
+                                         MenuChoice{"PrinterEscKeeps", "P{Down}{Esc}", 3, "LPT1:"},
+                                         MenuChoice{"WeightingNo", "WN", 8, "N"},
+                                         MenuChoice{"WeightingEscKeeps", "W{Down}{Esc}", 8, "Y"},
+                                         MenuChoice{"InputModePlanes3", "IP3{Esc}", 4, " 31            11 "},
+                                         MenuChoice{"OutputModeLines5", "OL5{Esc}", 4, " 11            15 "},
+                                         MenuChoice{"OutputModeBoth", "OP4L2{Esc}", 4, " 11            42 "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup, SettingsWithZeroModesReadBackAs11) {
     writeBytes("Default.def", "\r\n\r\nLPT2:\r\n 0  0\r\nWULF\r\nUPPER\r\n");
@@ -134,10 +137,13 @@ struct NameCase {
     const char* out;
 };
 class FileNameNormalisation : public testing::TestWithParam<NameCase> {};
-TEST_P(FileNameNormalisation, AsShownInMainMenu) { EXPECT_EQ(normaliseFileName(GetParam().in), GetParam().out); }
+TEST_P(FileNameNormalisation, AsShownInMainMenu) {
+    EXPECT_EQ(normaliseFileName(GetParam().in), GetParam().out);
+}
 INSTANTIATE_TEST_SUITE_P(Names, FileNameNormalisation,
-                         testing::Values(NameCase{"SITE1.inf", "SITE1.dat"}, NameCase{"site1.INF", "site1.dat"},
-                                         NameCase{"VERYLONGNAME.dat", ""}, NameCase{"SITE.DAT", "SITE.DAT"},
+                         testing::Values(NameCase{"SITE1.inf", "SITE1.dat"},
+                                         NameCase{"site1.INF", "site1.dat"}, NameCase{"VERYLONGNAME.dat", ""},
+                                         NameCase{"SITE.DAT", "SITE.DAT"},
                                          NameCase{"ABCDEFGH.dat", "ABCDEFGH.dat"}, NameCase{"A.b", "A.b"},
                                          NameCase{"", ""}));
 
@@ -174,7 +180,7 @@ TEST_F(Startup, UnwritableSettingsShowErrorAndProgramGoesOn) {
     EXPECT_FALSE(runWith(" {Esc}"));
     // The error box is up: the program waits for a key over the settings dialog.
     EXPECT_NE(row(11).find("Invalid path/file"), std::string::npos) << screenText();
-    EXPECT_TRUE(runWith(" {Esc} {Esc}E"));  // the key closes the box, the main menu works, exit
+    EXPECT_TRUE(runWith(" {Esc} {Esc}E")); // the key closes the box, the main menu works, exit
 }
 
 struct ErrorCase {
@@ -216,14 +222,15 @@ TEST_P(ErrorDialog, ShowsMessageAndRestoresScreen) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Codes, ErrorDialog,
-    testing::Values(ErrorCase{7, " Out of range error ! ", " maximum number od data lines ", true},
-                    ErrorCase{10, " Data file is empty  !  ", "    Try another...      ", false},
-                    ErrorCase{53, " File not found ! ", " Type F8 for file list  ", false},
-                    ErrorCase{76, " Invalid path/file ! ", " Type F8 for file list ", false},
-                    ErrorCase{101, " Tensor list is empty !", " or use the default one as starting point ", true},
-                    ErrorCase{103, "", " Help file not available ! ", true},
-                    ErrorCase{104, "   ! The file GRIDDATA.DEF is missing !", " It contains the reference grid", true},
-                    ErrorCase{75, "", " ERROR n   °          75", false}));
+    testing::Values(
+        ErrorCase{7, " Out of range error ! ", " maximum number od data lines ", true},
+        ErrorCase{10, " Data file is empty  !  ", "    Try another...      ", false},
+        ErrorCase{53, " File not found ! ", " Type F8 for file list  ", false},
+        ErrorCase{76, " Invalid path/file ! ", " Type F8 for file list ", false},
+        ErrorCase{101, " Tensor list is empty !", " or use the default one as starting point ", true},
+        ErrorCase{103, "", " Help file not available ! ", true},
+        ErrorCase{104, "   ! The file GRIDDATA.DEF is missing !", " It contains the reference grid", true},
+        ErrorCase{75, "", " ERROR n   °          75", false}));
 
 TEST_F(Startup, UnexpectedFileErrorRestartsAtTitleScreen) {
     useHeadless(" {Enter}");

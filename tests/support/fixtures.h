@@ -7,15 +7,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "ui/console.h"
-#include "ui/cp437.h"
-#include "ui/headless.h"
-#include "ui/settings.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "platform/settings.h"
 
 // Runs each test in its own empty folder (the program's start directory) with a headless console and fresh
 // shared state; the folder is removed afterwards.
 class InTempDir : public testing::Test {
-protected:
+  protected:
     std::filesystem::path dir;
     std::filesystem::path oldDir;
     void SetUp() override {
@@ -45,9 +45,9 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
-// Runs fn in a child process with the rights of the unprivileged user "nobody", so permission checks bind even
-// when the tests run as root; returns fn's result (or -1 when the child could not run it). The test folder is
-// opened to that user first.
+// Runs fn in a child process with the rights of the unprivileged user "nobody", so permission checks bind
+// even when the tests run as root; returns fn's result (or -1 when the child could not run it). The test
+// folder is opened to that user first.
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,12 +59,15 @@ inline int runUnprivileged(const std::function<int()>& fn) {
         _exit(fn() & 0xff);
     }
     int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
     return WEXITSTATUS(status);
 }
 
 // The text of a screen row as UTF-8, for readable assertions.
-inline std::string row(int r) { return rowUtf8(r); }
+inline std::string row(int r) {
+    return rowUtf8(r);
+}
 // Columns c1..c2 of a row as UTF-8.
 inline std::string rowSpan(int r, int c1, int c2) {
     return rowUtf8(r).empty() ? "" : utf8FromCp437(rowText(r).substr(c1 - 1, c2 - c1 + 1));

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 class TmuxSession {
-public:
+  public:
     // Starts `command` in a shell in folder `dir`, in a pane of the given size.
     TmuxSession(const std::string& dir, const std::string& command, int width = 100, int height = 30) {
         socket_ = "kestra-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter()++);
@@ -46,7 +46,8 @@ public:
     // Sends a signal to the program running in the pane (the child of the pane's shell).
     void signalProgram(const std::string& sig) {
         std::string shellPid = capture("display-message -p -t main '#{pane_pid}'");
-        while (!shellPid.empty() && (shellPid.back() == '\n' || shellPid.back() == '\r')) shellPid.pop_back();
+        while (!shellPid.empty() && (shellPid.back() == '\n' || shellPid.back() == '\r'))
+            shellPid.pop_back();
         std::string cmd = "pkill -" + sig + " -P " + shellPid + " >/dev/null 2>&1";
         int rc = std::system(cmd.c_str());
         (void)rc;
@@ -54,12 +55,13 @@ public:
     // The terminal modes of the pane's shell, as stty reports them.
     std::string sttyOfPane() {
         // The marker is computed by the shell, so it shows only once the shell runs the line.
-        type("stty -a | tr ' ' '\\n' | grep -E '^-?(echo|icanon)$' | tr '\\n' ' '; echo :MODES$((6*7))", true);
+        type("stty -a | tr ' ' '\\n' | grep -E '^-?(echo|icanon)$' | tr '\\n' ' '; echo :MODES$((6*7))",
+             true);
         if (!waitFor(":MODES42", 5000)) return "(no shell) " + screen();
         return screen();
     }
 
-private:
+  private:
     std::string socket_;
     static int& counter() {
         static int n = 0;
@@ -68,8 +70,10 @@ private:
     static std::string quote(const std::string& s) {
         std::string q = "'";
         for (char c : s) {
-            if (c == '\'') q += "'\\''";
-            else q += c;
+            if (c == '\'')
+                q += "'\\''";
+            else
+                q += c;
         }
         return q + "'";
     }
@@ -84,7 +88,8 @@ private:
         if (FILE* p = popen(cmd.c_str(), "r")) {
             char buf[4096];
             size_t n;
-            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+                out.append(buf, n);
             pclose(p);
         }
         return out;

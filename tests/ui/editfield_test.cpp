@@ -1,7 +1,7 @@
 #include "support/fixtures.h"
 
+#include "platform/keys.h"
 #include "ui/editfield.h"
-#include "ui/keys.h"
 
 namespace {
 // The script notation plus "{F11}", a key the editor knows nothing of.
@@ -25,8 +25,8 @@ struct EditRun {
     int beeps = 0;
 };
 
-EditRun runEdit(const std::string& text, int width, const std::string& characterClass, const std::string& keys,
-                const std::string& caseFlag = "L", const std::string& exitFlag = "N",
+EditRun runEdit(const std::string& text, int width, const std::string& characterClass,
+                const std::string& keys, const std::string& caseFlag = "L", const std::string& exitFlag = "N",
                 const std::string& arrowFlag = "N", int row = 5, int column = 10) {
     HeadlessBackend& backend = useHeadless("");
     addScript(backend, keys);
@@ -36,8 +36,8 @@ EditRun runEdit(const std::string& text, int width, const std::string& character
     r.caseFlag = caseFlag;
     r.exitFlag = exitFlag;
     r.characterClass = characterClass;
-    editField(row, column, width, 7, r.finishedColour, r.lineStep, r.columnStep, r.text, r.arrowFlag, r.caseFlag,
-              r.exitFlag, r.characterClass, r.keyCode);
+    editField(row, column, width, 7, r.finishedColour, r.lineStep, r.columnStep, r.text, r.arrowFlag,
+              r.caseFlag, r.exitFlag, r.characterClass, r.keyCode);
     r.beeps = backend.beeps;
     return r;
 }
@@ -68,7 +68,7 @@ struct KeyCase {
     std::string characterClass;
     std::string caseFlag;
     std::string keys;
-    std::string expected;  // UTF-8
+    std::string expected; // UTF-8
     int keyCode;
     int beeps;
 };
@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"OverstrikeAppendsAtEnd", "abc", 5, "A", "L", "{End}de{Enter}", "abcde", 13, 0},
         KeyCase{"InsertBeforeCursor", "abc", 5, "A", "L", "{Right}{Ins}XY{Esc}", "aXYbc", 27, 0},
         KeyCase{"InsertAtEndAppendsOnlyTheCharacter", "ab", 5, "A", "L", "{End}{Ins}c{Enter}", "abc", 13, 0},
-        KeyCase{"InsertIntoFullFieldBeepsThenOverstrikes", "abcde", 5, "A", "L", "{Ins}X{Home}Y{Enter}", "Ybcde",
-                13, 1},
+        KeyCase{"InsertIntoFullFieldBeepsThenOverstrikes", "abcde", 5, "A", "L", "{Ins}X{Home}Y{Enter}",
+                "Ybcde", 13, 1},
         KeyCase{"DeleteToOneThenTypeGivesOneCharacter", "abc", 5, "A", "L", "{Del}{Del}X{Enter}", "X", 13, 0},
         KeyCase{"DeleteLastCharacter", "a", 5, "A", "L", "{Del}{Enter}", "", 13, 0},
         KeyCase{"DeleteAfterOnlyCharacterEmptiesIt", "a", 5, "A", "L", "{End}{Del}{Enter}", "", 13, 0},
@@ -142,17 +142,13 @@ TEST_P(EditSteps, NavigationCountersFollowEndingKey) {
     EXPECT_EQ(r.keyCode, c.keyCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EditSteps,
-                         testing::Values(StepCase{"{Enter}", "N", "A", 1, 0, 13},
-                                         StepCase{"{Down}", "N", "A", 1, 0, 280},
-                                         StepCase{"{Up}", "N", "A", -1, 0, 272},
-                                         StepCase{"{PgUp}", "N", "A", -17, 0, 273},
-                                         StepCase{"{PgDn}", "N", "A", 17, 0, 281},
-                                         StepCase{"{Esc}", "N", "A", 0, 0, 27},
-                                         StepCase{"{End}{Left}", "T", "A", 0, -1, 275},
-                                         StepCase{"{Right}", "T", "A", 0, 1, 277},
-                                         StepCase{" ", "N", "X", 0, 1, 32},
-                                         StepCase{"{Left}{Right}{Enter}", "N", "A", 1, 0, 13}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditSteps,
+    testing::Values(StepCase{"{Enter}", "N", "A", 1, 0, 13}, StepCase{"{Down}", "N", "A", 1, 0, 280},
+                    StepCase{"{Up}", "N", "A", -1, 0, 272}, StepCase{"{PgUp}", "N", "A", -17, 0, 273},
+                    StepCase{"{PgDn}", "N", "A", 17, 0, 281}, StepCase{"{Esc}", "N", "A", 0, 0, 27},
+                    StepCase{"{End}{Left}", "T", "A", 0, -1, 275}, StepCase{"{Right}", "T", "A", 0, 1, 277},
+                    StepCase{" ", "N", "X", 0, 1, 32}, StepCase{"{Left}{Right}{Enter}", "N", "A", 1, 0, 13}));
 
 TEST_F(EditFieldTest, EditFieldResetsFlagsAndDrawsFinishedField) {
     fillScreen();
@@ -197,8 +193,7 @@ TEST_F(EditFieldTest, EditFieldDrawsBracketsCursorAndArrow) {
 TEST_F(EditFieldTest, EditFieldNeverWritesOutsideItsField) {
     fillScreen();
     std::string paste(200, 'z');
-    EditRun r = runEdit("", 6, "A", paste + "{Ins}" + paste + "{F11}{Enter}", "L", "N", "N",
-                        12, 30);
+    EditRun r = runEdit("", 6, "A", paste + "{Ins}" + paste + "{F11}{Enter}", "L", "N", "N", 12, 30);
     EXPECT_EQ(r.text, "zzzzzz");
     for (int row = 1; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
@@ -233,7 +228,7 @@ TEST_F(EditFieldTest, ScrollingFieldKeepsTextLongerThanWindow) {
     editFieldScrolling(7, 19, 20, 1024, 7, fc, ls, cs, text, a, c, e, k, code);
     EXPECT_EQ(text, "/home/user/a-rather-long-folder-name/with/several/levels/data/deeper/still");
     EXPECT_EQ(code, 13);
-    EXPECT_EQ(rowSpan(7, 20, 39), "/home/user/a-rather-");  // finished field shows its start
+    EXPECT_EQ(rowSpan(7, 20, 39), "/home/user/a-rather-"); // finished field shows its start
     EXPECT_EQ(rowSpan(7, 40, 41), "  ");
 
     // While editing at the end, the window shows the text around the cursor, within the field.
@@ -251,10 +246,10 @@ TEST_F(EditFieldTest, NumberInputBox) {
         float start, expected;
     } cases[] = {
         {"{Esc}", 3, 3},
-        {"12.5ab{Enter}", 3, 12.5f},   // letters are refused; the text stays 12.5
-        {"{Del}{Enter}", 0.25f, 25},  // ".25" loses its point
+        {"12.5ab{Enter}", 3, 12.5f}, // letters are refused; the text stays 12.5
+        {"{Del}{Enter}", 0.25f, 25}, // ".25" loses its point
         {"{Del}{Del}{Del}{Del}-4{Enter}", 7, -4},
-        {"1.5+{Enter}", 0, 1.5f},     // numeric prefix
+        {"1.5+{Enter}", 0, 1.5f}, // numeric prefix
         {"{Esc}", -2.5f, -2.5f},
     };
     for (const auto& c : cases) {
@@ -271,7 +266,7 @@ TEST_F(EditFieldTest, NumberInputBox) {
     EXPECT_EQ(rowSpan(9, 20, 24), " ║  G");
     EXPECT_EQ(rowSpan(10, 24, 39), "Ratio R =[12.5 ]");
     EXPECT_EQ(rowSpan(11, 20, 22), " ╚═");
-    EXPECT_EQ(screenBuffer().at(10, 33).bg, 1);  // bracket in the box background
+    EXPECT_EQ(screenBuffer().at(10, 33).bg, 1); // bracket in the box background
 
     // A line as long as the box is wide shows in full, up to the right frame.
     const std::string full = "Minimum inclination of vertical p, b, or t axis";

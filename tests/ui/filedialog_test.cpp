@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ui/files.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "ui/filedialog.h"
-#include "ui/keys.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,8 @@ void touch(const fs::path& p, const std::string& bytes = "x\r\n") {
 
 std::vector<std::string> items(const std::vector<DirectoryEntry>& entries) {
     std::vector<std::string> out;
-    for (const auto& e : entries) out.push_back(e.item);
+    for (const auto& e : entries)
+        out.push_back(e.item);
     return out;
 }
 
@@ -35,10 +36,14 @@ TEST(SplitFileName, BaseAndExtension) {
         const char* name;
         const char* base;
         const char* ext;
-    } cases[] = {{"SITE1.DAT", "SITE1", ".DAT"},      {"VERYLONGNAME.dat", "VERYLONG", ".dat"},
-                 {"noext", "noext", ""},               {"toolongbasename", "toolongb", ""},
-                 {"", "", ""},                         {"a.b.c", "a", ".b.c"},
-                 {"ab.dataa", "ab", ".dat"},           {"ABCDEFGH.DAT", "ABCDEFGH", ".DAT"}};
+    } cases[] = {{"SITE1.DAT", "SITE1", ".DAT"},
+                 {"VERYLONGNAME.dat", "VERYLONG", ".dat"},
+                 {"noext", "noext", ""},
+                 {"toolongbasename", "toolongb", ""},
+                 {"", "", ""},
+                 {"a.b.c", "a", ".b.c"},
+                 {"ab.dataa", "ab", ".dat"},
+                 {"ABCDEFGH.DAT", "ABCDEFGH", ".DAT"}};
     for (const auto& c : cases) {
         std::string base = "old", ext = "old";
         splitFileName(c.name, base, ext);
@@ -48,7 +53,7 @@ TEST(SplitFileName, BaseAndExtension) {
 }
 
 class FileDialogTest : public InTempDir {
-protected:
+  protected:
     fs::path data;
     void SetUp() override {
         InTempDir::SetUp();
@@ -71,8 +76,8 @@ TEST_F(FileDialogTest, ListingShowsParentSubdirectoriesThenMatchingFiles) {
     EXPECT_EQ(items(listDirectory(data.string() + "/", ".dat")),
               (std::vector<std::string>{"<..>", "<OLD>", "SITE1   .DAT", "SITE2   .DAT", "site3   .dat"}));
     EXPECT_EQ(items(listDirectory(data.string(), "")),
-              (std::vector<std::string>{"<..>", "<OLD>", "RESULT  .INF", "SITE1   .DAT",
-                                        "SITE2   .DAT", "site3   .dat"}));
+              (std::vector<std::string>{"<..>", "<OLD>", "RESULT  .INF", "SITE1   .DAT", "SITE2   .DAT",
+                                        "site3   .dat"}));
     // Even asking for TXT never lists help texts.
     EXPECT_EQ(items(listDirectory(data.string(), ".TXT")), (std::vector<std::string>{"<..>", "<OLD>"}));
 }
@@ -82,15 +87,15 @@ TEST_F(FileDialogTest, ListingCopesWithAwkwardEntries) {
     fs::create_directories(odd / "My Folder");
     fs::create_directories(odd / "a-very-long-folder-name-indeed-longer-than-forty-columns");
     fs::create_directories(odd / "locked");
-    touch(odd / "a b.dat");                  // blank inside: listed
-    touch(odd / "verylongname.dat");         // does not fit the name fields: skipped
-    touch(odd / "x.tar.dat");                // two dots: skipped
-    touch(odd / ".hidden.dat");              // hidden: skipped
-    touch(odd / "evil;rm.dat");              // shell syntax: skipped
-    touch(odd / "$(id).dat");                // skipped
-    touch(odd / "\xc3\xa9t\xc3\xa9.dat");    // non-ASCII bytes: listed as they are
-    fs::create_symlink(odd / "missing.dat", odd / "dead.dat");  // broken link: skipped
-    fs::create_directory_symlink(odd / "My Folder", odd / "link");  // link to a folder: a folder
+    touch(odd / "a b.dat");                                        // blank inside: listed
+    touch(odd / "verylongname.dat");                               // does not fit the name fields: skipped
+    touch(odd / "x.tar.dat");                                      // two dots: skipped
+    touch(odd / ".hidden.dat");                                    // hidden: skipped
+    touch(odd / "evil;rm.dat");                                    // shell syntax: skipped
+    touch(odd / "$(id).dat");                                      // skipped
+    touch(odd / "\xc3\xa9t\xc3\xa9.dat");                          // non-ASCII bytes: listed as they are
+    fs::create_symlink(odd / "missing.dat", odd / "dead.dat");     // broken link: skipped
+    fs::create_directory_symlink(odd / "My Folder", odd / "link"); // link to a folder: a folder
     chmod((odd / "locked").c_str(), 0);
     EXPECT_EQ(items(listDirectory(odd.string(), ".dat")),
               (std::vector<std::string>{"<..>", "<a-very-long-folder-name-indeed-longer-than-forty-columns>",
@@ -107,7 +112,8 @@ TEST_F(FileDialogTest, ListingCopesWithAwkwardEntries) {
 
 TEST_F(FileDialogTest, ListingOfHundredsOfFilesIsComplete) {
     fs::path many = dir / "MANY";
-    for (int i = 0; i < 300; ++i) touch(many / ("F" + std::to_string(1000 + i) + ".DAT"));
+    for (int i = 0; i < 300; ++i)
+        touch(many / ("F" + std::to_string(1000 + i) + ".DAT"));
     auto list = listDirectory(many.string(), ".DAT");
     ASSERT_EQ(list.size(), 301u);
     EXPECT_EQ(list[1].item, "F1000   .DAT");
@@ -120,7 +126,7 @@ TEST_F(FileDialogTest, ListingOfHundredsOfFilesIsComplete) {
 }
 
 TEST_F(FileDialogTest, BrowserChoosesFileAndSetsAllThree) {
-    useHeadless("{Down}{Down}{Enter}");  // <..>, <OLD>, SITE1.DAT
+    useHeadless("{Down}{Down}{Enter}"); // <..>, <OLD>, SITE1.DAT
     std::string d = data.string(), base = "", ext = ".DAT";
     browseDirectory(d, base, ext);
     EXPECT_EQ(d, dataDir());
@@ -171,7 +177,7 @@ TEST_F(FileDialogTest, BrowserOfMissingDirectoryReturnsAtOnce) {
 
 TEST_F(FileDialogTest, RelativeDirectoryParentBecomesAbsolute) {
     fs::create_directories(dir / "rel" / "sub");
-    useHeadless("{Enter}{Esc}");  // "<..>" of rel/sub
+    useHeadless("{Enter}{Esc}"); // "<..>" of rel/sub
     std::string d = "rel/sub", base, ext;
     browseDirectory(d, base, ext);
     EXPECT_EQ(d, (fs::canonical(dir) / "rel").string() + "/");
@@ -187,7 +193,7 @@ TEST_F(FileDialogTest, CheckDirectoryCodes) {
         {"", 0},
         {dataDir(), 0},
         {data.string(), 0},
-        {(dir / "data").string(), 0},  // case-insensitive
+        {(dir / "data").string(), 0}, // case-insensitive
         {(dir / "With Space").string(), 0},
         {(dir / "missing").string(), 76},
         {(dir / "plain.dat").string(), 76},
@@ -201,7 +207,8 @@ TEST_F(FileDialogTest, CheckDirectoryCodes) {
         {dataDir() + "x|y", 64},
         {dataDir() + "x && y", 64},
     };
-    for (const auto& c : cases) EXPECT_EQ(checkDirectory(c.path), c.code) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(checkDirectory(c.path), c.code) << c.path;
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_FALSE(fs::exists(data / "pwned"));
 }
@@ -216,7 +223,7 @@ TEST_F(FileDialogTest, CheckDirectoryRefusesUnreadableFolder) {
 
 TEST_F(FileDialogTest, DialogDrawsFrameAndFields) {
     fillScreen();
-    shared().dataDirectory = data.string();  // without its final slash
+    shared().dataDirectory = data.string(); // without its final slash
     std::string name = "SITE1.DAT";
     int status = 0;
     useHeadless("");
@@ -229,7 +236,8 @@ TEST_F(FileDialogTest, DialogDrawsFrameAndFields) {
     EXPECT_EQ(rowSpan(10, 53, 58), " .DAT ");
     EXPECT_EQ(rowSpan(13, 5, 72), "║ <F1>=Help <F2>=New file <F8>=Brouwse   <Esc>=Exit <Enter>=OK   ║██");
     EXPECT_EQ(rowSpan(15, 5, 72), "..██████████████████████████████████████████████████████████████████");
-    for (int r : {1, 4, 16, 25}) EXPECT_EQ(rowSpan(r, 1, 80), std::string(80, '.')) << r;
+    for (int r : {1, 4, 16, 25})
+        EXPECT_EQ(rowSpan(r, 1, 80), std::string(80, '.')) << r;
     for (int r = 5; r <= 15; ++r) {
         EXPECT_EQ(rowSpan(r, 1, 4), "....") << r;
         EXPECT_EQ(rowSpan(r, 73, 80), "........") << r;
@@ -288,7 +296,7 @@ TEST_F(FileDialogTest, EnterOnEmptyNameOpensBrowser) {
     useHeadless("{F8}{Down}{Down}{Enter}");
     EXPECT_THROW(selectFile(name, " Load DATA file ", status), KeysExhausted);
     EXPECT_EQ(rowSpan(10, 20, 27), "SITE1   ");
-    EXPECT_EQ(rowSpan(2, 1, 80).find("Dir of"), std::string::npos);  // browser gone
+    EXPECT_EQ(rowSpan(2, 1, 80).find("Dir of"), std::string::npos); // browser gone
 }
 
 TEST_F(FileDialogTest, ExtensionWithoutPointGetsOne) {

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "geometry/common.h"
-#include "ui/files.h"
+#include "platform/files.h"
+#include "platform/keys.h"
 #include "ui/help.h"
-#include "ui/keys.h"
 #include "ui/menubox.h"
 
 namespace fs = std::filesystem;
@@ -26,12 +26,15 @@ void fillScreen() {
 
 std::string screenText() {
     std::string all;
-    for (int r = 1; r <= 25; ++r) all += rowText(r);
+    for (int r = 1; r <= 25; ++r)
+        all += rowText(r);
     return all;
 }
 
 // The help box title sits on row 1; its text is centred in the frame.
-bool titleShows(const std::string& title) { return row(1).find(" " + title + " ") != std::string::npos; }
+bool titleShows(const std::string& title) {
+    return row(1).find(" " + title + " ") != std::string::npos;
+}
 } // namespace
 
 using HelpTest = InTempDir;
@@ -61,7 +64,8 @@ TEST_F(HelpTest, PageSplitsLinesAndEndsWithEmptyItem) {
 
 TEST_F(HelpTest, PageStopsAtMaxLines) {
     std::string text;
-    for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
     helpFile("big.txt", text);
     HelpPage page;
     ASSERT_TRUE(loadHelpPage("big.txt", 100, page));
@@ -76,8 +80,8 @@ TEST_F(HelpTest, PageStopsAtMaxLines) {
 }
 
 TEST_F(HelpTest, AwkwardTextShowsInsideTheBox) {
-    std::string text = "Odd\tTitle\r\n\tindented\r\nbin\x01\x02\x1b[2Jary \xff\xfe bytes\r\n" + std::string(500, 'z') +
-                       "\r\nno final newline";
+    std::string text = "Odd\tTitle\r\n\tindented\r\nbin\x01\x02\x1b[2Jary \xff\xfe bytes\r\n" +
+                       std::string(500, 'z') + "\r\nno final newline";
     helpFile("odd.txt", text);
     HelpPage page;
     ASSERT_TRUE(loadHelpPage("odd.txt", 0, page));
@@ -87,7 +91,8 @@ TEST_F(HelpTest, AwkwardTextShowsInsideTheBox) {
     EXPECT_EQ(page.lines.back(), "");
     EXPECT_EQ(page.lines[page.itemCount], "");
     EXPECT_EQ(page.lines[page.itemCount - 1], "no final newline");
-    for (const auto& l : page.lines) EXPECT_LE(l.size(), 71u);
+    for (const auto& l : page.lines)
+        EXPECT_LE(l.size(), 71u);
 
     fillScreen();
     useHeadless("{End}");
@@ -95,14 +100,15 @@ TEST_F(HelpTest, AwkwardTextShowsInsideTheBox) {
     // Box: columns 1-78 with the shadow to column 80, rows 1-24; row 25 untouched.
     EXPECT_EQ(rowSpan(25, 1, 80), std::string(80, '.'));
     EXPECT_EQ(rowSpan(2, 76, 76), "║");
-    for (int r = 2; r <= 21; ++r) EXPECT_EQ(rowSpan(r, 76, 76), "║") << r;
+    for (int r = 2; r <= 21; ++r)
+        EXPECT_EQ(rowSpan(r, 76, 76), "║") << r;
 }
 
 TEST_F(HelpTest, MissingHelpFileShowsError103AndNothingElse) {
     fillScreen();
     std::string before = screenText();
     HeadlessBackend& b = useHeadless("");
-    EXPECT_THROW(helpViewer("nothere.txt", 0), KeysExhausted);  // waiting on the error box
+    EXPECT_THROW(helpViewer("nothere.txt", 0), KeysExhausted); // waiting on the error box
     EXPECT_EQ(rowSpan(13, 23, 49), " Help file not available ! ");
     EXPECT_EQ(b.beeps, 1);
 
@@ -119,7 +125,7 @@ TEST_F(HelpTest, MissingHelpFileShowsError103AndNothingElse) {
 }
 
 class HelpTree : public InTempDir {
-protected:
+  protected:
     void SetUp() override {
         InTempDir::SetUp();
         helpFile("MAIN.txt", "Main page\r\nplain text line\r\nsee the <REFERENCES>\r\nand <Deeper> pages\r\n"
@@ -143,7 +149,7 @@ TEST_F(HelpTree, TopicOpensItsFileAndEscReturns) {
     useHeadless("{Down}{Enter}{Esc}");
     EXPECT_THROW(helpViewer("MAIN.txt", 0), KeysExhausted);
     EXPECT_TRUE(titleShows("Main page")) << row(1);
-    EXPECT_EQ(screenBuffer().at(3, 4).bg, 3);  // highlighted
+    EXPECT_EQ(screenBuffer().at(3, 4).bg, 3); // highlighted
     EXPECT_EQ(rowSpan(3, 4, 23), "see the <REFERENCES>");
 
     // Esc at the first level leaves and restores the screen.
@@ -174,7 +180,7 @@ TEST_F(HelpTree, FourthLevelOpensNoFurtherTopic) {
     useHeadless("{Down}{Down}{Enter}{Enter}{Enter}{Enter}");
     EXPECT_THROW(helpViewer("MAIN.txt", 0), KeysExhausted);
     EXPECT_TRUE(titleShows("Level three")) << row(1);
-    EXPECT_EQ(screenBuffer().at(2, 4).bg, 3);  // on its previous line, "go to <FOURTH>"
+    EXPECT_EQ(screenBuffer().at(2, 4).bg, 3); // on its previous line, "go to <FOURTH>"
     // Esc in four goes back to three, from three to two, from two to the main page on its line.
     useHeadless("{Down}{Down}{Enter}{Enter}{Enter}{Esc}{Esc}");
     EXPECT_THROW(helpViewer("MAIN.txt", 0), KeysExhausted);
@@ -240,10 +246,10 @@ TEST_F(HelpTest, ConfirmReplace) {
 TEST(ShippedHelp, IndexTopicsAndNamedFilesExist) {
     const fs::path help = fs::path(KESTRA_SOURCE_DIR) / "share" / "kestra" / "Help";
     auto find = [&](const std::string& name) { return resolveFileName((help / name).string()); };
-    std::vector<std::string> pending = {"programs.txt", "whatsnew.txt", "Default.txt", "format.txt", "Path.txt",
-                                        "Shear.txt",    "Dieder.txt",   "Rotation.txt"};
-    for (const char* topic : {"INTRODUCTION", "STRUCTURE", "FILE", "DEFAULT", "DATA-BASE", "GRAPHICS", "PROGRAMS",
-                              "REFERENCES", "APPLICATIONS", "READ-ME", "WhatsNew"})
+    std::vector<std::string> pending = {"programs.txt", "whatsnew.txt", "Default.txt", "format.txt",
+                                        "Path.txt",     "Shear.txt",    "Dieder.txt",  "Rotation.txt"};
+    for (const char* topic : {"INTRODUCTION", "STRUCTURE", "FILE", "DEFAULT", "DATA-BASE", "GRAPHICS",
+                              "PROGRAMS", "REFERENCES", "APPLICATIONS", "READ-ME", "WhatsNew"})
         pending.push_back(topicFileName(topic));
     std::set<std::string> seen;
     while (!pending.empty()) {

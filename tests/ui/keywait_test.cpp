@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/keywait.h"
 
 using KeyWaitTest = InTempDir;
@@ -20,7 +20,8 @@ TEST_F(KeyWaitTest, WaitForChoiceIgnoresOtherKeysAndFillsEmptyKeys) {
     struct Case {
         const char* script;
         std::string expected;
-    } cases[] = {{"qy", "Y"}, {"an", "N"}, {"{Enter}", "Y"}, {"{Esc}", "X"}, {"zx", "X"}, {"{F1}{Down}y", "Y"}};
+    } cases[] = {{"qy", "Y"},    {"an", "N"}, {"{Enter}", "Y"},
+                 {"{Esc}", "X"}, {"zx", "X"}, {"{F1}{Down}y", "Y"}};
     for (const auto& c : cases) {
         useHeadless(c.script);
         std::string d = "Y", k2 = "N", k3, k4;

@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 #include "ui/menubox.h"
 
 namespace {
@@ -13,13 +13,15 @@ struct MenuRun {
 
 std::string rep(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
 std::vector<std::string> numberedItems(int n) {
     std::vector<std::string> lines{"Title"};
-    for (int i = 1; i <= n; ++i) lines.push_back("item " + std::to_string(i));
+    for (int i = 1; i <= n; ++i)
+        lines.push_back("item " + std::to_string(i));
     return lines;
 }
 
@@ -40,7 +42,8 @@ using MenuBoxTest = InTempDir;
 
 TEST_F(MenuBoxTest, DrawsFrameTitleFooterAndShadow) {
     runMenu({" Exit ", "  <C>: Cancel", "  <X>: Exit"}, 2, -2, "{Esc}", 10, 10, 30);
-    // Frame line: blank, corner, rule split around the title, corner, blank; w + 4 = 34 columns from column 10.
+    // Frame line: blank, corner, rule split around the title, corner, blank; w + 4 = 34 columns from
+    // column 10.
     EXPECT_EQ(rowSpan(10, 10, 43), " ╔═" + rep("═", 10) + "  Exit  " + rep("═", 10) + "═╗ ");
     EXPECT_EQ(rowSpan(11, 10, 45), " ║   <C>: Cancel" + std::string(16, ' ') + "║ ██");
     EXPECT_EQ(rowSpan(13, 10, 45), " ║" + rep("─", 30) + "║ ██");
@@ -48,7 +51,7 @@ TEST_F(MenuBoxTest, DrawsFrameTitleFooterAndShadow) {
     EXPECT_EQ(rowSpan(15, 10, 45), " ╚" + rep("═", 30) + "╝ ██");
     EXPECT_EQ(rowSpan(16, 12, 45), rep("█", 34));
     EXPECT_EQ(rowSpan(16, 10, 11), "  ");
-    EXPECT_EQ(screenBuffer().at(11, 44).fg, 0);  // shadow black
+    EXPECT_EQ(screenBuffer().at(11, 44).fg, 0); // shadow black
     EXPECT_EQ(screenBuffer().at(10, 11).bg, 3);
     // Nothing drawn outside the box and its shadow.
     EXPECT_EQ(rowSpan(9, 1, 80), std::string(80, ' '));
@@ -71,7 +74,8 @@ TEST_F(MenuBoxTest, SizesAreClampedAndLongTitlesKeepTheirEnd) {
     EXPECT_EQ(rowSpan(2, 77, 78), "╗ ");
     EXPECT_EQ(rowSpan(3, 79, 80), "██");
     clearScreen();
-    // A title longer than w - 4 keeps its last w - 4 characters (here 26 of "0123456789abcdefghijklmnopqrst").
+    // A title longer than w - 4 keeps its last w - 4 characters (here 26 of
+    // "0123456789abcdefghijklmnopqrst").
     runMenu({"0123456789abcdefghijklmnopqrst", "a"}, 2, 0, "{Esc}", 2, 5, 30);
     EXPECT_EQ(rowSpan(2, 5, 38), " ╔═ 456789abcdefghijklmnopqrst ═╗ ");
 }
@@ -87,7 +91,7 @@ struct NavCase {
     const char* name;
     int items, rows;
     const char* keys;
-    std::string chosen;  // mode 0: the whole item
+    std::string chosen; // mode 0: the whole item
     int highlightRow, scrollOffset;
 };
 
@@ -141,7 +145,7 @@ TEST_F(MenuBoxTest, ScrollMarkersShowHiddenLines) {
         menuBox(3, 0, 3, 10, 4, 30, lines, 5, 0, r.chosen, r.keyCode, r.highlightRow, r.scrollOffset);
     } catch (KeysExhausted&) {
     }
-    EXPECT_EQ(rowSpan(7, 12, 12), " ");  // after End: no "v"
+    EXPECT_EQ(rowSpan(7, 12, 12), " "); // after End: no "v"
     EXPECT_EQ(rowSpan(4, 12, 12), "^");
     EXPECT_EQ(screenBuffer().at(4, 12).fg, 14);
     EXPECT_TRUE(screenBuffer().at(4, 12).blink);
@@ -190,14 +194,14 @@ TEST_P(MenuColours, ItemAndHighlightColoursFollowMode) {
                 r.scrollOffset);
     } catch (KeysExhausted&) {
     }
-    const Cell& item = screenBuffer().at(5, 13);  // item 2, not highlighted
+    const Cell& item = screenBuffer().at(5, 13); // item 2, not highlighted
     EXPECT_EQ(item.fg, c.itemFg);
     EXPECT_EQ(item.bg, c.background);
     const Cell& high = screenBuffer().at(4, 13);
     EXPECT_EQ(high.fg, c.highFg);
     EXPECT_EQ(high.bg, c.highBg);
     EXPECT_FALSE(high.blink);
-    EXPECT_EQ(screenBuffer().at(3, 12).fg, 15);  // frame in the box foreground
+    EXPECT_EQ(screenBuffer().at(3, 12).fg, 15); // frame in the box foreground
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MenuColours,
@@ -213,18 +217,24 @@ TEST_F(MenuBoxTest, ChosenLineBlinksOnLeaving) {
     EXPECT_EQ(c.fg, 14);
     EXPECT_TRUE(c.blink);
     EXPECT_EQ(c.bg, 3);
-    EXPECT_EQ(screenBuffer().at(4, 13).fg, 14);  // item 1 back in item colour
+    EXPECT_EQ(screenBuffer().at(4, 13).fg, 14); // item 1 back in item colour
     EXPECT_FALSE(screenBuffer().at(4, 13).blink);
 }
 
 TEST_F(MenuBoxTest, KeysOfItemsByMode) {
-    std::vector<std::string> lines{"T", "no key here", " <P>rinter name", "  <C>: Cancel", " <P>reset",
-                                   "        <LPT1:>           ", " e<X>it", "<open"};
+    std::vector<std::string> lines{"T",
+                                   "no key here",
+                                   " <P>rinter name",
+                                   "  <C>: Cancel",
+                                   " <P>reset",
+                                   "        <LPT1:>           ",
+                                   " e<X>it",
+                                   "<open"};
     // Mode -2: a hot key chooses the first item with that key, returning key and item number.
     MenuRun r = runMenu(lines, 8, -2, "P");
     EXPECT_EQ(r.chosen, "P");
     EXPECT_EQ(r.keyCode, 2);
-    r = runMenu(lines, 8, -2, "x");  // typed in lower case
+    r = runMenu(lines, 8, -2, "x"); // typed in lower case
     EXPECT_EQ(r.chosen, "X");
     EXPECT_EQ(r.keyCode, 6);
     // Enter on an item without brackets does nothing; the loop goes on.

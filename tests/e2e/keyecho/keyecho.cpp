@@ -1,10 +1,10 @@
-// A tiny program on the real terminal backend that shows the number of every key it reads, so a test can check
-// the key decoding in a real terminal. "q" ends it.
+// A tiny program on the real terminal backend that shows the number of every key it reads, so a test can
+// check the key decoding in a real terminal. "q" ends it.
 #include <string>
 
-#include "ui/console.h"
-#include "ui/keys.h"
-#include "ui/terminal.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
 
 int main() {
     startTerminal();

@@ -9,7 +9,16 @@ enum KeyCode : int {
     keyEnter = 13,
     keyEsc = 27,
     keyAltM = 250,
-    keyF1 = 259, keyF2, keyF3, keyF4, keyF5, keyF6, keyF7, keyF8, keyF9, keyF10, // 259..268
+    keyF1 = 259,
+    keyF2,
+    keyF3,
+    keyF4,
+    keyF5,
+    keyF6,
+    keyF7,
+    keyF8,
+    keyF9,
+    keyF10, // 259..268
     keyHome = 271,
     keyUp = 272,
     keyPgUp = 273,
@@ -23,7 +32,9 @@ enum KeyCode : int {
 };
 
 // The text of an extended key with the given scan code (code - 200).
-inline std::string extendedKey(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+inline std::string extendedKey(int scanCode) {
+    return std::string(1, '\0') + static_cast<char>(scanCode);
+}
 // The text of a key number: ordinary keys below 256 as one character, numbers from 200 up as extended keys.
 inline std::string keyText(int code) {
     if (code >= 200) return extendedKey(code - 200);

@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "ui/files.h"
+#include "platform/files.h"
 
 using namespace std::string_literals;
 
@@ -25,8 +25,13 @@ TEST_F(SettingsFile, FirstStartValuesAreWrittenInPrintZones) {
     ASSERT_EQ(writeSettings(firstStartSettings()), 0);
     std::string expected = "\r\n\r\nLPT1:\r\n" + placed({{1, " 11 "}, {15, " 11 "}}) +
                            "\r\nSCHMIDT\r\nLOWER\r\n\r\nY\r\nY\r\n" +
-                           placed({{1, " 15 "}, {15, " 0 "}, {29, " 16.7 "}, {43, " 30 "}, {57, " 25 "},
-                                   {71, " 5 "}, {85, " .5 "}}) +
+                           placed({{1, " 15 "},
+                                   {15, " 0 "},
+                                   {29, " 16.7 "},
+                                   {43, " 30 "},
+                                   {57, " 25 "},
+                                   {71, " 5 "},
+                                   {85, " .5 "}}) +
                            "\r\n";
     EXPECT_EQ(fileBytes("Default.def"), expected);
     EXPECT_FALSE(std::filesystem::exists("Default.def.tmp"));
@@ -37,7 +42,7 @@ TEST_F(SettingsFile, ReadingFirstStartFileAppliesSubstitutionColumn) {
     Settings s;
     s.plottingMode = "?";
     ASSERT_EQ(readSettings(s), 0);
-    EXPECT_EQ(s.plottingMode, "P");  // written empty, read back as "P"
+    EXPECT_EQ(s.plottingMode, "P"); // written empty, read back as "P"
     EXPECT_EQ(s.coneAngle, 15.0f);
     EXPECT_EQ(s.optimisationMode, 5.0f);
     EXPECT_EQ(s.typeFactor, 0.5f);
@@ -84,7 +89,7 @@ class SettingsSubstitution : public InTempDir, public testing::WithParamInterfac
 TEST_P(SettingsSubstitution, ReadsWhatParsesAndSubstitutes) {
     const auto& c = GetParam();
     writeBytes("Default.def", c.bytes);
-    Settings s;  // the caller's values: first-start values
+    Settings s; // the caller's values: first-start values
     readSettings(s);
     EXPECT_EQ(s.inputMode, c.inputMode);
     EXPECT_EQ(s.outputMode, c.outputMode);
@@ -96,22 +101,23 @@ TEST_P(SettingsSubstitution, ReadsWhatParsesAndSubstitutes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damaged, SettingsSubstitution,
-    testing::Values(
-        SubstitutionCase{"ZeroModesReadAs11", "d\r\nf\r\nLPT1:\r\n 0  0\r\nWULF\r\nLOWER\r\n", 11, 11, 15, 5,
-                         "WULF", "Y"},
-        SubstitutionCase{"CutAfterLine6KeepsCallerValues", "d\nf\nLPT1:\n 21  12\nSCHMIDT\nUPPER\n", 21, 12, 15, 5,
-                         "SCHMIDT", "Y"},
-        SubstitutionCase{"EmptyFileSubstitutesOnlyEmptyFields", "", 11, 11, 15, 5, "SCHMIDT", "Y"},
-        SubstitutionCase{"StoredZerosUseSubstitutionColumn",
-                         "\r\n\r\n\r\n 11 11\r\n\r\n\r\n\r\n\r\n\r\n 0 0 0 0 0 0 0\r\n", 11, 11, 16.7f, 1,
-                         "SCHMIDT", "Y"},
-        SubstitutionCase{"CommasAndAnySpacingReadBack", "a\r\nb\r\nc\r\n12,34\r\nWULF\r\nLOWER\r\nP\r\nN\r\nY\r\n"
-                                                        "10,0,20,30,40,2,.3\r\n",
-                         12, 34, 10, 2, "WULF", "N"},
-        SubstitutionCase{"GarbageAndBinaryBytes",
-                         "\x01\xff\x00zz\r\nname\r\nLPT2:\r\nabc def\r\n\xfe\xfe\r\n"s +
-                             std::string(5000, 'x') + "\r\n",
-                         11, 11, 15, 5, "\xfe\xfe", "Y"}),
+    testing::Values(SubstitutionCase{"ZeroModesReadAs11", "d\r\nf\r\nLPT1:\r\n 0  0\r\nWULF\r\nLOWER\r\n", 11,
+                                     11, 15, 5, "WULF", "Y"},
+                    SubstitutionCase{"CutAfterLine6KeepsCallerValues",
+                                     "d\nf\nLPT1:\n 21  12\nSCHMIDT\nUPPER\n", 21, 12, 15, 5, "SCHMIDT", "Y"},
+                    SubstitutionCase{"EmptyFileSubstitutesOnlyEmptyFields", "", 11, 11, 15, 5, "SCHMIDT",
+                                     "Y"},
+                    SubstitutionCase{"StoredZerosUseSubstitutionColumn",
+                                     "\r\n\r\n\r\n 11 11\r\n\r\n\r\n\r\n\r\n\r\n 0 0 0 0 0 0 0\r\n", 11, 11,
+                                     16.7f, 1, "SCHMIDT", "Y"},
+                    SubstitutionCase{"CommasAndAnySpacingReadBack",
+                                     "a\r\nb\r\nc\r\n12,34\r\nWULF\r\nLOWER\r\nP\r\nN\r\nY\r\n"
+                                     "10,0,20,30,40,2,.3\r\n",
+                                     12, 34, 10, 2, "WULF", "N"},
+                    SubstitutionCase{"GarbageAndBinaryBytes",
+                                     "\x01\xff\x00zz\r\nname\r\nLPT2:\r\nabc def\r\n\xfe\xfe\r\n"s +
+                                         std::string(5000, 'x') + "\r\n",
+                                     11, 11, 15, 5, "\xfe\xfe", "Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ReadOnlyStartDirectoryReportsTheError) {

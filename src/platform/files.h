@@ -25,18 +25,21 @@ int readFileBytes(const std::string& path, std::string& bytes);
 // Splits bytes into lines; CR LF and LF both end a line; a last line without line end is kept.
 std::vector<std::string> splitLines(const std::string& bytes);
 // Writes the lines (each followed by CR LF) to path + tmpSuffix, flushes, then renames it over path, so no
-// failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary removed.
+// failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary
+// removed.
 int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
                          const std::string& tmpSuffix = ".TMP");
-// The one way a file is rewritten: the pieces are written in turn to tmpPath, flushed to disk, and only then is
-// tmpPath renamed over path, so no failure leaves path incomplete. Returns the error code; on failure path is
-// untouched and the temporary removed. beforeRename, when given, runs between the flush and the rename.
-int writeChunksAtomically(const std::string& path, const std::string& tmpPath, const std::vector<std::string>& pieces,
+// The one way a file is rewritten: the pieces are written in turn to tmpPath, flushed to disk, and only then
+// is tmpPath renamed over path, so no failure leaves path incomplete. Returns the error code; on failure path
+// is untouched and the temporary removed. beforeRename, when given, runs between the flush and the rename.
+int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
+                          const std::vector<std::string>& pieces,
                           const std::function<void()>& beforeRename = {});
 // Writes all bytes to an open descriptor: 0, or the error code (61 for a full disk).
 int writeAllBytes(int fd, const std::string& bytes);
-// Test hook: called by writeChunksAtomically after each piece written to the temporary file (step = its number),
-// after the flush (step = -1) and after the rename (step = -2). Lets tests kill the process at every step.
+// Test hook: called by writeChunksAtomically after each piece written to the temporary file (step = its
+// number), after the flush (step = -1) and after the rename (step = -2). Lets tests kill the process at every
+// step.
 void setAtomicWriteHook(void (*hook)(int step));
 // Appends lines (CR LF) to a file, creating it; a last line without its line end is ended first. Returns the
 // error code.

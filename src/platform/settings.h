@@ -1,10 +1,11 @@
 #pragma once
-// The persistent settings, file "Default.def" in the start directory, and the few values shared by the whole run.
+// The persistent settings, file "Default.def" in the start directory, and the few values shared by the whole
+// run.
 #include <string>
 #include <vector>
 
 struct Settings {
-    std::string dataDirectory;  // ends with "/" when longer than 2 characters
+    std::string dataDirectory; // ends with "/" when longer than 2 characters
     std::string dataFileName;
     std::string printerDevice = "LPT1:";
     float inputMode = 11;
@@ -40,10 +41,12 @@ int writeSettings(const Settings& settings);
 
 // Shared program state of the run.
 struct ProgramState {
-    Settings settings;           // lines 1-6 are the run's shared fields
-    bool fileNotOpened = false;  // set by the error handlers for 52, 53, 55, 64, 76 and missing help/grid/list
+    Settings settings;          // lines 1-6 are the run's shared fields
+    bool fileNotOpened = false; // set by the error handlers for 52, 53, 55, 64, 76 and missing help/grid/list
     bool readingStoppedEarly = false;
     bool settingsMissing = false;
 };
 ProgramState& programState();
-inline Settings& shared() { return programState().settings; }
+inline Settings& shared() {
+    return programState().settings;
+}

@@ -1,11 +1,11 @@
-#include "ui/console.h"
+#include "platform/console.h"
 
 #include <chrono>
 #include <fstream>
 
-#include "ui/cp437.h"
-#include "ui/files.h"
-#include "ui/graphics.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
 
 namespace {
 struct ConsoleState {
@@ -23,14 +23,17 @@ ConsoleState& state() {
     return s;
 }
 
-int textRows() { return state().graphicsText ? graphicsTextRows : screenRows; }
+int textRows() {
+    return state().graphicsText ? graphicsTextRows : screenRows;
+}
 
 void scrollWindowUp() {
     auto& s = state();
     if (s.graphicsText) return;
-    for (int r = s.windowTop; r < s.windowBottom; ++r) s.screen.cells[r - 1] = s.screen.cells[r];
-    for (auto& c : s.screen.cells[s.windowBottom - 1]) c = Cell{' ', static_cast<uint8_t>(s.fg & 15),
-                                                               static_cast<uint8_t>(s.bg), false};
+    for (int r = s.windowTop; r < s.windowBottom; ++r)
+        s.screen.cells[r - 1] = s.screen.cells[r];
+    for (auto& c : s.screen.cells[s.windowBottom - 1])
+        c = Cell{' ', static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg), false};
 }
 
 void markChanged() {
@@ -53,8 +56,8 @@ void putByte(unsigned char ch) {
         if (s.graphicsText) {
             drawTextCell(row, col, ch, s.fg & 15, s.bg);
         } else {
-            s.screen.at(row, col) = Cell{ch, static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg & 15),
-                                         s.fg >= 16};
+            s.screen.at(row, col) =
+                Cell{ch, static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg & 15), s.fg >= 16};
         }
     }
     ++col;
@@ -65,8 +68,10 @@ void present(bool force) {
     if (!s.backend) return;
     auto now = std::chrono::steady_clock::now();
     if (!force && now - s.lastPresent < std::chrono::milliseconds(33)) return;
-    if (graphicsActive()) s.backend->presentGraphics(framebuffer());
-    else s.backend->present(s.screen);
+    if (graphicsActive())
+        s.backend->presentGraphics(framebuffer());
+    else
+        s.backend->present(s.screen);
     s.dirty = false;
     s.lastPresent = now;
 }
@@ -76,7 +81,9 @@ void setConsoleBackend(ConsoleBackend* backend) {
     state().backend = backend;
     state().dirty = true;
 }
-ConsoleBackend* consoleBackend() { return state().backend; }
+ConsoleBackend* consoleBackend() {
+    return state().backend;
+}
 
 void locate(int row, int column) {
     auto& s = state();
@@ -89,7 +96,8 @@ void locate(int row, int column) {
 }
 
 void print(const std::string& text, bool newline) {
-    for (unsigned char ch : text) putByte(ch);
+    for (unsigned char ch : text)
+        putByte(ch);
     if (newline) {
         auto& s = state();
         s.screen.cursorColumn = 1;
@@ -112,9 +120,15 @@ void setColor(int foreground, int background) {
     state().fg = foreground & 31;
     state().bg = background & 15;
 }
-void setColor(int foreground) { state().fg = foreground & 31; }
-int currentForeground() { return state().fg; }
-int currentBackground() { return state().bg; }
+void setColor(int foreground) {
+    state().fg = foreground & 31;
+}
+int currentForeground() {
+    return state().fg;
+}
+int currentBackground() {
+    return state().bg;
+}
 
 void clearScreen() {
     auto& s = state();
@@ -126,8 +140,8 @@ void clearScreen() {
         return;
     }
     for (int r = s.windowTop; r <= s.windowBottom; ++r)
-        for (auto& c : s.screen.cells[r - 1]) c = Cell{' ', static_cast<uint8_t>(s.fg & 15),
-                                                       static_cast<uint8_t>(s.bg), false};
+        for (auto& c : s.screen.cells[r - 1])
+            c = Cell{' ', static_cast<uint8_t>(s.fg & 15), static_cast<uint8_t>(s.bg), false};
     s.screen.cursorRow = s.windowTop;
     s.screen.cursorColumn = 1;
     markChanged();
@@ -143,12 +157,18 @@ void setScrollWindow(int top, int bottom) {
     s.screen.cursorRow = top;
     s.screen.cursorColumn = 1;
 }
-void resetScrollWindow() { setScrollWindow(1, screenRows); }
-int cursorRow() { return state().screen.cursorRow; }
-int cursorColumn() { return state().screen.cursorColumn; }
+void resetScrollWindow() {
+    setScrollWindow(1, screenRows);
+}
+int cursorRow() {
+    return state().screen.cursorRow;
+}
+int cursorColumn() {
+    return state().screen.cursorColumn;
+}
 
-// Picture file: "KPIC", then per cell the character and the attribute byte (fg | blink << 4 ... bg in the next
-// byte), then cursor row and column.
+// Picture file: "KPIC", then per cell the character and the attribute byte (fg | blink << 4 ... bg in the
+// next byte), then cursor row and column.
 void saveScreen(const std::string& name) {
     std::ofstream out(resolveFileName(name), std::ios::binary | std::ios::trunc);
     if (!out) return;
@@ -193,8 +213,8 @@ std::string readKey() {
     bool computing = s.changedSinceKey;
     if (s.dirty) present(!computing);
     s.changedSinceKey = false;
-    // A program that keeps printing between polls is computing: answer at once. An idle poll waits a little so
-    // that waiting loops do not burn a core.
+    // A program that keeps printing between polls is computing: answer at once. An idle poll waits a little
+    // so that waiting loops do not burn a core.
     return s.backend->pollKey(computing ? 0 : 5);
 }
 
@@ -226,7 +246,9 @@ void beep() {
     if (state().backend) state().backend->beep();
 }
 
-const ScreenBuffer& screenBuffer() { return state().screen; }
+const ScreenBuffer& screenBuffer() {
+    return state().screen;
+}
 ScreenBuffer& mutableScreenBuffer() {
     markChanged();
     return state().screen;
@@ -234,12 +256,17 @@ ScreenBuffer& mutableScreenBuffer() {
 
 std::string rowText(int row) {
     std::string out;
-    for (const auto& c : state().screen.cells[row - 1]) out += static_cast<char>(c.ch);
+    for (const auto& c : state().screen.cells[row - 1])
+        out += static_cast<char>(c.ch);
     return out;
 }
-std::string rowUtf8(int row) { return utf8FromCp437(rowText(row)); }
+std::string rowUtf8(int row) {
+    return utf8FromCp437(rowText(row));
+}
 
-void refreshScreen() { present(true); }
+void refreshScreen() {
+    present(true);
+}
 
 void setGraphicsTextMode(bool on) {
     auto& s = state();
@@ -251,4 +278,6 @@ void setGraphicsTextMode(bool on) {
     if (!on && s.backend) s.backend->textModeRestored();
     markChanged();
 }
-bool graphicsTextMode() { return state().graphicsText; }
+bool graphicsTextMode() {
+    return state().graphicsText;
+}

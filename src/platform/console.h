@@ -1,18 +1,18 @@
 #pragma once
-// The text console: an 80 x 25 grid of CP437 cells with DOS colours, written through locate/print and shown by a
-// backend (a terminal, or a headless buffer for tests). Rows and columns count from 1.
+// The text console: an 80 x 25 grid of CP437 cells with DOS colours, written through locate/print and shown
+// by a backend (a terminal, or a headless buffer for tests). Rows and columns count from 1.
 #include <string>
 #include <vector>
 
-#include "ui/screenbuffer.h"
+#include "platform/screenbuffer.h"
 
 // Thrown by waitKey when the backend can deliver no more keys: a test script ran out. Never a hang.
 struct KeysExhausted {};
 // Thrown to restart the program at the title screen (the policy for unexpected file errors).
 struct RestartProgram {};
 
-
-// --- text operations ------------------------------------------------------------------------------------------
+// --- text operations
+// ------------------------------------------------------------------------------------------
 void locate(int row, int column);
 // Writes CP437 bytes at the cursor, advancing it; with newline the cursor goes to column 1 of the next row,
 // scrolling inside the scroll window. Text reaching past column 80 continues on the next row.
@@ -30,12 +30,13 @@ void setScrollWindow(int top, int bottom);
 void resetScrollWindow();
 int cursorRow();
 int cursorColumn();
-// The whole text page (cells and cursor) to a file in the current directory and back. A missing or damaged file
-// leaves as much of the screen as it can restore.
+// The whole text page (cells and cursor) to a file in the current directory and back. A missing or damaged
+// file leaves as much of the screen as it can restore.
 void saveScreen(const std::string& name);
 void restoreScreen(const std::string& name);
 
-// --- keyboard ---------------------------------------------------------------------------------------------------
+// --- keyboard
+// ---------------------------------------------------------------------------------------------------
 // Non-blocking: "" when no key waits, one character, or "\0" + scan code for an extended key.
 std::string readKey();
 // Blocks until a key arrives; throws KeysExhausted when none ever will.

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "support/fixtures.h"
-#include "ui/graphics.h"
 
 namespace {
 constexpr double pi = 3.14159265358979323846;

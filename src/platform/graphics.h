@@ -1,6 +1,7 @@
 #pragma once
-// The graphics screen: a 640 x 480 indexed framebuffer with the 16-colour VGA palette, origin top left, y down.
-// Text goes on an 80 x 30 grid of 8 x 16 cells through the console's locate/print while a graphics screen is up.
+// The graphics screen: a 640 x 480 indexed framebuffer with the 16-colour VGA palette, origin top left, y
+// down. Text goes on an 80 x 30 grid of 8 x 16 cells through the console's locate/print while a graphics
+// screen is up.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@ constexpr int graphicsHeight = 480;
 constexpr int graphicsTextRows = 30;
 
 struct Framebuffer {
-    std::array<uint8_t, graphicsWidth * graphicsHeight> pixels{};  // colour index 0-15
+    std::array<uint8_t, graphicsWidth * graphicsHeight> pixels{}; // colour index 0-15
     uint8_t at(int x, int y) const { return pixels[y * graphicsWidth + x]; }
 };
 
@@ -38,7 +39,7 @@ void drawArc(double x, double y, double radius, int colour, double start, double
 // The arc closed by its two radii.
 void drawSector(double x, double y, double radius, int colour, double start, double end);
 void plotPoint(double x, double y, int colour);
-void plotPoint(double x, double y);  // background colour 0
+void plotPoint(double x, double y); // background colour 0
 // Fills the region containing (x, y) bounded by borderColour with paintColour.
 void floodFill(double x, double y, int paintColour, int borderColour);
 
@@ -54,7 +55,8 @@ bool readFramebufferPng(const std::string& path, Framebuffer& fb);
 
 // The framebuffer as terminal output through libchafa, scaled to cols x rows character cells.
 // protocol: "symbols", "sixels", "kitty" or "iterm2".
-std::string renderFramebufferForTerminal(const Framebuffer& fb, int cols, int rows, const std::string& protocol);
+std::string renderFramebufferForTerminal(const Framebuffer& fb, int cols, int rows,
+                                         const std::string& protocol);
 
 // The pixel protocol the terminal speaks, from chafa's terminal database: "sixels", "kitty", "iterm2" or
 // "symbols" (always symbols inside tmux).

@@ -1,6 +1,6 @@
 #include "support/fixtures.h"
 
-#include "ui/graphics.h"
+#include "platform/graphics.h"
 
 using ConsoleTest = InTempDir;
 
@@ -15,7 +15,7 @@ TEST_F(ConsoleTest, PrintWrapsAndScrollsInsideWindow) {
     EXPECT_EQ(rowSpan(4, 1, 5), "third");
     EXPECT_EQ(screenBuffer().at(4, 1).fg, 14);
     EXPECT_EQ(screenBuffer().at(4, 1).bg, 1);
-    EXPECT_EQ(rowSpan(5, 1, 5), "     ");  // below the window, untouched
+    EXPECT_EQ(rowSpan(5, 1, 5), "     "); // below the window, untouched
 }
 
 TEST_F(ConsoleTest, CtrlPOnGraphicsScreenWritesPictureAndIsNotAKey) {
@@ -43,7 +43,7 @@ TEST_F(ConsoleTest, PicturesRoundTripAndDamagedOnesRestoreWhatTheyCan) {
     saveScreen("Picture.pic");
     std::string whole = fileBytes("Picture.pic");
     clearScreen();
-    restoreScreen("PICTURE.PIC");  // one file, whatever the letter case
+    restoreScreen("PICTURE.PIC"); // one file, whatever the letter case
     EXPECT_EQ(rowSpan(1, 1, 15), "saved first row");
     EXPECT_EQ(screenBuffer().at(1, 1).fg, 14);
     EXPECT_EQ(rowSpan(25, 70, 77), "last row");

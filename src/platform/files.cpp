@@ -1,4 +1,4 @@
-#include "ui/files.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,8 +17,8 @@ std::string matchInFolder(const std::string& folder, const std::string& name) {
     std::error_code ec;
     fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
     if (fs::exists(dir / name, ec)) return name;
-    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
         if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
     }
@@ -57,19 +57,26 @@ bool fileExists(const std::string& path) {
 
 int errorCodeFromErrno(int err) {
     switch (err) {
-    case 0: return 0;
-    case ENOENT: return errFileNotFound;
-    case ENOTDIR: return errPathNotFound;
+    case 0:
+        return 0;
+    case ENOENT:
+        return errFileNotFound;
+    case ENOTDIR:
+        return errPathNotFound;
     case ENAMETOOLONG:
     case EINVAL:
-    case EISDIR: return errBadFileName;
+    case EISDIR:
+        return errBadFileName;
     case EACCES:
     case EPERM:
-    case EROFS: return errAccessDenied;
+    case EROFS:
+        return errAccessDenied;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return errDiskFull;
-    default: return errDeviceIo;
+    case EDQUOT:
+        return errDiskFull;
+    default:
+        return errDeviceIo;
     }
 }
 
@@ -94,7 +101,8 @@ int readFileBytes(const std::string& path, std::string& bytes) {
     }
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
     int err = std::ferror(f) ? errDeviceIo : 0;
     std::fclose(f);
     return err;
@@ -135,10 +143,12 @@ int writeAllBytes(int fd, const std::string& bytes) {
     return 0;
 }
 
-void setAtomicWriteHook(void (*hook)(int step)) { atomicWriteHook = hook; }
+void setAtomicWriteHook(void (*hook)(int step)) {
+    atomicWriteHook = hook;
+}
 
-int writeChunksAtomically(const std::string& path, const std::string& tmpPath, const std::vector<std::string>& pieces,
-                          const std::function<void()>& beforeRename) {
+int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
+                          const std::vector<std::string>& pieces, const std::function<void()>& beforeRename) {
     std::string target = resolveFileName(path);
     std::string tmp = resolveFileName(tmpPath);
     // A rename would replace a read-only file as easily as any other; its protection must hold, for root too.
@@ -159,8 +169,10 @@ int writeChunksAtomically(const std::string& path, const std::string& tmpPath, c
     if (!err && atomicWriteHook) atomicWriteHook(-1);
     if (!err && beforeRename) beforeRename();
     if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
-    if (err) ::unlink(tmp.c_str());
-    else if (atomicWriteHook) atomicWriteHook(-2);
+    if (err)
+        ::unlink(tmp.c_str());
+    else if (atomicWriteHook)
+        atomicWriteHook(-2);
     return err;
 }
 
@@ -168,15 +180,16 @@ int writeLinesAtomically(const std::string& path, const std::vector<std::string>
                          const std::string& tmpSuffix) {
     std::vector<std::string> pieces;
     pieces.reserve(lines.size());
-    for (const auto& l : lines) pieces.push_back(l + "\r\n");
+    for (const auto& l : lines)
+        pieces.push_back(l + "\r\n");
     std::string target = resolveFileName(path);
     return writeChunksAtomically(target, target + tmpSuffix, pieces);
 }
 
 int appendLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string target = resolveFileName(path);
-    // A last line without its line end (cut off, or saved so by an editor) is ended first, so the first new line
-    // starts a line of its own instead of running on in that one and being lost with it.
+    // A last line without its line end (cut off, or saved so by an editor) is ended first, so the first new
+    // line starts a line of its own instead of running on in that one and being lost with it.
     bool unended = false;
     if (FILE* in = std::fopen(target.c_str(), "rb")) {
         unended = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) != '\n';
@@ -198,14 +211,15 @@ void deleteFilesWithSuffix(const std::string& folder, const std::string& suffix)
     std::error_code ec;
     fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
     std::vector<fs::path> victims;
-    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::string n = it->path().filename().string();
         if (n.size() >= suffix.size() &&
             strcasecmp(n.c_str() + n.size() - suffix.size(), suffix.c_str()) == 0 && it->is_regular_file(ec))
             victims.push_back(it->path());
     }
-    for (const auto& v : victims) fs::remove(v, ec);
+    for (const auto& v : victims)
+        fs::remove(v, ec);
 }
 
 int deleteFile(const std::string& path) {

@@ -9,8 +9,8 @@ constexpr int screenColumns = 80;
 
 struct Cell {
     unsigned char ch = ' ';
-    uint8_t fg = 7;  // 0-15
-    uint8_t bg = 0;  // 0-15
+    uint8_t fg = 7; // 0-15
+    uint8_t bg = 0; // 0-15
     bool blink = false;
 };
 
@@ -38,7 +38,6 @@ struct ConsoleBackend {
     // Leaving a graphics screen: the backend repaints text in full.
     virtual void textModeRestored() {}
 };
-
 
 void setConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend* consoleBackend();

@@ -35,7 +35,7 @@
 // From /usr/share/doc/console-data/fonts/README (the notes on the fonts):
 // The font default8x16 is from my hardware.
 
-#include "ui/graphics.h"
+#include "platform/graphics.h"
 
 namespace {
 const std::array<std::array<uint8_t, 16>, 256> glyphs = {{

@@ -1,10 +1,10 @@
-#include "ui/headless.h"
+#include "platform/headless.h"
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 
-#include "ui/keys.h"
+#include "platform/keys.h"
 
 std::string HeadlessBackend::pollKey(int) {
     if (keys.empty()) {
@@ -19,11 +19,13 @@ std::string HeadlessBackend::pollKey(int) {
 
 std::vector<std::string> parseKeyScript(const std::string& script) {
     static const std::map<std::string, int> names = {
-        {"Enter", keyEnter}, {"Esc", keyEsc},   {"Tab", keyTab},     {"Bksp", keyBackspace}, {"F1", keyF1},
-        {"F2", keyF2},       {"F3", keyF3},     {"F4", keyF4},       {"F5", keyF5},          {"F6", keyF6},
-        {"F7", keyF7},       {"F8", keyF8},     {"F9", keyF9},       {"F10", keyF10},        {"Up", keyUp},
-        {"Down", keyDown},   {"Left", keyLeft}, {"Right", keyRight}, {"Home", keyHome},      {"End", keyEnd},
-        {"PgUp", keyPgUp},   {"PgDn", keyPgDn}, {"Ins", keyInsert},  {"Del", keyDelete},     {"AltM", keyAltM},
+        {"Enter", keyEnter}, {"Esc", keyEsc},     {"Tab", keyTab},    {"Bksp", keyBackspace},
+        {"F1", keyF1},       {"F2", keyF2},       {"F3", keyF3},      {"F4", keyF4},
+        {"F5", keyF5},       {"F6", keyF6},       {"F7", keyF7},      {"F8", keyF8},
+        {"F9", keyF9},       {"F10", keyF10},     {"Up", keyUp},      {"Down", keyDown},
+        {"Left", keyLeft},   {"Right", keyRight}, {"Home", keyHome},  {"End", keyEnd},
+        {"PgUp", keyPgUp},   {"PgDn", keyPgDn},   {"Ins", keyInsert}, {"Del", keyDelete},
+        {"AltM", keyAltM},
     };
     std::vector<std::string> out;
     for (size_t i = 0; i < script.size(); ++i) {
@@ -48,7 +50,8 @@ std::vector<std::string> parseKeyScript(const std::string& script) {
 }
 
 void addKeys(HeadlessBackend& backend, const std::string& script) {
-    for (auto& k : parseKeyScript(script)) backend.keys.push_back(k);
+    for (auto& k : parseKeyScript(script))
+        backend.keys.push_back(k);
 }
 
 HeadlessBackend& useHeadless(const std::string& script) {

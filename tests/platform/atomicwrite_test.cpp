@@ -1,5 +1,5 @@
-// A rewritten file is always the whole old one or the whole new one: killed at any step, on a full disk, or onto
-// a target that cannot be replaced.
+// A rewritten file is always the whole old one or the whole new one: killed at any step, on a full disk, or
+// onto a target that cannot be replaced.
 #include "support/fixtures.h"
 
 #include <csignal>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "ui/files.h"
+#include "platform/files.h"
 
 namespace {
 int killAtStep = 0;
@@ -17,12 +17,14 @@ void killHook(int step) {
 
 std::vector<std::string> numberedLines(const std::string& tag, int n) {
     std::vector<std::string> v;
-    for (int i = 1; i <= n; ++i) v.push_back(tag + " line " + std::to_string(i) + std::string(60, '.'));
+    for (int i = 1; i <= n; ++i)
+        v.push_back(tag + " line " + std::to_string(i) + std::string(60, '.'));
     return v;
 }
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
-    for (auto& l : lines) s += l + "\r\n";
+    for (auto& l : lines)
+        s += l + "\r\n";
     return s;
 }
 // Runs the write in a child process; returns the child's wait status.
@@ -52,16 +54,19 @@ TEST_F(AtomicWrite, KilledAtEveryStepLeavesOldOrNewFile) {
     auto oldLines = numberedLines("old", 30);
     auto newLines = numberedLines("new", 40);
     std::vector<int> steps;
-    for (int i = 1; i <= 40; ++i) steps.push_back(i);
-    steps.push_back(-1);  // flushed, before the rename
-    steps.push_back(-2);  // after the rename
+    for (int i = 1; i <= 40; ++i)
+        steps.push_back(i);
+    steps.push_back(-1); // flushed, before the rename
+    steps.push_back(-2); // after the rename
     for (int step : steps) {
         writeBytes("SITE.DAT", joined(oldLines));
         int status = writeInChild("SITE.DAT", newLines, step);
         ASSERT_TRUE(WIFSIGNALED(status)) << "step " << step;
         std::string now = fileBytes("SITE.DAT");
-        if (step == -2) EXPECT_EQ(now, joined(newLines)) << "step " << step;
-        else EXPECT_EQ(now, joined(oldLines)) << "step " << step;
+        if (step == -2)
+            EXPECT_EQ(now, joined(newLines)) << "step " << step;
+        else
+            EXPECT_EQ(now, joined(oldLines)) << "step " << step;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/terminal.h"
+#include "platform/terminal.h"
 
 #include <clocale>
 #include <csignal>
@@ -13,13 +13,13 @@
 #endif
 #include <ncurses.h>
 
-#include "ui/cp437.h"
-#include "ui/graphics.h"
-#include "ui/keys.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
 
 namespace {
 // DOS colour number -> curses colour number.
-const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // Alt+letter scan codes of the PC keyboard.
@@ -67,7 +67,8 @@ struct TerminalBackend : ConsoleBackend {
             if (manyColours) {
                 for (int f = 0; f < 16; ++f)
                     for (int b = 0; b < 16; ++b)
-                        init_pair(static_cast<short>(pairOf(f, b)), static_cast<short>(cursesColour[f & 7] + (f & 8)),
+                        init_pair(static_cast<short>(pairOf(f, b)),
+                                  static_cast<short>(cursesColour[f & 7] + (f & 8)),
                                   static_cast<short>(cursesColour[b & 7] + (b & 8)));
             } else {
                 for (int f = 0; f < 8; ++f)
@@ -101,7 +102,7 @@ struct TerminalBackend : ConsoleBackend {
     void present(const ScreenBuffer& screen) override {
         if (!started) return;
         if (inGraphics) leavePicture();
-        if (&screen != &last) last = screen;  // repainted as it is when the terminal is resized
+        if (&screen != &last) last = screen; // repainted as it is when the terminal is resized
         erase();
         if (!fits()) {
             std::string msg = "Please enlarge the terminal to 80 x 25 (now " + std::to_string(COLS) + " x " +
@@ -112,12 +113,13 @@ struct TerminalBackend : ConsoleBackend {
         }
         int oy = (LINES - screenRows) / 2, ox = (COLS - screenColumns) / 2;
         for (int r = 1; r <= screenRows; ++r)
-            for (int c = 1; c <= screenColumns; ++c) drawCell(oy + r - 1, ox + c - 1, screen.at(r, c));
+            for (int c = 1; c <= screenColumns; ++c)
+                drawCell(oy + r - 1, ox + c - 1, screen.at(r, c));
         refresh();
     }
 
-    // Curses stays in charge of the terminal: it is left with a blank screen it believes is current, so its key
-    // reading repaints nothing over the picture written directly to the terminal.
+    // Curses stays in charge of the terminal: it is left with a blank screen it believes is current, so its
+    // key reading repaints nothing over the picture written directly to the terminal.
     void presentGraphics(const Framebuffer& fb) override {
         if (!started) return;
         if (!inGraphics) {
@@ -131,7 +133,8 @@ struct TerminalBackend : ConsoleBackend {
         std::string out = "\x1b[H";
         out.reserve(picture.size() + picture.size() / 32 + 8);
         // A line feed after the last row would scroll the terminal under curses' feet.
-        while (!picture.empty() && (picture.back() == '\n' || picture.back() == '\r')) picture.pop_back();
+        while (!picture.empty() && (picture.back() == '\n' || picture.back() == '\r'))
+            picture.pop_back();
         for (char c : picture) {
             if (c == '\n') out += '\r';
             out += c;
@@ -168,22 +171,37 @@ struct TerminalBackend : ConsoleBackend {
             case KEY_RESIZE:
                 if (!inGraphics) present(last);
                 return "";
-            case KEY_HOME: return extendedKey(71);
-            case KEY_UP: return extendedKey(72);
-            case KEY_PPAGE: return extendedKey(73);
-            case KEY_LEFT: return extendedKey(75);
-            case KEY_RIGHT: return extendedKey(77);
-            case KEY_END: return extendedKey(79);
-            case KEY_DOWN: return extendedKey(80);
-            case KEY_NPAGE: return extendedKey(81);
-            case KEY_IC: return extendedKey(82);
-            case KEY_DC: return extendedKey(83);
-            case KEY_BACKSPACE: return std::string(1, '\b');
-            case KEY_ENTER: return std::string(1, '\r');
-            case KEY_BTAB: return extendedKey(15);
+            case KEY_HOME:
+                return extendedKey(71);
+            case KEY_UP:
+                return extendedKey(72);
+            case KEY_PPAGE:
+                return extendedKey(73);
+            case KEY_LEFT:
+                return extendedKey(75);
+            case KEY_RIGHT:
+                return extendedKey(77);
+            case KEY_END:
+                return extendedKey(79);
+            case KEY_DOWN:
+                return extendedKey(80);
+            case KEY_NPAGE:
+                return extendedKey(81);
+            case KEY_IC:
+                return extendedKey(82);
+            case KEY_DC:
+                return extendedKey(83);
+            case KEY_BACKSPACE:
+                return std::string(1, '\b');
+            case KEY_ENTER:
+                return std::string(1, '\r');
+            case KEY_BTAB:
+                return extendedKey(15);
             default:
-                if (ch >= KEY_F(1) && ch <= KEY_F(10)) return extendedKey(59 + static_cast<int>(ch - KEY_F(1)));
-                if (ch >= KEY_F(11) && ch <= KEY_F(12)) return extendedKey(133 + static_cast<int>(ch - KEY_F(11)));
+                if (ch >= KEY_F(1) && ch <= KEY_F(10))
+                    return extendedKey(59 + static_cast<int>(ch - KEY_F(1)));
+                if (ch >= KEY_F(11) && ch <= KEY_F(12))
+                    return extendedKey(133 + static_cast<int>(ch - KEY_F(11)));
                 return "";
             }
         }
@@ -226,15 +244,15 @@ struct TerminalBackend : ConsoleBackend {
             if (!(c >= '0' && c <= '9') && c != ';') break;
         }
         static const std::pair<const char*, int> table[] = {
-            {"[A", 72},  {"OA", 72},  {"[B", 80},  {"OB", 80},  {"[C", 77},  {"OC", 77},  {"[D", 75},
-            {"OD", 75},  {"[H", 71},  {"OH", 71},  {"[1~", 71}, {"[7~", 71}, {"[F", 79},  {"OF", 79},
-            {"[4~", 79}, {"[8~", 79}, {"[2~", 82}, {"[3~", 83}, {"[5~", 73}, {"[6~", 81}, {"OP", 59},
-            {"OQ", 60},  {"OR", 61},  {"OS", 62},  {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62},
+            {"[A", 72},   {"OA", 72},   {"[B", 80},   {"OB", 80},   {"[C", 77},   {"OC", 77},   {"[D", 75},
+            {"OD", 75},   {"[H", 71},   {"OH", 71},   {"[1~", 71},  {"[7~", 71},  {"[F", 79},   {"OF", 79},
+            {"[4~", 79},  {"[8~", 79},  {"[2~", 82},  {"[3~", 83},  {"[5~", 73},  {"[6~", 81},  {"OP", 59},
+            {"OQ", 60},   {"OR", 61},   {"OS", 62},   {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62},
             {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68}, {"[Z", 15},
         };
         for (const auto& [text, scan] : table)
             if (seq == text) return extendedKey(scan);
-        if (seq == "[") return std::string(1, '\x1b');  // Esc then "[" typed slowly: keep the Esc
+        if (seq == "[") return std::string(1, '\x1b'); // Esc then "[" typed slowly: keep the Esc
         return "";
     }
 

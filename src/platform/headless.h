@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/console.h"
+#include "platform/console.h"
 
 struct HeadlessBackend : ConsoleBackend {
     std::deque<std::string> keys;

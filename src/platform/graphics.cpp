@@ -1,5 +1,5 @@
 // The graphics screen: the framebuffer, its drawing primitives, its PNG file and its terminal rendering.
-#include "ui/graphics.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "ui/console.h"
-#include "ui/files.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 extern char** environ;
 

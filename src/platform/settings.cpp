@@ -1,9 +1,11 @@
-#include "ui/settings.h"
+#include "platform/settings.h"
 
 #include "geometry/common.h"
-#include "ui/files.h"
+#include "platform/files.h"
 
-Settings firstStartSettings() { return Settings{}; }
+Settings firstStartSettings() {
+    return Settings{};
+}
 
 namespace {
 // A text field: the line with leading and trailing blanks dropped; a comma ends the field.
@@ -20,10 +22,12 @@ std::vector<float> numberFields(const std::string& line) {
     std::vector<float> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == ',' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == ',' || line[i] == '\t'))
+            ++i;
         if (i >= line.size()) break;
         size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != ',' && line[j] != '\t') ++j;
+        while (j < line.size() && line[j] != ' ' && line[j] != ',' && line[j] != '\t')
+            ++j;
         out.push_back(textValue(line.substr(i, j - i)));
         i = j;
     }
@@ -68,9 +72,10 @@ void parseSettings(const std::string& bytes, Settings& s) {
     text(8, s.countingDeviation);
     if (lines.size() > 9) {
         std::vector<float> n = numberFields(lines[9]);
-        float* dst[] = {&s.coneAngle, &s.cohesion, &s.frictionAngle, &s.alphaMax,
-                        &s.deltaMax, &s.optimisationMode, &s.typeFactor};
-        for (size_t i = 0; i < 7 && i < n.size(); ++i) *dst[i] = n[i];
+        float* dst[] = {&s.coneAngle, &s.cohesion,         &s.frictionAngle, &s.alphaMax,
+                        &s.deltaMax,  &s.optimisationMode, &s.typeFactor};
+        for (size_t i = 0; i < 7 && i < n.size(); ++i)
+            *dst[i] = n[i];
     }
     substitute(s);
 }
