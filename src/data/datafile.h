@@ -39,9 +39,8 @@ struct DataFile {
     const std::string& dataLine(int w) const;
 };
 
-// --- fixed-column helpers
-// ------------------------------------------------------------------------------------- Columns c1..c2
-// (1-based) of a line, blank-padded when the line is shorter.
+// --- fixed-column helpers ----------------------------------------------------------------------------------
+// Columns c1..c2 (1-based) of a line, blank-padded when the line is shorter.
 std::string columns(const std::string& line, int c1, int c2);
 // One column as a character; blank past the end of the line.
 char columnChar(const std::string& line, int c);
@@ -54,8 +53,7 @@ std::string withColumn(const std::string& line, int c, char ch);
 // them; a part that does not fit reads 0.
 void readCompiledField(const std::string& field, float& first, float& second);
 
-// --- the file as lines
-// ----------------------------------------------------------------------------------------
+// --- the file as lines -------------------------------------------------------------------------------------
 void parseDataFile(const std::string& bytes, DataFile& file);
 // True when line 1 starts with "Geological fracture Datafile :".
 bool isDataFileLine(const std::string& line1);
@@ -77,9 +75,8 @@ std::string headerLine(int lineNumber, const DataFileHeader& header, const std::
 std::string dataFileBytes(const DataFile& old, const std::string& fileName, DataFileHeader& header,
                           const DataPage& page, int count, int pageNumber);
 
-// --- writing
-// -------------------------------------------------------------------------------------------------- The
-// temporary file a rewrite goes through: the name with its extension replaced by ".TMP" (SITE.DAT gives
+// --- writing -----------------------------------------------------------------------------------------------
+// The temporary file a rewrite goes through: the name with its extension replaced by ".TMP" (SITE.DAT gives
 // SITE.TMP), never the file itself (SITE.TMP gives SITE.TMP.TMP).
 std::string temporaryName(const std::string& path);
 // Writes bytes to temporaryName(path), flushes them to disk, and only then renames the temporary over path.
@@ -87,8 +84,7 @@ std::string temporaryName(const std::string& path);
 int replaceFileContents(const std::string& path, const std::string& bytes,
                         const std::function<void()>& beforeRename = {});
 
-// --- with dialogs
-// ---------------------------------------------------------------------------------------------
+// --- with dialogs ------------------------------------------------------------------------------------------
 enum LoadStatus { loadLoaded = 0, loadCancelled = 1, loadNewFile = 2 };
 
 // Loads shared().dataDirectory + name. With askName the " Load DATA file " dialog comes first and may change

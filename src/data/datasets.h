@@ -22,10 +22,10 @@ void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used
 // every set that has data "Use it ?" (Enter yes, Esc keeps it, "N" drops it) and fills list.
 void selectDataSets(int count, FaultDataList& list);
 
-// --- index rules
-// --------------------------------------------------------------------------------------------- The kinematic
-// class digit of a line from its type code and, for faults, its kinematic axes (P, B, T between the pole and
-// the slip vector at 30 degrees): '0'-'9'. minInclination is the least plunge of a vertical axis.
+// --- index rules -------------------------------------------------------------------------------------------
+// The kinematic class digit of a line from its type code and, for faults, its kinematic axes (P, B, T between
+// the pole and the slip vector at 30 degrees): '0'-'9'. minInclination is the least plunge of a vertical
+// axis.
 char kinematicDigit(const std::string& line, float minInclination);
 // Line with column 58 set by the rule: 'I' from column 56, 'R' from 60, 'A' from 31, 'K' the kinematic digit;
 // 'S' copies column 58 into column 60.

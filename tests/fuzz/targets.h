@@ -97,8 +97,7 @@ inline void enterScratchFolder() {
     });
 }
 
-// --- the settings file
-// -----------------------------------------------------------------------------------------
+// --- the settings file -------------------------------------------------------------------------------------
 inline void settingsTarget(const std::string& bytes) {
     Settings s;
     parseSettings(bytes, s);
@@ -125,8 +124,7 @@ inline void settingsTarget(const std::string& bytes) {
     fuzzCheck(splitLines(readBack(settingsFileName)).size() == 10, "settings file whole");
 }
 
-// --- orientation texts
-// --------------------------------------------------------------------------------------
+// --- orientation texts -------------------------------------------------------------------------------------
 inline void orientationTarget(const std::string& bytes) {
     float first = -1, second = -1;
     readOrientationText(bytes, first, second);
@@ -153,8 +151,7 @@ inline void orientationTarget(const std::string& bytes) {
     dipSenseLetter(second);
 }
 
-// --- fracture codes
-// -----------------------------------------------------------------------------------------
+// --- fracture codes ----------------------------------------------------------------------------------------
 inline void codesTarget(const std::string& bytes) {
     int n = codeFromText(bytes);
     std::string back = textFromCode(static_cast<float>(n));
@@ -167,8 +164,7 @@ inline void codesTarget(const std::string& bytes) {
     fuzzCheck(family >= -2 && family <= 3, "code family in range");
 }
 
-// --- the data file
-// ----------------------------------------------------------------------------------------------
+// --- the data file -----------------------------------------------------------------------------------------
 inline void dataFileTarget(const std::string& bytes) {
     DataFile file;
     parseDataFile(bytes, file);
@@ -237,10 +233,9 @@ inline void dataFileTarget(const std::string& bytes) {
     }
 }
 
-// --- the data-file screen over a file
-// --------------------------------------------------------------------------- A user's walk through the
-// screen: edit indexes across pages and save, the index rules, the data sets and the programs menu.
-// Afterwards the file is as it was or a whole data file with all its data lines.
+// --- the data-file screen over a file ----------------------------------------------------------------------
+// A user's walk through the screen: edit indexes across pages and save, the index rules, the data sets and
+// the programs menu. Afterwards the file is as it was or a whole data file with all its data lines.
 inline void dataFileScreenTarget(const std::string& bytes) {
     // The first visit opens the load dialog with the current name: Enter takes it.
     static const char* tours[] = {
@@ -345,8 +340,7 @@ inline void shearScreenTarget(const std::string& input) {
     fuzzCheck(list.compare(0, bytes.size(), bytes) == 0, "the tensor list is only appended to");
 }
 
-// --- the tensor list
-// ----------------------------------------------------------------------------------------
+// --- the tensor list ---------------------------------------------------------------------------------------
 inline void tensorListTarget(const std::string& bytes) {
     writeBytesTo("FUZZ.kes", bytes);
     for (const char* kind : {"LAST", "PREVIOUS"}) {
@@ -390,8 +384,7 @@ inline void tensorListTarget(const std::string& bytes) {
     }
 }
 
-// --- help texts
-// ---------------------------------------------------------------------------------------------
+// --- help texts --------------------------------------------------------------------------------------------
 inline void helpTarget(const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directory("Help", ec);
@@ -411,9 +404,9 @@ inline void helpTarget(const std::string& bytes) {
     untilKeysRunOut([] { helpViewer("FUZZ.txt", 0); });
 }
 
-// --- saved screen pictures
-// ------------------------------------------------------------------------------------ A damaged or foreign
-// "*.pic" restores what it can; the screen stays a valid screen and saves and restores itself unchanged.
+// --- saved screen pictures ---------------------------------------------------------------------------------
+// A damaged or foreign "*.pic" restores what it can; the screen stays a valid screen and saves and restores
+// itself unchanged.
 inline void pictureTarget(const std::string& bytes) {
     writeBytesTo("FUZZ.pic", bytes);
     freshRun("");
@@ -440,8 +433,7 @@ inline void pictureTarget(const std::string& bytes) {
               "cursor round trip");
 }
 
-// --- line splitting and number reading
-// ----------------------------------------------------------------------
+// --- line splitting and number reading ---------------------------------------------------------------------
 inline void splitLinesTarget(const std::string& bytes) {
     std::vector<std::string> lines = splitLines(bytes);
     size_t newlines = 0;
