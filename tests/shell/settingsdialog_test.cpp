@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "data/datafile.h"
 #include "platform/files.h"
 #include "shell/settingsdialog.h"
 #include "shell/startup.h"
@@ -95,4 +96,23 @@ TEST_F(SettingsDialogRun, CtrlCIsEscInTheDialogAndOpensTheExitDialogInTheMainMen
     EXPECT_FALSE(dialogWith(false, "W\x03"));
     EXPECT_EQ(row(11).find("data weighting"), std::string::npos) << row(11);
     EXPECT_NE(row(4).find("Set default values"), std::string::npos) << row(4);
+}
+
+TEST_F(SettingsDialogRun, FailedWriteOfTheFileAtDataFileLoadIsShown) {
+    std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT",
+                               "DIGNE.DAT");
+    writeBytes("Default.def", "\r\nDIGNE.DAT\r\n");
+    chmod("Default.def", 0444);
+    setSettingsWriteReporter(showErrorDialog);
+    std::string name = "DIGNE.DAT";
+    DataFileHeader header;
+    DataPage page;
+    int count = 0, status = -1;
+    useHeadless("");
+    EXPECT_THROW(loadDataFile(name, header, page, count, false, status, 0), KeysExhausted);
+    setSettingsWriteReporter(nullptr);
+    // The data are loaded; the box says the settings file was not written.
+    EXPECT_GT(count, 0);
+    EXPECT_NE(row(13).find("75"), std::string::npos) << row(13);
+    EXPECT_EQ(fileBytes("Default.def"), "\r\nDIGNE.DAT\r\n");
 }
