@@ -168,9 +168,9 @@ struct TerminalBackend : ConsoleBackend {
         wint_t ch;
         int rc = get_wch(&ch);
         if (rc == ERR) return "";
-        // While the screen does not fit, the user sees only the request to enlarge the terminal: keys typed
-        // then are dropped rather than acting on a screen nobody sees.
-        if (!fits() && !(rc == KEY_CODE_YES && ch == KEY_RESIZE)) return "";
+        // While the text screen does not fit, the user sees only the request to enlarge the terminal: keys
+        // typed then are dropped rather than acting on a screen nobody sees. (A plot is drawn at any size.)
+        if (!inGraphics && !fits() && !(rc == KEY_CODE_YES && ch == KEY_RESIZE)) return "";
         if (rc == KEY_CODE_YES) {
             switch (ch) {
             case KEY_RESIZE:
