@@ -1,10 +1,18 @@
 #include <cstdio>
+#include <string>
 
 #include "platform/console.h"
+#include "platform/settings.h"
 #include "platform/terminal.h"
 #include "shell/startup.h"
+#include "ui/errordialog.h"
 
 int main() {
+    if (std::string reason; !terminalUsable(reason)) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 2;
+    }
+    setSettingsWriteReporter(showErrorDialog);
     startTerminal();
     try {
         runProgram();

@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
 #include <chrono>
-#include <fstream>
+#include <map>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -169,42 +169,79 @@ int cursorColumn() {
 
 // Picture file: "KPIC", then per cell the character and the attribute byte (fg | blink << 4 ... bg in the
 // next byte), then cursor row and column.
+namespace {
+// Each picture is also kept in memory, so a box closes cleanly where the file cannot be written (a read-only
+// start folder) or has gone.
+struct KeptPicture {
+    ScreenBuffer screen;
+    bool onDisk = false;
+};
+std::map<std::string, KeptPicture>& keptPictures() {
+    static std::map<std::string, KeptPicture> kept;
+    return kept;
+}
+std::string pictureKey(const std::string& name) {
+    std::string k = name;
+    for (auto& c : k)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return k;
+}
+
+// Restores the cells held in bytes; false when they are no picture at all.
+bool restoreFromBytes(const std::string& bytes) {
+    if (bytes.size() < 4 || bytes.compare(0, 4, "KPIC") != 0) return false;
+    auto& sc = state().screen;
+    size_t at = 4;
+    for (auto& row : sc.cells)
+        for (auto& c : row) {
+            if (at + 3 > bytes.size()) {
+                markChanged();
+                return true;
+            }
+            c.ch = static_cast<unsigned char>(bytes[at]);
+            c.fg = static_cast<uint8_t>(bytes[at + 1] & 15);
+            c.blink = (bytes[at + 1] & 16) != 0;
+            c.bg = static_cast<uint8_t>(bytes[at + 2] & 15);
+            at += 3;
+        }
+    if (at + 2 <= bytes.size()) locate(bytes[at], bytes[at + 1]);
+    markChanged();
+    return true;
+}
+} // namespace
+
 void saveScreen(const std::string& name) {
-    std::ofstream out(resolveFileName(name), std::ios::binary | std::ios::trunc);
-    if (!out) return;
     const auto& sc = state().screen;
-    out.write("KPIC", 4);
+    std::string bytes = "KPIC";
+    bytes.reserve(4 + 3 * screenRows * screenColumns + 2);
     for (const auto& row : sc.cells)
         for (const auto& c : row) {
-            char rec[3] = {static_cast<char>(c.ch), static_cast<char>(c.fg | (c.blink ? 16 : 0)),
-                           static_cast<char>(c.bg)};
-            out.write(rec, 3);
+            bytes += static_cast<char>(c.ch);
+            bytes += static_cast<char>(c.fg | (c.blink ? 16 : 0));
+            bytes += static_cast<char>(c.bg);
         }
-    char cur[2] = {static_cast<char>(sc.cursorRow), static_cast<char>(sc.cursorColumn)};
-    out.write(cur, 2);
+    bytes += static_cast<char>(sc.cursorRow);
+    bytes += static_cast<char>(sc.cursorColumn);
+    KeptPicture& kept = keptPictures()[pictureKey(name)];
+    kept.screen = sc;
+    std::string target = resolveFileName(name);
+    kept.onDisk = writeChunksAtomically(target, target + ".tmp", {bytes}) == 0;
 }
 
 void restoreScreen(const std::string& name) {
-    std::ifstream in(resolveFileName(name), std::ios::binary);
-    if (!in) return;
-    char magic[4];
-    if (!in.read(magic, 4) || std::string(magic, 4) != "KPIC") return;
-    auto& sc = state().screen;
-    for (auto& row : sc.cells)
-        for (auto& c : row) {
-            char rec[3];
-            if (!in.read(rec, 3)) {
-                markChanged();
-                return;
-            }
-            c.ch = static_cast<unsigned char>(rec[0]);
-            c.fg = static_cast<uint8_t>(rec[1] & 15);
-            c.blink = (rec[1] & 16) != 0;
-            c.bg = static_cast<uint8_t>(rec[2] & 15);
-        }
-    char cur[2];
-    if (in.read(cur, 2)) locate(cur[0], cur[1]);
-    markChanged();
+    auto& kept = keptPictures();
+    auto it = kept.find(pictureKey(name));
+    if (it != kept.end() && !it->second.onDisk) {
+        state().screen = it->second.screen;
+        markChanged();
+        return;
+    }
+    std::string bytes;
+    if (readFileBytes(name, bytes) == 0 && restoreFromBytes(bytes)) return;
+    if (it != kept.end()) {
+        state().screen = it->second.screen;
+        markChanged();
+    }
 }
 
 std::string readKey() {
@@ -215,7 +252,10 @@ std::string readKey() {
     s.changedSinceKey = false;
     // A program that keeps printing between polls is computing: answer at once. An idle poll waits a little
     // so that waiting loops do not burn a core.
-    return s.backend->pollKey(computing ? 0 : 5);
+    std::string key = s.backend->pollKey(computing ? 0 : 5);
+    // Ctrl+C is Esc on every screen (the main menu opens the exit dialog for it).
+    if (key == "\x03") key = "\x1b";
+    return key;
 }
 
 namespace {

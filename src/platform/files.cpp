@@ -84,20 +84,19 @@ int readFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     std::string real = resolveFileName(path);
     // A missing folder on the way is "path not found", a missing file "file not found".
-    FILE* f = std::fopen(real.c_str(), "rb");
-    if (!f) {
-        int err = errno;
-        if (err == ENOENT) {
+    int fd = openRegularFile(real, O_RDONLY);
+    if (fd < 0) {
+        if (-fd == errFileNotFound) {
             std::error_code ec;
             fs::path parent = fs::path(real).parent_path();
             if (!parent.empty() && !fs::is_directory(parent, ec)) return errPathNotFound;
         }
-        return errorCodeFromErrno(err);
+        return -fd;
     }
-    std::error_code ec;
-    if (fs::is_directory(real, ec)) {
-        std::fclose(f);
-        return errBadFileName;
+    FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return errDeviceIo;
     }
     char buf[65536];
     size_t n;
@@ -123,6 +122,32 @@ std::vector<std::string> splitLines(const std::string& bytes) {
         start = nl + 1;
     }
     return lines;
+}
+
+int openRegularFile(const std::string& path, int flags) {
+    // Without O_NONBLOCK opening a FIFO waits for its other end, for ever.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == ENXIO ? -errBadFileName : -errorCodeFromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -errBadFileName;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+int createTemporaryFile(const std::string& tmpPath) {
+    // Removing a link removes the link, never its target.
+    ::unlink(tmpPath.c_str());
+    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // Something that could not be removed holds the name (a folder): the path cannot be used.
+        if (errno == EEXIST) return -errBadFileName;
+        return errno == ENOENT ? -errPathNotFound : -errorCodeFromErrno(errno);
+    }
+    return fd;
 }
 
 namespace {
@@ -156,8 +181,10 @@ int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
         return errAccessDenied;
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return errno == ENOENT ? errPathNotFound : errorCodeFromErrno(errno);
+    // Only a regular file is ever replaced: a FIFO, device or folder under that name stays as it is.
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return errBadFileName;
+    int fd = createTemporaryFile(tmp);
+    if (fd < 0) return -fd;
     int err = 0;
     for (size_t i = 0; i < pieces.size() && !err; ++i) {
         err = writeAllBytes(fd, pieces[i]);
@@ -191,12 +218,20 @@ int appendLines(const std::string& path, const std::vector<std::string>& lines) 
     // A last line without its line end (cut off, or saved so by an editor) is ended first, so the first new
     // line starts a line of its own instead of running on in that one and being lost with it.
     bool unended = false;
-    if (FILE* in = std::fopen(target.c_str(), "rb")) {
-        unended = std::fseek(in, -1, SEEK_END) == 0 && std::fgetc(in) != '\n';
-        std::fclose(in);
+    int fd = openRegularFile(target, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0) return -fd;
+    int in = openRegularFile(target, O_RDONLY);
+    if (in >= 0) {
+        char last = 0;
+        off_t size = ::lseek(in, 0, SEEK_END);
+        unended = size > 0 && ::pread(in, &last, 1, size - 1) == 1 && last != '\n';
+        ::close(in);
     }
-    FILE* f = std::fopen(target.c_str(), "ab");
-    if (!f) return errorCodeFromErrno(errno);
+    FILE* f = ::fdopen(fd, "ab");
+    if (!f) {
+        ::close(fd);
+        return errDeviceIo;
+    }
     if (unended) std::fwrite("\r\n", 1, 2, f);
     for (const auto& l : lines) {
         std::fwrite(l.data(), 1, l.size(), f);

@@ -20,7 +20,10 @@ bool fileExists(const std::string& path);
 // The program's error code of an errno value.
 int errorCodeFromErrno(int err);
 
-// Whole file as bytes. Returns the error code (0 on success).
+// Opens a file the user named (flags as for open) only when it is a regular file, without ever waiting on a
+// FIFO or device: the descriptor, or minus the error code (64 for anything but a regular file).
+int openRegularFile(const std::string& path, int flags);
+// Whole file as bytes; only a regular file is read. Returns the error code (0 on success).
 int readFileBytes(const std::string& path, std::string& bytes);
 // Splits bytes into lines; CR LF and LF both end a line; a last line without line end is kept.
 std::vector<std::string> splitLines(const std::string& bytes);
@@ -35,6 +38,10 @@ int writeLinesAtomically(const std::string& path, const std::vector<std::string>
 int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
                           const std::vector<std::string>& pieces,
                           const std::function<void()>& beforeRename = {});
+// The temporary of a rewrite, created anew: whatever sits at tmpPath (a stale file, a link planted there) is
+// removed first and the file is created exclusively, so no link is ever followed. The descriptor or minus the
+// error code.
+int createTemporaryFile(const std::string& tmpPath);
 // Writes all bytes to an open descriptor: 0, or the error code (61 for a full disk).
 int writeAllBytes(int fd, const std::string& bytes);
 // Test hook: called by writeChunksAtomically after each piece written to the temporary file (step = its

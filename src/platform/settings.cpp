@@ -105,8 +105,18 @@ std::vector<std::string> settingsLines(const Settings& s) {
                       s.typeFactor})};
 }
 
+namespace {
+void (*settingsWriteReporter)(int) = nullptr;
+} // namespace
+
+void setSettingsWriteReporter(void (*report)(int code)) {
+    settingsWriteReporter = report;
+}
+
 int writeSettings(const Settings& settings) {
-    return writeLinesAtomically(settingsFileName, settingsLines(settings), ".tmp");
+    int err = writeLinesAtomically(settingsFileName, settingsLines(settings), ".tmp");
+    if (err && settingsWriteReporter) settingsWriteReporter(err);
+    return err;
 }
 
 ProgramState& programState() {

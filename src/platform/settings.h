@@ -36,8 +36,11 @@ int readSettings(Settings& settings);
 void parseSettings(const std::string& bytes, Settings& settings);
 // The 10 lines of the file, without line ends.
 std::vector<std::string> settingsLines(const Settings& settings);
-// Creates the file anew (through a temporary file). Returns the error code, 0 on success.
+// Creates the file anew (through a temporary file). Returns the error code, 0 on success; a failure is also
+// handed to the reporter, so that no screen goes on as if the file had been written.
 int writeSettings(const Settings& settings);
+// The program installs its error dialog here (none: failures are only returned).
+void setSettingsWriteReporter(void (*report)(int code));
 
 // Shared program state of the run.
 struct ProgramState {

@@ -55,7 +55,9 @@ struct TerminalBackend : ConsoleBackend {
             std::setlocale(LC_CTYPE, "C.UTF-8");
         setenv("ESCDELAY", "25", 0);
         initscr();
-        cbreak();
+        // Raw: Ctrl+C comes as the key 3 (the screens take it as Esc), so it cannot kill the program over an
+        // unsaved page; a SIGINT sent from outside still ends it with the terminal restored.
+        raw();
         noecho();
         nonl();
         keypad(stdscr, TRUE);
@@ -166,6 +168,9 @@ struct TerminalBackend : ConsoleBackend {
         wint_t ch;
         int rc = get_wch(&ch);
         if (rc == ERR) return "";
+        // While the text screen does not fit, the user sees only the request to enlarge the terminal: keys
+        // typed then are dropped rather than acting on a screen nobody sees. (A plot is drawn at any size.)
+        if (!inGraphics && !fits() && !(rc == KEY_CODE_YES && ch == KEY_RESIZE)) return "";
         if (rc == KEY_CODE_YES) {
             switch (ch) {
             case KEY_RESIZE:

@@ -302,6 +302,8 @@ void selectionAndProgrammes(Screen& s) {
         int err = appendLines(
             inf, informationHeader(s.fileName, s.header, dateText("%m-%d-%Y"), dateText("%H:%M:%S")));
         if (err) showErrorDialog(err);
+    } else if (readErr) {
+        showErrorDialog(readErr); // not a file that can be read (a FIFO, a folder): said, never waited on
     }
     std::string areaName = s.header[3];
     if (savePageIfModified(s)) {

@@ -8,12 +8,19 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/settings.h"
-#include "ui/errordialog.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
 
 namespace {
+// A box opened inside the dialog reaches past the boxes redrawn after it (its shadow most of all); the screen
+// from before it comes back when it closes.
+struct KeepScreen {
+    ScreenBuffer saved = screenBuffer();
+    ~KeepScreen() { mutableScreenBuffer() = saved; }
+};
+
 void projectionMenu(Settings& s) {
+    KeepScreen keep;
     std::vector<std::string> lines = {" Stereographic projection ", "        <SL>: Schmidt Lower       ",
                                       "        <SU>: Schmidt Upper       ",
                                       "        <WL>: Wulf    Lower       ",
@@ -28,6 +35,7 @@ void projectionMenu(Settings& s) {
 }
 
 void printerMenu(Settings& s) {
+    KeepScreen keep;
     std::vector<std::string> lines = {" Printer device "};
     for (int i = 1; i <= 4; ++i)
         lines.push_back("        <LPT" + std::to_string(i) + ":>           ");
@@ -41,6 +49,7 @@ void printerMenu(Settings& s) {
 }
 
 void weightingMenu(Settings& s) {
+    KeepScreen keep;
     std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
                                       "        <N>: No           "};
     int highlight = s.weighting == "N" ? 2 : 1;
@@ -52,6 +61,7 @@ void weightingMenu(Settings& s) {
 
 // Shows a one-column choice list and returns the chosen item number, or 0 after Esc.
 int notationMenu(const std::vector<std::string>& lines, int top, int left, int current) {
+    KeepScreen keep;
     int highlight = current, offset = 0, code = 0;
     std::string choice;
     int n = static_cast<int>(lines.size()) - 1;
@@ -61,6 +71,7 @@ int notationMenu(const std::vector<std::string>& lines, int top, int left, int c
 } // namespace
 
 void orientationModeDialog(int row, int column, float& mode, int which) {
+    KeepScreen keep;
     // The settings file may hold any number here; one beyond int would make the digits undefined.
     if (!(std::fabs(mode) < 1e6f)) mode = 0;
     int plane = static_cast<int>(std::floor(mode / 10));
@@ -105,15 +116,12 @@ void orientationModeDialog(int row, int column, float& mode, int which) {
 
 void settingsDialog(bool firstStart) {
     saveScreen("Picture.pic");
-    Settings& s = shared();
-    if (firstStart) {
-        Settings fresh = firstStartSettings();
-        fresh.dataDirectory = s.dataDirectory;
-        fresh.dataFileName = s.dataFileName;
-        s = fresh;
-    } else {
-        readSettings(s);
-    }
+    // The file may name another folder and file (a second copy of the program working in the same start
+    // folder): only the fields edited here are taken from it; the run keeps its own directory and file.
+    Settings s = firstStart ? firstStartSettings() : shared();
+    if (!firstStart) readSettings(s);
+    s.dataDirectory = shared().dataDirectory;
+    s.dataFileName = shared().dataFileName;
     setColor(0, 7);
     int highlight = 0, offset = 0;
     for (;;) {
@@ -145,7 +153,7 @@ void settingsDialog(bool firstStart) {
         else if (choice == "W")
             weightingMenu(s);
     }
-    int err = writeSettings(s);
-    if (err) showErrorDialog(err);
+    shared() = s;
+    writeSettings(s); // a failure is shown by the program's reporter
     restoreScreen("Picture.pic");
 }

@@ -19,9 +19,10 @@
 namespace fs = std::filesystem;
 
 namespace {
-// Characters a typed name may not hold: shell syntax, quotes, the browser's own brackets, control bytes.
+// Characters a typed name may not hold: shell syntax, quotes, the browser's own brackets, control bytes, and
+// the comma, which ends a field of the settings file (the name would come back cut).
 bool refusedCharacter(unsigned char c) {
-    return c < 32 || c == 127 || std::strchr("\"'`;&|$<>\\*?()", c) != nullptr;
+    return c < 32 || c == 127 || std::strchr("\"'`;&|$<>\\*?(),", c) != nullptr;
 }
 bool hasRefusedCharacter(const std::string& s) {
     return std::any_of(s.begin(), s.end(),
@@ -95,6 +96,19 @@ void showFields(const std::string& dir, const std::string& base, const std::stri
     showField(7, 20, 47, dir);
     showField(10, 20, 8, base);
     showField(10, 54, 4, ext);
+}
+
+// The error box for a refused directory or name; a comma gets a line of its own below the box saying why,
+// since the box's text alone would not tell.
+void showRefusal(int code, const std::string& typed) {
+    if (typed.find(',') == std::string::npos) {
+        showErrorDialog(code);
+        return;
+    }
+    const auto before = screenBuffer().cells[17 - 1];
+    printClipped(17, 15, " A comma cannot be part of a directory or file name ", 15, 4);
+    showErrorDialog(code);
+    mutableScreenBuffer().cells[17 - 1] = before;
 }
 
 // 0 when base and extension make a usable file name, else 64.
@@ -247,7 +261,7 @@ void selectFile(std::string& name, const std::string& title, int& status) {
         bool emptyBase = trim(base).empty();
         if (key == keyF8 || (key == keyEnter && emptyBase)) {
             if (int code = checkDirectory(dir)) {
-                showErrorDialog(code);
+                showRefusal(code, dir);
                 field = 1;
                 continue;
             }
@@ -265,14 +279,14 @@ void selectFile(std::string& name, const std::string& title, int& status) {
         if (key == keyEsc) break;
         if (key == keyF2 || key == keyEnter) {
             if (int code = checkDirectory(dir)) {
-                showErrorDialog(code);
+                showRefusal(code, dir);
                 field = 1;
                 continue;
             }
             std::string b = rightTrim(base), e = rightTrim(ext);
             if (!e.empty() && e[0] != '.') e = "." + e.substr(0, 3);
             if (int code = checkFileName(b, e)) {
-                showErrorDialog(code);
+                showRefusal(code, b + e);
                 field = 2;
                 continue;
             }
@@ -295,7 +309,7 @@ void selectFile(std::string& name, const std::string& title, int& status) {
             readSettings(s);
             s.dataDirectory = dir;
             s.dataFileName = name;
-            writeSettings(s);
+            writeSettings(s); // a failure is shown by the program's reporter
         }
     }
     setColor(oldFg, oldBg);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 #include "geometry/common.h"
 #include "platform/console.h"
@@ -158,9 +160,10 @@ void helpMenu() {
 
 std::string confirmReplace(const std::string& directory, const std::string& fileName) {
     std::string path = resolveFileName(directory + fileName);
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
-        int code = errorCodeFromErrno(errno);
+    // Only a regular file is probed: opening a FIFO under that name would wait for ever.
+    int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) {
+        int code = -fd;
         if (code == errFileNotFound) {
             std::error_code ec;
             std::string parent = directory.empty() ? "." : resolveFileName(directory);
@@ -175,9 +178,8 @@ std::string confirmReplace(const std::string& directory, const std::string& file
         }
         return "N";
     }
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fclose(f);
+    off_t size = ::lseek(fd, 0, SEEK_END);
+    ::close(fd);
     if (size <= 0) return "Y";
 
     const std::vector<std::string> lines{" File already exists ", "  <C>: Cancel              ",

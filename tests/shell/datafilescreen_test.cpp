@@ -6,6 +6,9 @@
 #include "shell/datafilescreen.h"
 #include "support/fixtures.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 namespace {
 
 using fixture::Line;
@@ -373,3 +376,17 @@ TEST_F(DataFileScreen, LoadErrorsShowTheDialogAgain) {
 }
 
 } // namespace
+
+TEST_F(DataFileScreen, InformationFileThatIsAFifoIsReportedNotWaitedOn) {
+    writeBytes(name, fixture::file("SITE.DAT", 3));
+    ASSERT_EQ(mkfifo("SITE.inf", 0644), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(2); // a hang ends the child, and the test fails
+        bool shown = !run("{Enter}") && rowSpan(11, 25, 45) == " Invalid path/file ! ";
+        _exit(shown ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}

@@ -177,10 +177,12 @@ TEST_F(Startup, FinalWriteKeepsOptionsSavedMeanwhile) {
 TEST_F(Startup, UnwritableSettingsShowErrorAndProgramGoesOn) {
     // A folder where the temporary file must go makes every write fail, even for root.
     std::filesystem::create_directories("Default.def.tmp/x");
+    setSettingsWriteReporter(showErrorDialog); // as the program installs it
     EXPECT_FALSE(runWith(" {Esc}"));
     // The error box is up: the program waits for a key over the settings dialog.
     EXPECT_NE(row(11).find("Invalid path/file"), std::string::npos) << screenText();
-    EXPECT_TRUE(runWith(" {Esc} {Esc}E")); // the key closes the box, the main menu works, exit
+    EXPECT_TRUE(runWith(" {Esc} {Esc}E ")); // the key closes the box, the main menu works, exit
+    setSettingsWriteReporter(nullptr);
 }
 
 struct ErrorCase {

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "ui/errordialog.h"
 #include "ui/filedialog.h"
 
 namespace fs = std::filesystem;
@@ -368,4 +369,53 @@ TEST_F(FileDialogTest, BadFileNameIsRefused) {
     useHeadless("a/b{Enter}");
     EXPECT_THROW(selectFile(name, " Save DATA file ", status), KeysExhausted);
     EXPECT_EQ(rowSpan(11, 25, 45), " Invalid path/file ! ");
+}
+
+TEST_F(FileDialogTest, CommaInTypedDirectoryOrNameIsRefusedWithItsReason) {
+    // Both exist, so nothing but the comma stands in the way.
+    touch(dir / "NORTH,2" / "SITE1.DAT");
+    touch(data / "SI,TE.DAT");
+    struct Case {
+        std::string directory;
+        const char* name;
+    } cases[] = {{(dir / "NORTH,2").string() + "/", "SITE1.DAT"}, {dataDir(), "SI,TE.DAT"}};
+    for (const auto& c : cases) {
+        for (const char* key : {"{Enter}", "{F8}"}) {
+            if (std::string(key) == "{F8}" && std::string(c.name) == "SI,TE.DAT") continue; // F8 browses
+            shared().dataDirectory = c.directory;
+            std::string name = c.name;
+            int status = 0;
+            useHeadless(key);
+            EXPECT_THROW(selectFile(name, " Load DATA file ", status), KeysExhausted);
+            EXPECT_EQ(rowSpan(11, 25, 45), " Invalid path/file ! ") << c.directory << c.name << key;
+            EXPECT_NE(row(17).find("A comma cannot be part of a directory or file name"), std::string::npos)
+                << row(17);
+            EXPECT_FALSE(std::filesystem::exists("Default.def"));
+        }
+    }
+    // Once the box is answered, the line below it goes too.
+    fillScreen();
+    shared().dataDirectory = dataDir();
+    std::string name = "SI,TE.DAT";
+    int status = 0;
+    useHeadless("{Enter} ");
+    EXPECT_THROW(selectFile(name, " Load DATA file ", status), KeysExhausted);
+    EXPECT_EQ(row(17), std::string(80, '.'));
+    // The browser offers no such name either.
+    EXPECT_EQ(items(listDirectory(data.string(), ".DAT")),
+              (std::vector<std::string>{"<..>", "<OLD>", "SITE1   .DAT", "SITE2   .DAT"}));
+}
+
+TEST_F(FileDialogTest, FailedWriteOfSettingsIsShown) {
+    setSettingsWriteReporter(showErrorDialog);
+    writeBytes("Default.def", "old\r\n");
+    chmod("Default.def", 0444);
+    shared().dataDirectory = dataDir();
+    std::string name = "SITE1.DAT";
+    int status = 0;
+    useHeadless("{Enter}");
+    EXPECT_THROW(selectFile(name, " Load DATA file ", status), KeysExhausted);
+    setSettingsWriteReporter(nullptr);
+    EXPECT_NE(row(13).find("75"), std::string::npos) << row(13);
+    EXPECT_EQ(fileBytes("Default.def"), "old\r\n");
 }

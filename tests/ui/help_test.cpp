@@ -1,6 +1,9 @@
 #include "support/fixtures.h"
 
 #include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "geometry/common.h"
 #include "platform/files.h"
@@ -273,4 +276,18 @@ TEST(ShippedHelp, IndexTopicsAndNamedFilesExist) {
             }
         }
     }
+}
+
+TEST_F(HelpTest, ConfirmReplaceOfAFifoAnswersNoWithoutWaitingOnIt) {
+    ASSERT_EQ(mkfifo("SITE.BAK", 0644), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(2); // a hang ends the child, and the test fails
+        useHeadless(" ");
+        bool refused = confirmReplace("", "SITE.BAK") == "N" && programState().fileNotOpened;
+        _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -1,0 +1,64 @@
+// The real program where it cannot or should not draw: no terminal, a terminal that cannot place the cursor,
+// a terminal too small; and Ctrl+C as a key.
+#include "support/fixtures.h"
+#include "support/tmux.h"
+
+#include <thread>
+
+class TerminalEndToEnd : public InTempDir {};
+
+TEST_F(TerminalEndToEnd, WithoutAUsableTerminalItRefusesToStart) {
+    struct Case {
+        const char* name;
+        std::string command;
+    } cases[] = {
+        {"stdin not a terminal", std::string(KESTRA_BINARY) + " </dev/null"},
+        {"stdout not a terminal", std::string(KESTRA_BINARY) + " >out"},
+        {"dumb terminal", std::string("env TERM=dumb ") + KESTRA_BINARY},
+        {"no terminal type", std::string("env -u TERM ") + KESTRA_BINARY},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove("err");
+        TmuxSession tmux(dir.string(), "timeout 5 " + c.command + " 2>err; echo rc=$?:DONE$((40+2))");
+        // The marker is computed by the shell, so it shows only once the program has ended.
+        ASSERT_TRUE(tmux.waitFor(":DONE42", 8000)) << c.name << tmux.screen();
+        EXPECT_NE(tmux.screen().find("rc=2:DONE42"), std::string::npos) << c.name << tmux.screen();
+        std::string err = fileBytes("err");
+        EXPECT_EQ(err.rfind("kestra: ", 0), 0u) << c.name << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists("Default.def")) << c.name;
+    }
+}
+
+TEST_F(TerminalEndToEnd, KeysTypedWhileTheScreenDoesNotFitAreDropped) {
+    TmuxSession tmux(dir.string(), KESTRA_BINARY, 70, 20);
+    ASSERT_TRUE(tmux.waitFor("Please enlarge the terminal to 80 x 25")) << tmux.screen();
+    tmux.keys("Space");
+    tmux.keys("Down");
+    tmux.keys("Enter");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tmux.resize(100, 31);
+    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The title the user has not yet seen is still there, waiting for its key.
+    EXPECT_NE(tmux.screen().find("Hit a key to continue"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(tmux.screen().find("Set default values"), std::string::npos) << tmux.screen();
+    tmux.keys("Space");
+    ASSERT_TRUE(tmux.waitFor("Set default values")) << tmux.screen();
+    tmux.signalProgram("TERM");
+}
+
+TEST_F(TerminalEndToEnd, CtrlCIsAKeyThatAsksBeforeEnding) {
+    TmuxSession tmux(dir.string(), KESTRA_BINARY);
+    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
+    tmux.keys("C-c");
+    ASSERT_TRUE(tmux.waitFor("Set default values")) << tmux.screen();
+    tmux.keys("C-c"); // leaves the dialog as Esc does
+    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
+    tmux.keys("C-c");
+    ASSERT_TRUE(tmux.waitFor("Exit KESTRA")) << tmux.screen();
+    tmux.keys("C-c"); // Esc in the exit dialog leaves, keeping the pictures
+    ASSERT_TRUE(tmux.waitFor("$ ")) << tmux.screen();
+    EXPECT_TRUE(std::filesystem::exists("Default.def"));
+    EXPECT_TRUE(std::filesystem::exists("Picture.pic"));
+}
