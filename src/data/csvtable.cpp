@@ -109,7 +109,8 @@ std::string readCsvTable(const std::string& input, CsvTable& table) {
     table.delimiter = delimiterOf(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
     Record r;
     table.headerLine = line;
-    if (!nextRecord(s, pos, line, table.delimiter, r)) return "a quote opened on line " + std::to_string(r.line) + " is not closed";
+    if (!nextRecord(s, pos, line, table.delimiter, r))
+        return "a quote opened on line " + std::to_string(r.line) + " is not closed";
     table.header = r.fields;
     while (pos < s.size()) {
         if (!nextRecord(s, pos, line, table.delimiter, r))

@@ -14,8 +14,21 @@
 
 namespace {
 
-enum Column { cDip, cDipDirection, cStrike, cPlunge, cTrend, cRake, cSense, cType, cCertainty, cWeight, cIndex,
-              cRemark, columnCount };
+enum Column {
+    cDip,
+    cDipDirection,
+    cStrike,
+    cPlunge,
+    cTrend,
+    cRake,
+    cSense,
+    cType,
+    cCertainty,
+    cWeight,
+    cIndex,
+    cRemark,
+    columnCount
+};
 
 // Header names as spreadsheets spell them, after lower-casing and dropping everything but letters and digits.
 const std::map<std::string, Column> columnNames = {
@@ -141,8 +154,8 @@ struct Datum {
     std::string remark;
 };
 
-// The sense letter of the line (column 24): the first letter of the code, or the second where it is X; X for a
-// code without a sense of movement.
+// The sense letter of the line (column 24): the first letter of the code, or the second where it is X; X for
+// a code without a sense of movement.
 char senseLetter(const std::string& code) {
     char c = code[0] != 'X' ? code[0] : code[1];
     return std::string("NIDS").find(c) != std::string::npos ? c : 'X';
@@ -177,12 +190,30 @@ bool isCode(const std::string& t) {
 // The sense cell: a fault sense letter (N, I, D, S, X), a joint kind (T, C) or a whole code.
 bool readSense(const std::string& cell, std::string& sense) {
     std::string t = upperCase(cell);
-    static const std::map<std::string, std::string> words = {
-        {"", "X"},          {"N", "N"},          {"I", "I"},          {"R", "I"},           {"D", "D"},
-        {"S", "S"},         {"X", "X"},          {"T", "T"},          {"C", "C"},           {"NORMAL", "N"},
-        {"REVERSE", "I"},   {"INVERSE", "I"},    {"THRUST", "I"},     {"DEXTRAL", "D"},     {"RIGHT", "D"},
-        {"RIGHTLATERAL", "D"}, {"RIGHT-LATERAL", "D"}, {"SINISTRAL", "S"}, {"LEFT", "S"}, {"LEFTLATERAL", "S"},
-        {"LEFT-LATERAL", "S"}, {"UNKNOWN", "X"}, {"TENSION", "T"}, {"COMPRESSION", "C"}};
+    static const std::map<std::string, std::string> words = {{"", "X"},
+                                                             {"N", "N"},
+                                                             {"I", "I"},
+                                                             {"R", "I"},
+                                                             {"D", "D"},
+                                                             {"S", "S"},
+                                                             {"X", "X"},
+                                                             {"T", "T"},
+                                                             {"C", "C"},
+                                                             {"NORMAL", "N"},
+                                                             {"REVERSE", "I"},
+                                                             {"INVERSE", "I"},
+                                                             {"THRUST", "I"},
+                                                             {"DEXTRAL", "D"},
+                                                             {"RIGHT", "D"},
+                                                             {"RIGHTLATERAL", "D"},
+                                                             {"RIGHT-LATERAL", "D"},
+                                                             {"SINISTRAL", "S"},
+                                                             {"LEFT", "S"},
+                                                             {"LEFTLATERAL", "S"},
+                                                             {"LEFT-LATERAL", "S"},
+                                                             {"UNKNOWN", "X"},
+                                                             {"TENSION", "T"},
+                                                             {"COMPRESSION", "C"}};
     auto w = words.find(t);
     if (w != words.end()) {
         sense = w->second;
@@ -202,9 +233,9 @@ bool readType(const std::string& cell, char& type) {
         return true;
     }
     static const std::map<std::string, char> words = {
-        {"FAULT", '1'},     {"FAULTS", '1'},    {"JOINT", '4'},     {"JOINTS", '4'}, {"STYLOLITE", '5'},
-        {"STYLOLITES", '5'}, {"FOCAL", '6'},    {"MECHANISM", '6'}, {"FOCALMECHANISM", '6'},
-        {"FOCAL MECHANISM", '6'}, {"NODAL", '6'}, {"NODALPLANE", '6'}};
+        {"FAULT", '1'},          {"FAULTS", '1'},          {"JOINT", '4'}, {"JOINTS", '4'},
+        {"STYLOLITE", '5'},      {"STYLOLITES", '5'},      {"FOCAL", '6'}, {"MECHANISM", '6'},
+        {"FOCALMECHANISM", '6'}, {"FOCAL MECHANISM", '6'}, {"NODAL", '6'}, {"NODALPLANE", '6'}};
     auto w = words.find(t);
     if (w == words.end()) return false;
     type = w->second;
@@ -243,26 +274,53 @@ std::string codeOf(const std::string& sense, bool hasLine, bool joint) {
     char s = sense[0];
     if (joint || !hasLine) {
         switch (s) {
-        case 'T': return "TJ";
-        case 'C': return "CJ";
-        case 'X': return "XJ";
-        default: return std::string(1, s) + "J";
+        case 'T':
+            return "TJ";
+        case 'C':
+            return "CJ";
+        case 'X':
+            return "XJ";
+        default:
+            return std::string(1, s) + "J";
         }
     }
     switch (s) {
-    case 'N': return "NX";
-    case 'I': return "IX";
-    case 'D': return "XD";
-    case 'S': return "XS";
-    default: return "XX";
+    case 'N':
+        return "NX";
+    case 'I':
+        return "IX";
+    default:
+        return "XX";
     }
+}
+
+// The code of a fault given as dextral or sinistral. The codes carry a strike-slip letter only beside a
+// dip-slip one (ND, NS, ID, IS), so the line's plunge gives the other letter; a slip line horizontal to the
+// file's whole degree cannot show either and stays of unknown sense (XX).
+std::string strikeSlipCode(char sense, double dip, double dipDirection, int plunge, double trend) {
+    if (plunge == 0) return "XX";
+    double p = plunge * 3.14159265358979323846 / 180, a = trend * 3.14159265358979323846 / 180;
+    Vector3 l{std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+    double rake = rakeOfSlip(dip, dipDirection, l);
+    // l runs down its plunge; the hanging wall moves along it or against it as the sense says.
+    bool alongStrike = std::cos(rake * 3.14159265358979323846 / 180) > 0;
+    bool hangingWallAlongL = sense == 'S' ? alongStrike : !alongStrike;
+    bool down = hangingWallAlongL ? l.z < 0 : l.z > 0;
+    return std::string(1, down ? 'N' : 'I') + sense;
+}
+
+// The code of a slip given by its rake; without a dip-slip component no code shows the sense (see above).
+std::string rakeCode(const PlaneWithSlip& p) {
+    return p.dipSlip == 'X' ? std::string("XX") : std::string(1, p.dipSlip) + p.strikeSlip;
 }
 
 // A fault sense letter against the letters computed from the rake.
 bool senseAgrees(const std::string& sense, const PlaneWithSlip& p) {
     if (sense == "X") return true;
-    std::string code = sense.size() == 2 ? sense : codeOf(sense, true, false);
-    if (code[1] == 'J' || code[1] == 'A') return false;
+    if (sense == "N" || sense == "I") return sense[0] == p.dipSlip;
+    if (sense == "D" || sense == "S") return sense[0] == p.strikeSlip;
+    const std::string& code = sense;
+    if (code.size() != 2 || code[1] == 'J' || code[1] == 'A') return false;
     bool dipOk = code[0] == 'X' || code[0] == p.dipSlip;
     bool strikeOk = code[1] == 'X' || code[1] == p.strikeSlip;
     return dipOk && strikeOk;
@@ -316,17 +374,14 @@ void importFaultRow(RowReader& r, std::vector<Datum>& out) {
             return;
         }
         d.line = orientationField(whole(p.plunge), wholeAzimuth(p.azimuth));
-        if (sense.size() == 2)
-            d.code = sense;
-        else if (p.dipSlip == 'X' && p.strikeSlip == 'X')
-            d.code = "XX";
-        else
-            d.code = std::string(1, p.dipSlip) + p.strikeSlip;
+        d.code = sense.size() == 2 ? sense : rakeCode(p);
         hasLine = true;
     } else {
         if (hasLine) d.line = orientationField(whole(*plunge), wholeAzimuth(*trend));
         bool joint = type == '4';
         d.code = codeOf(sense, hasLine, joint);
+        if (hasLine && hasPlane && !joint && (sense == "D" || sense == "S"))
+            d.code = strikeSlipCode(sense[0], dip, dipDirection, whole(*plunge), *trend);
         if (!hasPlane && sense.size() == 1) d.code = "XA";
         // Only a slip line must lie in its plane; the line of an axis datum (stylolite peaks) does not.
         if (hasLine && hasPlane && std::abs(codeFromText(d.code)) <= 12) {
@@ -381,10 +436,11 @@ void importMechanismRow(RowReader& r, std::vector<Datum>& out) {
         Datum d;
         d.plane = orientationField(whole(p.dip), wholeAzimuth(p.dipDirection));
         d.line = orientationField(whole(p.plunge), wholeAzimuth(p.azimuth));
-        d.code = std::string(1, p.dipSlip) + p.strikeSlip;
+        d.code = rakeCode(p);
         d.type = '6';
         if (!r.text(cType).empty() && !readType(r.text(cType), d.type))
-            r.fail(cType, "type \"" + r.text(cType) + "\" is not a digit 1-9 or fault, joint, stylolite, focal");
+            r.fail(cType,
+                   "type \"" + r.text(cType) + "\" is not a digit 1-9 or fault, joint, stylolite, focal");
         readExtras(r, d, true);
         d.remark += (d.remark.empty() ? "" : " ") + std::string(names[k++]);
         if (r.bad) return;
@@ -414,7 +470,8 @@ ImportResult importTable(const std::string& bytes, const ImportOptions& options)
         if (c != columnNames.end() && at[c->second] < 0) at[c->second] = static_cast<int>(i);
     }
     bool mechanisms = options.kind == ImportKind::mechanisms;
-    if (at[cDip] < 0) result.error = "the table has no dip column";
+    if (at[cDip] < 0)
+        result.error = "the table has no dip column";
     else if (at[cDipDirection] < 0 && at[cStrike] < 0)
         result.error = "the table has no dip direction or strike column";
     else if (mechanisms && at[cRake] < 0)
@@ -431,8 +488,8 @@ ImportResult importTable(const std::string& bytes, const ImportOptions& options)
         if (!r.bad) ++result.rows;
     }
     if (static_cast<int>(data.size()) > maxDataLines) {
-        result.error = "the table gives " + std::to_string(data.size()) + " data lines; a data file holds at most " +
-                       std::to_string(maxDataLines);
+        result.error = "the table gives " + std::to_string(data.size()) +
+                       " data lines; a data file holds at most " + std::to_string(maxDataLines);
         return result;
     }
     DataFileHeader h;

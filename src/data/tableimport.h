@@ -23,11 +23,11 @@ struct ImportProblem {
 };
 
 struct ImportResult {
-    std::string error;                  // a fault of the whole table ("" when none)
+    std::string error;                   // a fault of the whole table ("" when none)
     std::vector<ImportProblem> problems; // bad rows, in file order
-    std::string bytes;                  // the data file (CP437, CR LF) made of the good rows
-    int rows = 0;                       // rows taken
-    int dataLines = 0;                  // data lines written (two per focal mechanism)
+    std::string bytes;                   // the data file (CP437, CR LF) made of the good rows
+    int rows = 0;                        // rows taken
+    int dataLines = 0;                   // data lines written (two per focal mechanism)
 };
 
 // Reads a table (see csvtable.h) into a data file. Columns are found by their header names, ignoring case,
@@ -41,7 +41,7 @@ ImportResult importTable(const std::string& table, const ImportOptions& options)
 // "line 7, column dip: dip 95 is outside 0-90".
 std::string problemText(const ImportProblem& p);
 
-// The data lines of a data file as a comma-separated table (UTF-8, CR LF) with the columns dip, dip_direction,
-// plunge, azimuth, sense (the fracture code), type, certainty, weight, index, remark; a missing plane or line
-// leaves its two cells empty. Importing the table again gives the same data lines.
+// The data lines of a data file as a comma-separated table (UTF-8, CR LF) with the columns dip,
+// dip_direction, plunge, azimuth, sense (the fracture code), type, certainty, weight, index, remark; a
+// missing plane or line leaves its two cells empty. Importing the table again gives the same data lines.
 std::string exportTable(const DataFile& file);

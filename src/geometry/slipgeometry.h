@@ -34,8 +34,8 @@ PlaneWithSlip planeWithSlip(const StrikeDipRake& p);
 // The other nodal plane of the double couple of p (the slip of one plane is the normal of the other), as
 // strike / dip / rake with the same conventions.
 StrikeDipRake auxiliaryPlane(const StrikeDipRake& p);
-// Rake (-180 to 180) of the hanging-wall slip vector u on the plane dip / dipDirection; u need not lie exactly
-// in the plane (its component along the normal is ignored).
+// Rake (-180 to 180) of the hanging-wall slip vector u on the plane dip / dipDirection; u need not lie
+// exactly in the plane (its component along the normal is ignored).
 double rakeOfSlip(double dip, double dipDirection, const Vector3& u);
 // Angle in degrees between a line (plunge / azimuth) and the plane dip / dipDirection: 0 when the line lies
 // in the plane.

@@ -38,11 +38,23 @@ Vec shearTraction(const Mat& s, const Vec& n) {
 Mat basisTensor(int m) {
     Mat e{};
     switch (m) {
-    case 0: e[0][0] = 1; e[2][2] = -1; break;
-    case 1: e[0][1] = e[1][0] = 1; break;
-    case 2: e[0][2] = e[2][0] = 1; break;
-    case 3: e[1][1] = 1; e[2][2] = -1; break;
-    default: e[1][2] = e[2][1] = 1; break;
+    case 0:
+        e[0][0] = 1;
+        e[2][2] = -1;
+        break;
+    case 1:
+        e[0][1] = e[1][0] = 1;
+        break;
+    case 2:
+        e[0][2] = e[2][0] = 1;
+        break;
+    case 3:
+        e[1][1] = 1;
+        e[2][2] = -1;
+        break;
+    default:
+        e[1][2] = e[2][1] = 1;
+        break;
     }
     return e;
 }
@@ -66,14 +78,18 @@ bool faultSlip(const FaultDatum& d, Vec& normal, Vec& slip) {
     if (len < 1e-9) return false;
     for (double& c : l)
         c /= len;
-    // N: the hanging wall goes down the dip; I: up; D: to the right seen from the other block, i.e. against the
-    // strike of a plane dipping to the right; S: along it.
+    // N: the hanging wall goes down the dip; I: up; D: to the right seen from the other block, i.e. against
+    // the strike of a plane dipping to the right; S: along it.
     double sign = 0;
     const double minimum = std::sin(rad(0.5));
-    if (code[0] == 'N' && std::fabs(dot(l, downDip)) > minimum) sign = dot(l, downDip) > 0 ? 1 : -1;
-    else if (code[0] == 'I' && std::fabs(dot(l, downDip)) > minimum) sign = dot(l, downDip) < 0 ? 1 : -1;
-    else if (code[1] == 'D' && std::fabs(dot(l, strike)) > minimum) sign = dot(l, strike) < 0 ? 1 : -1;
-    else if (code[1] == 'S' && std::fabs(dot(l, strike)) > minimum) sign = dot(l, strike) > 0 ? 1 : -1;
+    if (code[0] == 'N' && std::fabs(dot(l, downDip)) > minimum)
+        sign = dot(l, downDip) > 0 ? 1 : -1;
+    else if (code[0] == 'I' && std::fabs(dot(l, downDip)) > minimum)
+        sign = dot(l, downDip) < 0 ? 1 : -1;
+    else if (code[1] == 'D' && std::fabs(dot(l, strike)) > minimum)
+        sign = dot(l, strike) < 0 ? 1 : -1;
+    else if (code[1] == 'S' && std::fabs(dot(l, strike)) > minimum)
+        sign = dot(l, strike) > 0 ? 1 : -1;
     if (sign == 0) return false;
     for (int i = 0; i < 3; ++i)
         slip[i] = sign * l[i];

@@ -1,9 +1,9 @@
 #pragma once
-// A second, independent estimate of the stress: the linear least-squares inversion of fault-slip data with the
-// shear stress on every fault assumed of the same magnitude (Michael 1984). It solves for the five independent
-// components of the deviatoric stress tensor in closed form, so it takes microseconds and needs no start
-// tensor; its assumption makes it approximate, which is why it serves as a check and not as the result.
-// Frame x = east, y = north, z = up; angles in degrees; computed in double precision.
+// A second, independent estimate of the stress: the linear least-squares inversion of fault-slip data with
+// the shear stress on every fault assumed of the same magnitude (Michael 1984). It solves for the five
+// independent components of the deviatoric stress tensor in closed form, so it takes microseconds and needs
+// no start tensor; its assumption makes it approximate, which is why it serves as a check and not as the
+// result. Frame x = east, y = north, z = up; angles in degrees; computed in double precision.
 #include "data/faultdata.h"
 
 struct LinearAxis {

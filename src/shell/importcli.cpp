@@ -54,7 +54,8 @@ int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
     for (const ImportProblem& p : r.problems)
         err << c.table << ": " << problemText(p) << "\n";
     if (!r.problems.empty() && !c.skipBad) {
-        err << "kestra: " << r.problems.size() << " bad row(s); nothing written (--skip-bad leaves them out)\n";
+        err << "kestra: " << r.problems.size()
+            << " bad row(s); nothing written (--skip-bad leaves them out)\n";
         return 2;
     }
     if (r.dataLines == 0) {

@@ -77,7 +77,8 @@ TEST(Import, FaultsJointsAndAxesBecomeFixedColumnLines) {
     EXPECT_EQ(f.lines[4], " Area name                : Test quarry");
     EXPECT_EQ(f.lines[15], " Input mode               : 11");
     EXPECT_EQ(f.dataLine(1), "   11  45/120  44/118  N C 2  0     45/120  44/118  NX 3 3 0  calcite fibres");
-    EXPECT_EQ(f.dataLine(2), "   21  80/000  02/090  D C 1  0     80/000  02/090  XD 1 1 0");
+    // Dextral on a plane dipping north with the line plunging east: the hanging wall goes east and down.
+    EXPECT_EQ(f.dataLine(2), "   21  80/000  02/090  N C 1  0     80/000  02/090  ND 1 1 0");
     EXPECT_EQ(f.dataLine(3), "   34  70/355  X       X C 1  0     70/355  X       TJ 1 1 0  tension gash");
     EXPECT_EQ(f.dataLine(4), "   45  85/336  10/159  S C 1  0     85/336  10/159  SA 1 1 0  stylolite peaks");
     EXPECT_EQ(f.dataLine(5), "   51  X       30/200  X X 1  0     X       30/200  XA 1 1 0");
@@ -96,12 +97,13 @@ TEST(Import, StrikeAndRakeGiveTheSlipLineOnItsPlane) {
     EXPECT_EQ(a.azimuth, 120);
     EXPECT_EQ(a.code, "NX");
     EXPECT_EQ(b.plunge, 0);
-    EXPECT_EQ(b.code, "XD"); // rake 180: right-lateral
+    EXPECT_EQ(b.code, "XX"); // rake 180, pure right-lateral: no code shows it without a dip-slip letter
 }
 
 TEST(Import, FocalMechanismsGiveBothNodalPlanesFromAnOddLine) {
     StrikeDipRake m{40, 60, -120};
-    ImportResult r = importTable("strike;dip;rake;remark\n40;60;-120;event 1\n", options(ImportKind::mechanisms));
+    ImportResult r =
+        importTable("strike;dip;rake;remark\n40;60;-120;event 1\n", options(ImportKind::mechanisms));
     ASSERT_EQ(r.error, "");
     ASSERT_TRUE(r.problems.empty()) << problemText(r.problems[0]);
     DataFile f = parsed(r.bytes);
@@ -142,17 +144,19 @@ TEST_P(ImportBadRows, AreReportedWithLineColumnAndReasonAndWriteNothingOfThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ImportBadRows,
-    testing::Values(BadRow{"dip,dipdir\n40,10\n95,10\n", 3, "dip", "outside 0-90"},
-                    BadRow{"dip,dipdir\n40,10\n40,400\n", 3, "dipdir", "outside 0-360"},
-                    BadRow{"dip,dipdir,plunge,trend,sense\n40,10,40,10,N\n40,10,40,10,Q\n", 3, "sense", "not known"},
-                    BadRow{"dip,dipdir,plunge,trend\n40,10,40,10\n40,10,5,190\n", 3, "plunge", "off its plane"},
-                    BadRow{"dip,dipdir,sense\n40,10,T\n40,10,NX\n", 3, "sense", "needs a slip line"},
-                    BadRow{"dip,dipdir,weight\n40,10,1\n40,10,x\n", 3, "weight", "not a number"},
-                    BadRow{"dip,strike,rake,sense\n40,10,-90,N\n40,10,90,N\n", 3, "sense", "does not agree"},
-                    BadRow{"dip,dipdir,plunge,trend\n40,10,40,10\n40,10,40,\n", 3, "trend", "both plunge and trend"}));
+    testing::Values(
+        BadRow{"dip,dipdir\n40,10\n95,10\n", 3, "dip", "outside 0-90"},
+        BadRow{"dip,dipdir\n40,10\n40,400\n", 3, "dipdir", "outside 0-360"},
+        BadRow{"dip,dipdir,plunge,trend,sense\n40,10,40,10,N\n40,10,40,10,Q\n", 3, "sense", "not known"},
+        BadRow{"dip,dipdir,plunge,trend\n40,10,40,10\n40,10,5,190\n", 3, "plunge", "off its plane"},
+        BadRow{"dip,dipdir,sense\n40,10,T\n40,10,NX\n", 3, "sense", "needs a slip line"},
+        BadRow{"dip,dipdir,weight\n40,10,1\n40,10,x\n", 3, "weight", "not a number"},
+        BadRow{"dip,strike,rake,sense\n40,10,-90,N\n40,10,90,N\n", 3, "sense", "does not agree"},
+        BadRow{"dip,dipdir,plunge,trend\n40,10,40,10\n40,10,40,\n", 3, "trend", "both plunge and trend"}));
 
 TEST(Import, TableFaults) {
-    EXPECT_NE(importTable("dipdir,plunge\n10,20\n", options()).error.find("no dip column"), std::string::npos);
+    EXPECT_NE(importTable("dipdir,plunge\n10,20\n", options()).error.find("no dip column"),
+              std::string::npos);
     EXPECT_NE(importTable("dip,plunge\n10,20\n", options()).error.find("dip direction or strike"),
               std::string::npos);
     EXPECT_NE(importTable("dip,strike\n10,20\n", options(ImportKind::mechanisms)).error.find("rake"),
@@ -164,7 +168,8 @@ TEST(Import, TableFaults) {
     std::string quakes = "strike,dip,rake\n";
     for (int i = 0; i < 251; ++i)
         quakes += "40,10,20\n";
-    EXPECT_NE(importTable(quakes, options(ImportKind::mechanisms)).error.find("502 data lines"), std::string::npos);
+    EXPECT_NE(importTable(quakes, options(ImportKind::mechanisms)).error.find("502 data lines"),
+              std::string::npos);
 }
 
 TEST(Export, ThenImportGivesTheSameFileByteForByte) {
@@ -176,7 +181,8 @@ TEST(Export, ThenImportGivesTheSameFileByteForByte) {
     ImportResult first = importTable(table, options());
     ASSERT_TRUE(first.problems.empty()) << problemText(first.problems[0]);
     std::string csv = exportTable(parsed(first.bytes));
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark");
     ImportResult second = importTable(csv, options());
     ASSERT_TRUE(second.problems.empty()) << problemText(second.problems[0]);
     EXPECT_EQ(second.bytes, first.bytes);

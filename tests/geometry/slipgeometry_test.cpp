@@ -1,5 +1,5 @@
-// Strike / dip / rake against the textbook formulas (Aki & Richards, Quantitative Seismology, box 4.3), written
-// out here in their own north-east-down frame.
+// Strike / dip / rake against the textbook formulas (Aki & Richards, Quantitative Seismology, box 4.3),
+// written out here in their own north-east-down frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,12 +54,12 @@ TEST_P(StrikeDipRakeCases, PlaneLineAndLettersFollowTheStandardFormulas) {
 }
 
 // Every quadrant of strike, both signs of rake: normal, reverse, left- and right-lateral and oblique.
-INSTANTIATE_TEST_SUITE_P(
-    Quadrants, StrikeDipRakeCases,
-    testing::Values(RakeCase{0, 45, -90, 'N', 'X'}, RakeCase{30, 60, 90, 'I', 'X'}, RakeCase{100, 80, 0, 'X', 'S'},
-                    RakeCase{200, 70, 180, 'X', 'D'}, RakeCase{290, 50, -45, 'N', 'S'},
-                    RakeCase{120, 35, 135, 'I', 'D'}, RakeCase{250, 85, -170, 'N', 'D'},
-                    RakeCase{340, 20, 30, 'I', 'S'}, RakeCase{45, 90, -120, 'N', 'D'}));
+INSTANTIATE_TEST_SUITE_P(Quadrants, StrikeDipRakeCases,
+                         testing::Values(RakeCase{0, 45, -90, 'N', 'X'}, RakeCase{30, 60, 90, 'I', 'X'},
+                                         RakeCase{100, 80, 0, 'X', 'S'}, RakeCase{200, 70, 180, 'X', 'D'},
+                                         RakeCase{290, 50, -45, 'N', 'S'}, RakeCase{120, 35, 135, 'I', 'D'},
+                                         RakeCase{250, 85, -170, 'N', 'D'}, RakeCase{340, 20, 30, 'I', 'S'},
+                                         RakeCase{45, 90, -120, 'N', 'D'}));
 
 TEST(AuxiliaryPlane, IsTheSameDoubleCoupleWithNormalAndSlipSwapped) {
     for (double strike = 5; strike < 360; strike += 47)
@@ -85,8 +85,8 @@ TEST(AuxiliaryPlane, IsTheSameDoubleCoupleWithNormalAndSlipSwapped) {
 }
 
 TEST(LineOffPlane, ZeroInThePlaneAndTheDipAngleForThePole) {
-    EXPECT_NEAR(lineOffPlane(60, 90, 60, 90), 0, 1e-9);         // the dip line
-    EXPECT_NEAR(lineOffPlane(60, 90, 0, 0), 0, 1e-9);           // the strike line
-    EXPECT_NEAR(lineOffPlane(60, 90, 30, 270), 90, 1e-9);       // the pole
-    EXPECT_NEAR(lineOffPlane(0, 0, 15, 123), 15, 1e-9);         // any line against a horizontal plane
+    EXPECT_NEAR(lineOffPlane(60, 90, 60, 90), 0, 1e-9);   // the dip line
+    EXPECT_NEAR(lineOffPlane(60, 90, 0, 0), 0, 1e-9);     // the strike line
+    EXPECT_NEAR(lineOffPlane(60, 90, 30, 270), 90, 1e-9); // the pole
+    EXPECT_NEAR(lineOffPlane(0, 0, 15, 123), 15, 1e-9);   // any line against a horizontal plane
 }

@@ -36,7 +36,8 @@ TEST_F(ImportCli, BadRowsWriteNothingUnlessSkipped) {
     std::ostringstream out, err;
     ImportCommand c{"t.csv", "SITE.DAT", "", false, false, false};
     EXPECT_EQ(runImport(c, out, err), 2);
-    EXPECT_NE(err.str().find("t.csv: line 3, column dip: dip 95 is outside 0-90"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("t.csv: line 3, column dip: dip 95 is outside 0-90"), std::string::npos)
+        << err.str();
     EXPECT_NE(err.str().find("t.csv: line 4, column dipdir:"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists("SITE.DAT"));
     c.skipBad = true;
@@ -53,8 +54,9 @@ TEST_F(ImportCli, ExportWritesTheTableAndRefusesWhatIsNotADataFile) {
     std::ostringstream out, err;
     ASSERT_EQ(runImport({"t.csv", "SITE.DAT", "", false, false, false}, out, err), 0);
     ASSERT_EQ(runExportCsv("SITE.DAT", "back.csv", false, out, err), 0) << err.str();
-    EXPECT_EQ(fileBytes("back.csv"), "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark\r\n"
-                                     "60,90,60,90,NX,1,C,1,1,\"a, b\"\r\n");
+    EXPECT_EQ(fileBytes("back.csv"),
+              "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark\r\n"
+              "60,90,60,90,NX,1,C,1,1,\"a, b\"\r\n");
     EXPECT_EQ(runExportCsv("t.csv", "other.csv", false, out, err), 2);
     EXPECT_NE(err.str().find("not a data file"), std::string::npos);
     EXPECT_EQ(runExportCsv("SITE.DAT", "back.csv", false, out, err), 2); // exists
