@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "shell/importscreen.h"
 #include "shell/programs.h"
 #include "shell/settingsdialog.h"
 #include "ui/editfield.h"
@@ -412,6 +413,25 @@ void dataFileScreen(std::string& fileName, int& count) {
             s.windowOffset = 0;
             s.cursorRow = 1;
             s.modified = false;
+            redraw(s);
+            break;
+        }
+        case keyF2: {
+            // A table from a spreadsheet becomes a new data file, opened at once.
+            if (!savePageIfModified(s)) break;
+            std::string imported;
+            if (!importTableDialog(imported)) break;
+            std::string previous = s.fileName;
+            s.fileName = imported;
+            saveScreen("Picture.pic");
+            if (!loadWithDialog(s, false)) s.fileName = previous;
+            restoreScreen("Picture.pic");
+            s.pageNumber = 0;
+            s.windowOffset = 0;
+            s.cursorRow = 1;
+            s.modified = false;
+            reloadPage(s);
+            drawFileFields(s);
             redraw(s);
             break;
         }

@@ -390,3 +390,33 @@ TEST_F(DataFileScreen, InformationFileThatIsAFifoIsReportedNotWaitedOn) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
+
+// F2: a table becomes a new data file and is opened at once; bad rows are listed and left out only when
+// asked.
+TEST_F(DataFileScreen, F2ImportsATableAndOpensTheNewFile) {
+    writeBytes(name, fileOf({Line{}}));
+    writeBytes("FIELD.CSV", "dip;dip direction;plunge;trend;sense\n60;90;60;90;N\n70;270;70;270;I\n");
+    ASSERT_TRUE(run("{F2}FIELD{Down}.CSV{Enter}F{Esc}"));
+    DataFile f = onDisk("FIELD.DAT");
+    ASSERT_EQ(f.dataLineCount(), 2);
+    EXPECT_EQ(f.lines[0], "Geological fracture Datafile : FIELD.DAT");
+    EXPECT_EQ(rowSpan(2, 9, 17), "FIELD.DAT");
+    EXPECT_EQ(rowSpan(7, 11, 28), "70/270  70/270  IX");
+    EXPECT_EQ(shared().dataFileName, "FIELD.DAT");
+}
+
+TEST_F(DataFileScreen, F2ListsBadRowsAndWritesNothingUnlessTheyAreLeftOut) {
+    writeBytes(name, fileOf({Line{}}));
+    writeBytes("FIELD.CSV", "dip,dipdir\n40,10\n95,10\n");
+    ASSERT_TRUE(run("{F2}FIELD{Down}.CSV{Enter}FX{Esc}"));
+    EXPECT_FALSE(std::filesystem::exists("FIELD.DAT"));
+    EXPECT_EQ(rowSpan(2, 9, 16), "SITE.DAT");
+    EXPECT_FALSE(run("{F2}FIELD{Down}.CSV{Enter}F")); // the keys end with the list of bad rows on screen
+    bool listed = false;
+    for (int row = 1; row <= 25; ++row)
+        listed = listed ||
+                 rowSpan(row, 1, 80).find("line 3, column dip: dip 95 is outside 0-90") != std::string::npos;
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(run("{F2}FIELD{Down}.CSV{Enter}FS{Esc}"));
+    EXPECT_EQ(onDisk("FIELD.DAT").dataLineCount(), 1);
+}

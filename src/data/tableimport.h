@@ -1,0 +1,47 @@
+#pragma once
+// Data files made from tables, and tables made from data files, so measurements kept in spreadsheets, field
+// apps and earthquake catalogues come in, and data go out to plotting and statistics tools.
+#include <string>
+#include <vector>
+
+#include "data/datafile.h"
+
+enum class ImportKind { faults, mechanisms };
+
+struct ImportOptions {
+    std::string fileName;     // name of the data file written (header line 1), without folder
+    std::string area;         // header field "Area name" (UTF-8)
+    std::string encodingDate; // header field "Incoding date", e.g. "12-25-2026"
+    ImportKind kind = ImportKind::faults;
+};
+
+// One row the import could not take: the file line of the row, the column (its header text) and why.
+struct ImportProblem {
+    int line = 0;
+    std::string column;
+    std::string reason;
+};
+
+struct ImportResult {
+    std::string error;                   // a fault of the whole table ("" when none)
+    std::vector<ImportProblem> problems; // bad rows, in file order
+    std::string bytes;                   // the data file (CP437, CR LF) made of the good rows
+    int rows = 0;                        // rows taken
+    int dataLines = 0;                   // data lines written (two per focal mechanism)
+};
+
+// Reads a table (see csvtable.h) into a data file. Columns are found by their header names, ignoring case,
+// blanks and punctuation: dip; dip direction (dipdir, dip azimuth, azimuth of dip) or strike (right-hand
+// rule); plunge; trend (azimuth); rake (pitch: the rake of the slip in its plane); sense (N, I or R, D, S, X,
+// the words normal, reverse, dextral ..., or a two-letter fracture code); type (a digit, or fault, joint,
+// stylolite, focal); certainty (C, P, S, X); weight (0-9); index (0-9, X); remark. Numbers may use a decimal
+// point or a decimal comma. With kind mechanisms every row is one focal mechanism (strike or dip direction,
+// dip, rake) and gives both nodal planes on consecutive lines, the first on an odd line.
+ImportResult importTable(const std::string& table, const ImportOptions& options);
+// "line 7, column dip: dip 95 is outside 0-90".
+std::string problemText(const ImportProblem& p);
+
+// The data lines of a data file as a comma-separated table (UTF-8, CR LF) with the columns dip,
+// dip_direction, plunge, azimuth, sense (the fracture code), type, certainty, weight, index, remark; a
+// missing plane or line leaves its two cells empty. Importing the table again gives the same data lines.
+std::string exportTable(const DataFile& file);

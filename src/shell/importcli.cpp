@@ -1,0 +1,87 @@
+#include "shell/importcli.h"
+
+#include <ctime>
+
+#include "data/datafile.h"
+#include "data/tableimport.h"
+#include "platform/files.h"
+
+namespace {
+std::string today() {
+    char text[16];
+    std::time_t now = std::time(nullptr);
+    std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
+    return text;
+}
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+// Writes bytes to path unless it exists (and force is not given); the old file is replaced only by a complete
+// new one.
+int writeNew(const std::string& path, const std::string& bytes, bool force, std::ostream& err) {
+    std::string target = resolveFileName(path);
+    if (fileExists(target) && !force) {
+        err << "kestra: " << path << " exists; use --force to replace it\n";
+        return 2;
+    }
+    int code = writeChunksAtomically(target, temporaryName(target), {bytes});
+    if (code != 0) {
+        err << "kestra: cannot write " << path << " (error " << code << ")\n";
+        return 2;
+    }
+    return 0;
+}
+} // namespace
+
+int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
+    std::string table;
+    int code = readFileBytes(c.table, table);
+    if (code != 0) {
+        err << "kestra: cannot read " << c.table << " (error " << code << ")\n";
+        return 2;
+    }
+    ImportOptions o;
+    o.fileName = baseName(c.output);
+    o.area = c.area;
+    o.encodingDate = today();
+    o.kind = c.mechanisms ? ImportKind::mechanisms : ImportKind::faults;
+    ImportResult r = importTable(table, o);
+    if (!r.error.empty()) {
+        err << "kestra: " << c.table << ": " << r.error << "\n";
+        return 2;
+    }
+    for (const ImportProblem& p : r.problems)
+        err << c.table << ": " << problemText(p) << "\n";
+    if (!r.problems.empty() && !c.skipBad) {
+        err << "kestra: " << r.problems.size()
+            << " bad row(s); nothing written (--skip-bad leaves them out)\n";
+        return 2;
+    }
+    if (r.dataLines == 0) {
+        err << "kestra: " << c.table << ": no data rows\n";
+        return 2;
+    }
+    if (int w = writeNew(c.output, r.bytes, c.force, err)) return w;
+    out << c.output << ": " << r.dataLines << " data lines from " << r.rows << " rows";
+    if (!r.problems.empty()) out << " (" << r.problems.size() << " bad rows left out)";
+    out << "\n";
+    return 0;
+}
+
+int runExportCsv(const std::string& dataFile, const std::string& output, bool force, std::ostream& out,
+                 std::ostream& err) {
+    DataFile f;
+    int code = readDataFile(dataFile, f);
+    if (code == 102) {
+        err << "kestra: " << dataFile << " is not a data file\n";
+        return 2;
+    }
+    if (code != 0) {
+        err << "kestra: cannot read " << dataFile << " (error " << code << ")\n";
+        return 2;
+    }
+    if (int w = writeNew(output, exportTable(f), force, err)) return w;
+    out << output << ": " << f.dataLineCount() << " rows\n";
+    return 0;
+}

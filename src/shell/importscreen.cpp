@@ -1,0 +1,116 @@
+#include "shell/importscreen.h"
+
+#include <ctime>
+#include <vector>
+
+#include "data/datafile.h"
+#include "data/tableimport.h"
+#include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "ui/errordialog.h"
+#include "ui/filedialog.h"
+#include "ui/help.h"
+#include "ui/menubox.h"
+
+namespace {
+std::string today() {
+    char text[16];
+    std::time_t now = std::time(nullptr);
+    std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
+    return text;
+}
+
+std::string fitted(const std::string& text, size_t width) {
+    std::string t = text.size() > width ? text.substr(0, width - 3) + "..." : text;
+    return t + std::string(width - t.size(), ' ');
+}
+
+// A box of message lines and one choice; returns the key chosen ("" after Esc).
+std::string askInBox(const std::string& title, const std::vector<std::string>& messages,
+                     const std::vector<std::string>& choices) {
+    std::vector<std::string> lines{title};
+    for (const std::string& m : messages)
+        lines.push_back(" " + fitted(m, 66));
+    for (const std::string& c : choices)
+        lines.push_back(c);
+    std::string chosen;
+    int keyCode = 0, highlight = static_cast<int>(lines.size()) - 1, offset = 0;
+    int visible = std::min(static_cast<int>(lines.size()) - 1, 14);
+    if (highlight > visible) {
+        offset = highlight - visible;
+        highlight = visible;
+    }
+    menuBox(4, 15, 5, 5, visible, 70, lines, static_cast<int>(lines.size()) - 1, menuModeHotKeys, chosen,
+            keyCode, highlight, offset);
+    return upperCase(chosen);
+}
+} // namespace
+
+bool importTableDialog(std::string& dataFileName) {
+    saveScreen("PictureI.pic");
+    std::string name;
+    int status = 14;
+    selectFile(name, " Import TABLE file (.csv) ", status);
+    if (status != 13 || name.empty()) {
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    std::string directory = shared().dataDirectory;
+    std::string table;
+    int code = readFileBytes(directory + name, table);
+    if (code != 0) {
+        showErrorDialog(code);
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    std::string base, extension;
+    splitFileName(name, base, extension);
+    std::string outName = upperCase(base) + ".DAT";
+    ImportOptions options;
+    options.fileName = outName;
+    options.encodingDate = today();
+    std::string kind = askInBox(" What does " + name + " hold ? ", {},
+                                {"  <F>: faults, joints, stylolites ... (one row a datum)      ",
+                                 "  <M>: focal mechanisms (strike, dip, rake: both planes)     "});
+    if (kind != "F" && kind != "M") {
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    options.kind = kind == "M" ? ImportKind::mechanisms : ImportKind::faults;
+    ImportResult r = importTable(table, options);
+    if (r.error.empty() && r.problems.empty() && r.dataLines == 0) r.error = "the table has no data rows";
+    if (!r.error.empty()) {
+        askInBox(" Import of " + name + " ", {cp437(r.error)}, {"  <OK>"});
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    if (!r.problems.empty()) {
+        std::vector<std::string> messages;
+        for (const ImportProblem& p : r.problems)
+            messages.push_back(cp437(problemText(p)));
+        std::string answer =
+            askInBox(" " + std::to_string(r.problems.size()) + " bad row(s) in " + name + " ", messages,
+                     {"  <S>: leave them out and import the " + std::to_string(r.rows) + " good rows",
+                      "  <X>: import nothing"});
+        if (answer != "S" || r.dataLines == 0) {
+            restoreScreen("PictureI.pic");
+            return false;
+        }
+    }
+    if (confirmReplace(directory, outName) != "Y") {
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    std::string target = resolveFileName(directory + outName);
+    code = writeChunksAtomically(target, temporaryName(target), {r.bytes});
+    restoreScreen("PictureI.pic");
+    if (code != 0) {
+        showErrorDialog(code);
+        return false;
+    }
+    dataFileName = outName;
+    return true;
+}
