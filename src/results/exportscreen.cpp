@@ -76,7 +76,9 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
     const std::string directory = s.dataDirectory;
     s.dataDirectory = dataDirectory;
 
+    // The questions get a clean screen instead of the remains of the file dialog.
     setColor(0, 7);
+    clearScreen();
     locate(15, 1);
     print("     Title for this file    : " + proposedTitle);
     std::string title, information;
