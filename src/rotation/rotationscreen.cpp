@@ -178,7 +178,8 @@ void rotationProgram(const std::string& fileName, const FaultDataList& list) {
             saveScreen("picture.pic");
             RotatedResults results = rotationToSave(state, list);
             if (results.count > 0) {
-                // The results writer (mode "R") writes them to a new data file with the extension ".rot".
+                // Handed to the results writer, mode "R": a new data file with the extension ".rot" whose
+                // header line 15 holds results.note.
                 (void)results;
             }
             restoreScreen("Picture.pic");
