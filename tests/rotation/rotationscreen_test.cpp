@@ -136,3 +136,11 @@ TEST_F(RotationScreen, ListingPagesAndXEnds) {
     rotationProgram("SITE.DAT", list);
     EXPECT_EQ(row(2), "║   ROTATION of ORIENTATION DATA               File: SITE.DAT       Data:40    ║");
 }
+
+TEST_F(RotationScreen, NoDataRunsEveryKey) {
+    list.clear();
+    // execution, the listing of the reference plane alone (one key ends its page), F4, Esc
+    useHeadless("30/090{Enter}45{Enter}{Enter}{F6}{Enter}{F4}{Esc}");
+    rotationProgram("SITE.DAT", list);
+    EXPECT_EQ(row(2), "║   ROTATION of ORIENTATION DATA               File: SITE.DAT       Data:0     ║");
+}
