@@ -1,12 +1,16 @@
 #include "shell/programs.h"
 
+#include <vector>
+
 #include "geometry/common.h"
 #include "optimisation/shearscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "results/exportscreen.h"
 #include "results/tensorlist.h"
+#include "rotation/rotationscreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
@@ -75,6 +79,22 @@ void drawProgrammesMenu(const std::string& fileName) {
     }
 }
 
+// The selected data to the plane and slip-line files, with the area name as the proposed title.
+void exportList(std::string& fileName, const FaultDataList& list, const std::string& areaName) {
+    const int n = list.count();
+    std::vector<int> types(1);
+    std::vector<float> dips(1), dipDirections(1), plunges(1), azimuths(1), weights(1);
+    for (int i = 1; i <= n; ++i) {
+        types.push_back(list[i].dataType);
+        dips.push_back(list[i].planeDip);
+        dipDirections.push_back(list[i].planeDipDirection);
+        plunges.push_back(list[i].linePlunge);
+        azimuths.push_back(list[i].lineAzimuth);
+        weights.push_back(list[i].weight);
+    }
+    exportData(fileName, areaName, types, dips, dipDirections, plunges, azimuths, weights, n);
+}
+
 } // namespace
 
 void availableProgrammes(std::string& fileName, FaultDataList& list, std::string& areaName) {
@@ -95,6 +115,14 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
         // initialCount; a letter whose program is not built is ignored.
         case 'B':
             runOptimisation(fileName, list, initialCount, areaName);
+            restoreScreen("PictureN.pic");
+            break;
+        case 'G':
+            exportList(fileName, list, areaName);
+            restoreScreen("PictureN.pic");
+            break;
+        case 'R':
+            rotationProgram(fileName, list);
             restoreScreen("PictureN.pic");
             break;
         case 'Y':

@@ -79,3 +79,25 @@ TEST_F(Programmes, StoredCountZeroAsksForIt) {
 }
 
 } // namespace
+
+TEST_F(Programmes, RotationAndExportOpenFromTheirLetters) {
+    storeTensor(30);
+    struct Case {
+        const char* key;
+        const char* shown;
+    } cases[] = {{"R", "ROTATION of ORIENTATION DATA"},
+                 {"G", "Saving fault data to PRAXIMO / NODALINE file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        useHeadless(c.key);
+        EXPECT_THROW(availableProgrammes(name, list, area), KeysExhausted);
+        bool shown = false;
+        for (int r = 1; r <= 25; ++r)
+            shown = shown || row(r).find(c.shown) != std::string::npos;
+        EXPECT_TRUE(shown);
+        // Esc leaves the program, and the menu comes back
+        useHeadless(std::string(c.key) + "{Esc}{Esc}");
+        availableProgrammes(name, list, area);
+        EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
+    }
+}

@@ -1,0 +1,127 @@
+#include "results/exportscreen.h"
+
+#include "data/export.h"
+#include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
+#include "ui/editfield.h"
+#include "ui/errordialog.h"
+#include "ui/filedialog.h"
+#include "ui/help.h"
+#include "ui/menubox.h"
+
+namespace {
+
+// A line typed after a prompt; Enter ends it. false after Esc.
+bool readLine(int row, const std::string& prompt, std::string& text) {
+    setColor(0, 7);
+    locate(row, 1);
+    print(prompt);
+    text.clear();
+    int key = 0;
+    do {
+        int finished = 0, lineStep = 0, columnStep = 0;
+        std::string arrow = "N", caseFlag = "", exitFlag = "", characterClass = "A";
+        editFieldScrolling(row, 31, 48, 200, 7, finished, lineStep, columnStep, text, arrow, caseFlag,
+                           exitFlag, characterClass, key);
+    } while (key != keyEnter && key != keyEsc);
+    return key != keyEsc;
+}
+
+// An export written over the data file would destroy it: the same box as the results writer shows.
+void sameNameBox() {
+    const std::vector<std::string> lines{" Same name as the original DATA file ! ",
+                                         "  <N>: No saving                           ",
+                                         "  You must save results on a different file !"};
+    std::string chosen;
+    int keyCode = 0, highlightRow = 0, scrollOffset = 0;
+    menuBox(4, 15, 9, 20, 2, 45, lines, 2, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
+}
+
+void showSavingBox(const std::string& name) {
+    setColor(11, 5);
+    locate(11, 20);
+    print(cp437(" ╔═══════════════════════════════╗ "));
+    locate(12, 20);
+    print(cp437(" ║  Saving :                     ║ "));
+    locate(13, 20);
+    print(cp437(" ╚═══════════════════════════════╝ "));
+    locate(12, 38);
+    print(name.substr(0, 14));
+}
+
+// One export of kind 'P' or 'S'; returns to the menu whatever happens.
+void exportOnce(char kind, const std::string& fileName, const std::string& proposedTitle,
+                const std::vector<float>& planeDips, const std::vector<float>& planeDipDirections,
+                const std::vector<float>& linePlunges, const std::vector<float>& lineAzimuths,
+                const std::vector<float>& weights, int count) {
+    Settings& s = shared();
+    const std::string dataDirectory = s.dataDirectory;
+    std::string name;
+    for (;;) {
+        name = exportProposedName(fileName, kind == 'P' ? "FPL" : "STR");
+        int status = 14;
+        selectFile(name, " Save data for PRAXIMO program ", status);
+        if (status != keyEnter || rightTrim(name).empty()) {
+            s.dataDirectory = dataDirectory;
+            return;
+        }
+        name = rightTrim(name);
+        if (resolveFileName(s.dataDirectory + name) != resolveFileName(dataDirectory + fileName)) break;
+        sameNameBox();
+    }
+    const std::string directory = s.dataDirectory;
+    s.dataDirectory = dataDirectory;
+
+    // The questions get a clean screen instead of the remains of the file dialog.
+    setColor(0, 7);
+    clearScreen();
+    locate(15, 1);
+    print("     Title for this file    : " + proposedTitle);
+    std::string title, information;
+    if (!readLine(16, "     <Enter> or retype        ", title)) return;
+    if (title.empty()) title = proposedTitle;
+    if (!readLine(17, "     Additional information : ", information)) return;
+
+    std::vector<std::string> lines = exportLines(kind, title, information, planeDips, planeDipDirections,
+                                                 linePlunges, lineAzimuths, weights, count);
+    if (lines.empty()) return;
+    const bool existed = fileExists(directory + name);
+    if (confirmReplace(directory, name) != "Y") return;
+    showSavingBox(name);
+    if (int code = writeExportFile(directory + name, lines)) {
+        // The replace check leaves an empty file of a new name behind; it holds nothing of the user's.
+        std::string bytes;
+        if (!existed && readFileBytes(resolveFileName(directory + name), bytes) == 0 && bytes.empty())
+            deleteFile(directory + name);
+        showErrorDialog(code);
+    }
+}
+
+} // namespace
+
+void exportData(std::string& fileName, const std::string& title, const std::vector<int>& dataType,
+                const std::vector<float>& planeDips, const std::vector<float>& planeDipDirections,
+                const std::vector<float>& linePlunges, const std::vector<float>& lineAzimuths,
+                const std::vector<float>& weights, int count) {
+    (void)dataType; // every datum is exported, whatever its type
+    const std::string oldName = fileName;
+    const std::vector<std::string> menu{" Saving fault data to PRAXIMO / NODALINE file ",
+                                        "          <P>: save fracture planes  --> ext: .FPL        ",
+                                        "          <S>: save slip line        --> ext: .STR        "};
+    for (;;) {
+        setColor(0, 7);
+        clearScreen();
+        std::string chosen;
+        int keyCode = 0, highlightRow = 0, scrollOffset = 0;
+        menuBox(2, 15, 5, 10, 3, 58, menu, 2, menuModeHotKeys, chosen, keyCode, highlightRow, scrollOffset);
+        if (keyCode == keyEsc || chosen.empty()) break;
+        if (chosen == "P" || chosen == "S")
+            exportOnce(chosen[0], fileName, title, planeDips, planeDipDirections, linePlunges, lineAzimuths,
+                       weights, count);
+    }
+    fileName = oldName;
+}
