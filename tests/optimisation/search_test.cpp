@@ -178,7 +178,9 @@ void expectReferenceOptimum(const std::vector<float>& x, const std::vector<float
         EXPECT_NEAR(static_cast<double>(poly(xOptimum)), static_cast<double>(poly(ref.x)), 1e-4)
             << "optimum at " << xOptimum << ", recomputed at " << ref.x;
     }
-    if (!std::isnan(fOptimum)) EXPECT_NEAR(fOptimum, ref.f, 6e-4 + 1e-6 * std::fabs(ref.f));
+    if (!std::isnan(fOptimum)) {
+        EXPECT_NEAR(fOptimum, ref.f, 6e-4 + 1e-6 * std::fabs(ref.f));
+    }
 }
 
 } // namespace
