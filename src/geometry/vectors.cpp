@@ -80,12 +80,10 @@ float angleBetween(const DirectionCosines& a, const DirectionCosines& b) {
     // Opposite to 4 decimals counts as exactly opposite.
     if (round4(ub.x) == -round4(ua.x) && round4(ub.y) == -round4(ua.y) && round4(ub.z) == -round4(ua.z))
         return 180.0f;
-    // Within a few hundredths of a degree of opposite, a float dot product rounds to -1 or just past it,
-    // where the guarded arccosine gives 0: slip against the shear would count as a perfect fit. The dot
-    // product and its arccosine are taken in double, where only rounding can carry a dot product of unit
-    // vectors beyond
-    // +-1, so it is held to the end it rounded past.
-    // (|a|^2 |b|^2 under one root, so a vector against itself gives exactly 1.)
+    // Near opposite, a float dot product rounds to -1 or just past it, where the guarded arccosine gives 0
+    // (slip against the shear would count as a perfect fit). So the dot product and its arccosine are taken
+    // in double; a dot product of unit vectors beyond +-1 is rounding and is held at the end it passed.
+    // |a|^2 |b|^2 go under one root, so a vector against itself gives exactly 1.
     double aa = double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z;
     double bb = double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z;
     if (aa == 0 || bb == 0) return 90.0f;
