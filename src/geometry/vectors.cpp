@@ -1,5 +1,6 @@
 #include "geometry/vectors.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/common.h"
@@ -76,13 +77,18 @@ AxisOrientation toOrientation(const DirectionCosines& v) {
 
 float angleBetween(const DirectionCosines& a, const DirectionCosines& b) {
     DirectionCosines ua = unit(a), ub = unit(b);
-    // Exactly opposite directions: the guarded arccosine gives 0 for -1, so they are recognised here.
+    // Opposite to 4 decimals counts as exactly opposite.
     if (round4(ub.x) == -round4(ua.x) && round4(ub.y) == -round4(ua.y) && round4(ub.z) == -round4(ua.z))
         return 180.0f;
-    float d = ua.x * ub.x + ua.y * ub.y + ua.z * ub.z;
-    float angle = radToDeg(guardedArcCosine(d));
-    if (angle < 0) angle += 180;
-    return angle;
+    // Near opposite, a float dot product rounds to -1 or just past it, where the guarded arccosine gives 0
+    // (slip against the shear would count as a perfect fit). So the dot product and its arccosine are taken
+    // in double; a dot product of unit vectors beyond +-1 is rounding and is held at the end it passed.
+    // |a|^2 |b|^2 go under one root, so a vector against itself gives exactly 1.
+    double aa = double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z;
+    double bb = double(b.x) * b.x + double(b.y) * b.y + double(b.z) * b.z;
+    if (aa == 0 || bb == 0) return 90.0f;
+    double d = (double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z) / std::sqrt(aa * bb);
+    return static_cast<float>(std::acos(std::clamp(d, -1.0, 1.0)) * 180 / 3.14159265358979323846);
 }
 
 DirectionCosines unitCross(const DirectionCosines& a, const DirectionCosines& b) {

@@ -49,7 +49,8 @@ AxisOrientation toOrientation(const DirectionCosines& v);
 
 // Angle 0-180 degrees between a and b (any lengths; inputs unchanged). Parallel 0, opposite 180 (also when
 // the components agree to 4 decimals with opposite signs), zero vector against non-zero 90, two zero vectors
-// 180. Float accuracy away from 0 and 180; no allocation.
+// 180. Computed in double from the float components and rounded back: accurate to float rounding of the
+// result everywhere, nearly opposite vectors included; no allocation.
 float angleBetween(const DirectionCosines& a, const DirectionCosines& b);
 
 // Unit vector of a x b. Equal vectors (component by component) give the zero vector; a zero cross product

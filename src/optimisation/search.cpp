@@ -9,10 +9,6 @@
 
 namespace {
 
-// The elimination runs in single precision like the rest; where the normal equations of a wide degree-5 fit
-// lose digits, the samples still compete with the curve (fitOptimum step 5), so a poor curve cannot win.
-using FitReal = float;
-
 bool minimising(int mode) {
     return !maximisingMode(mode);
 }
@@ -30,23 +26,40 @@ FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, i
 
     const int d = k > 6 ? 5 : 3;
     const int size = d + 1;
-    // Augmented normal matrix: a[i][j] = sum x^(i+j), a[i][size] = sum f x^i.
-    FitReal a[6][7] = {};
+    float xmin = *std::min_element(x.begin(), x.end());
+    float xmax = *std::max_element(x.begin(), x.end());
+    // The same least-squares polynomial, written in t = (x - centre) / half-width and solved in double. On
+    // raw x (up to 110, sums of x^10) the degree-5 normal equations are so ill-conditioned that a float
+    // solution is a different curve, one that can dip below every sample and win; on t in [-1, 1] they are
+    // well conditioned.
+    double centre = (double(xmin) + double(xmax)) / 2;
+    double half = (double(xmax) - double(xmin)) / 2;
+    if (!(half > 0) || !std::isfinite(half)) half = 1;
+    auto scaled = [&](double v) { return (v - centre) / half; };
+    // Augmented normal matrix: a[i][j] = sum t^(i+j), a[i][size] = sum f t^i.
+    double a[6][7] = {};
     for (int s = 0; s < k; ++s) {
-        FitReal p[11];
+        double t = scaled(x[s]);
+        double p[11];
         p[0] = 1;
         for (int e = 1; e <= 2 * d; ++e)
-            p[e] = p[e - 1] * x[s];
+            p[e] = p[e - 1] * t;
         for (int i = 0; i < size; ++i) {
             for (int j = 0; j < size; ++j)
                 a[i][j] += p[i + j];
-            a[i][size] += f[s] * p[i];
+            a[i][size] += double(f[s]) * p[i];
         }
     }
+    // A pivot that is zero but for rounding (fewer distinct x than coefficients) counts as zero: the system
+    // has no unique solution.
+    double scale = 0;
+    for (int i = 0; i < size; ++i)
+        scale = std::max(scale, std::fabs(a[i][i]));
+    const double negligible = 1e-10 * scale;
     for (int c = 0; c < size; ++c) {
         int pivot = -1;
         for (int rw = c; rw < size; ++rw)
-            if (a[rw][c] != 0) {
+            if (std::fabs(a[rw][c]) > negligible) {
                 pivot = rw;
                 break;
             }
@@ -57,36 +70,38 @@ FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, i
         if (pivot != c)
             for (int j = 0; j <= size; ++j)
                 std::swap(a[pivot][j], a[c][j]);
-        FitReal diag = a[c][c];
+        double diag = a[c][c];
         for (int j = 0; j <= size; ++j)
             a[c][j] /= diag;
         for (int rw = 0; rw < size; ++rw) {
             if (rw == c || a[rw][c] == 0) continue;
-            FitReal factor = a[rw][c];
+            double factor = a[rw][c];
             for (int j = 0; j <= size; ++j)
                 a[rw][j] -= factor * a[c][j];
         }
     }
-    float xmin = *std::min_element(x.begin(), x.end());
-    float xmax = *std::max_element(x.begin(), x.end());
+    auto polynomial = [&](double xv) {
+        double t = scaled(xv), v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = v * t + a[i][size];
+        return v;
+    };
     r.curveStart = xmin;
     // The searches sample a few hundred degrees or R x 100 at most; a wider or non-finite range gets no curve
     // and the samples decide alone.
     const float maxSteps = 100000;
     int steps = std::isfinite(xmax - xmin) && xmax - xmin <= maxSteps ? static_cast<int>(xmax - xmin) : -1;
+    std::vector<double> curve;
     for (int j = 0; j <= steps; ++j) {
-        FitReal xv = xmin + j, v = 0, p = 1;
-        for (int i = 0; i < size; ++i) {
-            v += a[i][size] * p;
-            p *= xv;
-        }
-        r.curve.push_back(static_cast<float>(v));
+        curve.push_back(polynomial(double(xmin) + j));
+        r.curve.push_back(static_cast<float>(curve.back()));
     }
     bool minMode = minimising(mode);
-    float best = 0, bestX = current;
+    double best = 0;
+    float bestX = current;
     bool any = false;
-    for (int j = 0; j < static_cast<int>(r.curve.size()); ++j) {
-        float v = r.curve[j];
+    for (int j = 0; j < static_cast<int>(curve.size()); ++j) {
+        double v = curve[j];
         if (!std::isfinite(v)) continue; // an overflowing fit: that point of the curve does not compete
         if (!any || (minMode ? v <= best : v >= best)) {
             best = v;
@@ -103,7 +118,7 @@ FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, i
     }
     r.fitted = true;
     r.xOptimum = bestX;
-    r.fOptimum = roundTo(best, 3);
+    r.fOptimum = roundTo(static_cast<float>(best), 3);
     return r;
 }
 

@@ -21,9 +21,10 @@ struct FitResult {
     std::vector<float> curve;
 };
 
-// Least-squares polynomial (degree 5 for more than 6 samples, else 3) through x[0..k-1], f[0..k-1]; the
-// optimum over the sampled range in steps of 1, where a sample as good or better wins. current is the value
-// kept when nothing is fitted.
+// Least-squares polynomial (degree 5 for more than 6 samples, else 3) through x[0..k-1], f[0..k-1], solved in
+// double about the centre of the samples; the optimum over the sampled range in steps of 1, where a sample as
+// good or better wins; the optimum F is the curve's own value there (or the sample's). Fewer distinct x than
+// coefficients is singular. current is the value kept when nothing is fitted.
 FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, int mode, float current);
 
 // The shared state of one search run.

@@ -55,7 +55,11 @@ bool fileExists(const std::string& path) {
     return fs::is_regular_file(resolveFileName(path), ec);
 }
 
-int errorCodeFromErrno(int err) {
+namespace {
+
+thread_local int lastOsError = 0;
+
+int codeOfErrno(int err) {
     switch (err) {
     case 0:
         return 0;
@@ -80,6 +84,17 @@ int errorCodeFromErrno(int err) {
     }
 }
 
+} // namespace
+
+int errorCodeFromErrno(int err) {
+    if (err != 0) lastOsError = err;
+    return codeOfErrno(err);
+}
+
+int lastOsErrorFor(int code) {
+    return lastOsError != 0 && codeOfErrno(lastOsError) == code ? lastOsError : 0;
+}
+
 int readFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     std::string real = resolveFileName(path);
@@ -100,9 +115,14 @@ int readFileBytes(const std::string& path, std::string& bytes) {
     }
     char buf[65536];
     size_t n;
+    errno = 0;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         bytes.append(buf, n);
-    int err = std::ferror(f) ? errDeviceIo : 0;
+    int err = 0;
+    if (std::ferror(f)) {
+        errorCodeFromErrno(errno ? errno : EIO); // kept for the error box
+        err = errDeviceIo;
+    }
     std::fclose(f);
     return err;
 }
@@ -162,7 +182,7 @@ int writeAllBytes(int fd, const std::string& bytes) {
             if (errno == EINTR) continue;
             return errorCodeFromErrno(errno);
         }
-        if (w == 0) return errDiskFull;
+        if (w == 0) return errorCodeFromErrno(ENOSPC);
         done += static_cast<size_t>(w);
     }
     return 0;
@@ -180,7 +200,7 @@ int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return errAccessDenied;
+        return errorCodeFromErrno(EACCES);
     // Only a regular file is ever replaced: a FIFO, device or folder under that name stays as it is.
     if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return errBadFileName;
     int fd = createTemporaryFile(tmp);

@@ -17,8 +17,11 @@ constexpr int errDeviceIo = 57;
 // name as given (the last component unresolved when nothing matches, e.g. for a new file).
 std::string resolveFileName(const std::string& path);
 bool fileExists(const std::string& path);
-// The program's error code of an errno value.
+// The program's error code of an errno value; a non-zero errno is kept as the last OS error.
 int errorCodeFromErrno(int err);
+// The errno of the last OS error when it gave the program's error code `code`, else 0: lets the error box
+// name the system's reason without showing a stale one.
+int lastOsErrorFor(int code);
 
 // Opens a file the user named (flags as for open) only when it is a regular file, without ever waiting on a
 // FIFO or device: the descriptor, or minus the error code (64 for anything but a regular file).

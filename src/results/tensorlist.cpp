@@ -46,11 +46,16 @@ bool wholeEntry(const std::string& line) {
     return line.size() >= 54 && line[22] == '<' && line[53] == '>';
 }
 
-// The entries of a list file: the whole lines after line 1, each cut to 76 characters. A last line without
-// its line end was cut off while being appended.
+// A last line without its line end may have been cut off while being appended, or only lost its line end
+// in an editor: it counts when it is whole up to its initial count.
+bool completeEntry(const std::string& line) {
+    return wholeEntry(line) && line.size() >= 66 && line[65] >= '0' && line[65] <= '9';
+}
+
+// The entries of a list file: the whole lines after line 1, each cut to 76 characters.
 std::vector<std::string> listEntries(const std::string& bytes) {
     std::vector<std::string> lines = splitLines(bytes);
-    if (!lines.empty() && !bytes.empty() && bytes.back() != '\n') lines.pop_back();
+    if (!lines.empty() && bytes.back() != '\n' && !completeEntry(lines.back())) lines.pop_back();
     std::vector<std::string> entries;
     for (size_t i = 1; i < lines.size(); ++i)
         if (wholeEntry(lines[i])) entries.push_back(lines[i].substr(0, 76));
@@ -180,11 +185,13 @@ void readTensorList(const std::string& directory, const std::string& fileName, c
     int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
     if (index < 1 || index > n) return;
     const std::string& item = menu.items[index - 1];
-    size_t open = item.find('<');
-    size_t close = open == std::string::npos ? std::string::npos : item.find('>', open + 1);
-    choice = (open == std::string::npos)
-                 ? chosen
-                 : item.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+    // The tensor text stands in its columns (the entry's 24-53, after the item number); a "<" or ">" in the
+    // label must not be taken for its brackets.
+    std::string text = between(item, 4, std::string::npos);
+    if (text == "<PREVIOUS>" || text == "<NEXT>")
+        choice = text.substr(1, text.size() - 2);
+    else
+        choice = between(item, 27, 30);
     if (choice == "PREVIOUS") {
         position = std::max(menu.matches - 28, 30);
     } else if (choice == "NEXT") {

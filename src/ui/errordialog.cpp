@@ -1,8 +1,11 @@
 #include "ui/errordialog.h"
 
+#include <cstring>
+
 #include "geometry/common.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 
@@ -72,6 +75,10 @@ void errorMessageLines(int code, std::string& l1, std::string& l2, std::string& 
         break;
     default:
         l3 = cp437(" ERROR n   °         ") + codeText;
+        // Beside a bare number, the system's own words for the failure that caused it (when one did).
+        if (code == errDiskFull || code == errAccessDenied || code == errDeviceIo) {
+            if (int err = lastOsErrorFor(code)) l2 = (" " + cp437(std::strerror(err))).substr(0, 25);
+        }
         break;
     }
 }

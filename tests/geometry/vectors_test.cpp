@@ -158,6 +158,39 @@ TEST(AngleBetween, RandomPairsMatchDoubleArccosine) {
     }
 }
 
+// Vectors a few hundredths of a degree from opposite: their float dot product rounds to -1, where the
+// arccosine is 180, not 0; the components differ in the fourth decimal, so they are not caught as opposite.
+TEST(AngleBetween, NearlyOppositePairsAreNear180) {
+    const double t = rad(0.01);
+    DirectionCosines a{1, 0, 0};
+    DirectionCosines b{static_cast<float>(-std::cos(t)), static_cast<float>(std::sin(t)), 0};
+    EXPECT_NEAR(angleBetween(a, b), 179.99, angleFromCosineTolerance(std::sin(t)));
+    EXPECT_NEAR(angleBetween(b, a), 179.99, angleFromCosineTolerance(std::sin(t)));
+
+    // Random unit vectors against their opposite turned by 0.005 to 0.03 degrees about a perpendicular.
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1), turn(0.005, 0.03);
+    for (int i = 0; i < 200; ++i) {
+        double v[3] = {u(rng), u(rng), u(rng)}, w[3] = {u(rng), u(rng), u(rng)};
+        double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        for (double& c : v)
+            c /= lv;
+        double dw = w[0] * v[0] + w[1] * v[1] + w[2] * v[2];
+        for (int k = 0; k < 3; ++k)
+            w[k] -= dw * v[k];
+        double lw = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+        double angle = turn(rng);
+        DirectionCosines p{}, q{};
+        for (int k = 1; k <= 3; ++k) {
+            p[k] = static_cast<float>(v[k - 1]);
+            q[k] =
+                static_cast<float>(-v[k - 1] * std::cos(rad(angle)) + w[k - 1] / lw * std::sin(rad(angle)));
+        }
+        SCOPED_TRACE(testing::Message() << "pair " << i << ", " << angle << " degrees from opposite");
+        EXPECT_NEAR(angleBetween(p, q), 180 - angle, angleFromCosineTolerance(std::sin(rad(angle))));
+    }
+}
+
 TEST(UnitCross, HandWorkedProducts) {
     struct Case {
         DirectionCosines a, b;

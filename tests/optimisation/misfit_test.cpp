@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "optimisation/misfit.h"
+#include "optimisation/synthetic.h"
 
 namespace {
 
@@ -297,4 +298,35 @@ TEST(MisfitEdgeTest, NoWeightGivesZeroNotNaN) {
     EXPECT_NEAR(evaluateTensor(fx.axes, 0.5f, 0, weighted, wv, o, 1), 45, 0.05f);
     o.weighting = "N";
     EXPECT_NEAR(evaluateTensor(fx.axes, 0.5f, 0, weighted, wv, o, 1), 90, 0.05f);
+}
+
+// Slip against the theoretical shear is the worst fit, not a perfect one. Data made under S1 vertical, their
+// lines kept to two decimals as a data file holds them, and scored with S1 and S3 exchanged (the same shear
+// reversed): every slip vector lies within a hundredth of a degree of the reversed shear, so alpha is 180.
+TEST(MisfitEdgeTest, SlipAgainstTheShearIsRejectedEverywhere) {
+    synthetic::Generated g = synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.5), 40);
+    FaultDataList& list = g.list;
+    for (int i = 1; i <= list.count(); ++i) {
+        ASSERT_GE(list[i].typeCode, 0); // all normal under a vertical S1
+        if (list[i].typeCode == 0) list[i].typeCode = 10;
+        list[i].linePlunge = std::round(list[i].linePlunge * 100) / 100;
+        list[i].lineAzimuth = std::round(list[i].lineAzimuth * 100) / 100;
+    }
+    PreparedData v = prepareData(list);
+    DirectionCosines axes[4];
+    axes[1] = toDirectionCosines(0.0f, 0.0f);
+    axes[2] = toDirectionCosines(0.0f, 90.0f);
+    axes[3] = toDirectionCosines(90.0f, 0.0f);
+    StressMagnitudes m;
+    m.sigma1 = 100, m.R = 0.5f, m.ratioS3S1 = 0;
+    deriveMagnitudes(m);
+    OptimisationOptions o;
+    o.optimisationMode = 1;
+    std::vector<DatumScore> s = scoreData(list, v, axes, m, o);
+    for (int i = 1; i <= list.count(); ++i)
+        EXPECT_GT(s[i].alpha, 179.9f) << "datum " << i;
+    CategoryStatistics st = categoriseData(list, s, o);
+    EXPECT_EQ(st.count[categoryConjugated] + st.count[categoryReactivated], 0);
+    ASSERT_GT(st.count[categoryRejected], 0);
+    EXPECT_GT(evaluateTensor(axes, 0.5f, 0, list, v, o, 1), 179.9f);
 }

@@ -61,23 +61,163 @@ TEST(FitOptimumTest, SpecialCases) {
     r = fitOptimum(x5, {4, 1, 0, 1, 4}, 1, 0);
     EXPECT_EQ(r.xOptimum, 50);
     EXPECT_EQ(r.fOptimum, 0);
-    // x near 1e7: the powers overflow single precision and the curve is not finite; the samples decide
+    // x near 1e7 fits as well as x near 0: the same curve and optimum, moved along x
+    FitResult nearZero = fitOptimum({0, 1, 2, 3, 4}, {5, 3, 1, 2, 4}, 1, 0);
     r = fitOptimum({10000000, 10000001, 10000002, 10000003, 10000004}, {5, 3, 1, 2, 4}, 1, 0);
-    ASSERT_FALSE(r.curve.empty());
-    EXPECT_FALSE(std::isfinite(r.curve[0]));
-    EXPECT_EQ(r.xOptimum, 10000002);
-    EXPECT_EQ(r.fOptimum, 1);
+    ASSERT_EQ(r.curve.size(), 5u);
+    for (int j = 0; j < 5; ++j)
+        EXPECT_NEAR(r.curve[j], nearZero.curve[j], 1e-4) << j;
+    EXPECT_EQ(r.xOptimum, 10000000 + nearZero.xOptimum);
+    EXPECT_EQ(r.fOptimum, nearZero.fOptimum);
     // a range too wide to step through in whole units: no curve, no endless loop
     r = fitOptimum({0, 1e9f, 2e9f, 3e9f, 4e9f}, {5, 3, 1, 2, 4}, 3, 0);
     EXPECT_TRUE(r.curve.empty());
     EXPECT_EQ(r.xOptimum, 0);
     EXPECT_EQ(r.fOptimum, 5);
+    // eight samples at five distinct x cannot fix a quintic: singular, not a curve made of rounding
+    r = fitOptimum({0, 10, 20, 30, 40, 0, 10, 20}, {5, 3, 1, 2, 4, 5, 3, 1}, 1, 9);
+    EXPECT_TRUE(r.singular);
+    EXPECT_EQ(r.xOptimum, 9);
     // samples all at one x: singular normal equations
     r = fitOptimum({5, 5, 5, 5, 5}, {1, 2, 3, 4, 5}, 1, 9);
     EXPECT_TRUE(r.singular);
     EXPECT_FALSE(r.fitted);
     EXPECT_EQ(r.xOptimum, 9);
     EXPECT_EQ(r.fOptimum, 0);
+}
+
+namespace {
+
+// The fit procedure recomputed independently: the least-squares polynomial from polynomials orthonormal over
+// the samples (Gram-Schmidt, twice, in long double, about the mean of x), then the optimum over whole steps
+// and the samples' competition.
+struct ReferenceFit {
+    std::vector<std::vector<long double>> basis; // coefficients in u = (x - mean) / spread
+    std::vector<long double> weights;
+    long double mean = 0, spread = 1;
+
+    ReferenceFit(const std::vector<float>& x, const std::vector<float>& f) {
+        int k = static_cast<int>(x.size()), size = (k > 6 ? 5 : 3) + 1;
+        for (float v : x)
+            mean += v;
+        mean /= k;
+        spread = 0;
+        for (float v : x)
+            spread = std::max(spread, std::fabs(v - mean));
+        if (spread == 0) spread = 1;
+        auto at = [&](const std::vector<long double>& c, long double xv) {
+            long double u = (xv - mean) / spread, v = 0;
+            for (size_t i = c.size(); i-- > 0;)
+                v = v * u + c[i];
+            return v;
+        };
+        auto inner = [&](const std::vector<long double>& a, const std::vector<long double>& b) {
+            long double sum = 0;
+            for (float v : x)
+                sum += at(a, v) * at(b, v);
+            return sum;
+        };
+        for (int j = 0; j < size; ++j) {
+            std::vector<long double> q(size, 0);
+            q[j] = 1;
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& b : basis) {
+                    long double c = inner(q, b);
+                    for (int i = 0; i < size; ++i)
+                        q[i] -= c * b[i];
+                }
+            long double norm = std::sqrt(inner(q, q));
+            for (auto& c : q)
+                c /= norm;
+            basis.push_back(q);
+        }
+        for (const auto& b : basis) {
+            long double sum = 0;
+            for (int s = 0; s < k; ++s)
+                sum += f[s] * at(b, x[s]);
+            weights.push_back(sum);
+        }
+    }
+    long double operator()(long double xv) const {
+        long double u = (xv - mean) / spread, v = 0;
+        for (size_t b = 0; b < basis.size(); ++b) {
+            long double p = 0;
+            for (size_t i = basis[b].size(); i-- > 0;)
+                p = p * u + basis[b][i];
+            v += weights[b] * p;
+        }
+        return v;
+    }
+};
+
+struct ReferenceOptimum {
+    double x, f;
+};
+
+ReferenceOptimum referenceOptimum(const std::vector<float>& x, const std::vector<float>& f, int mode) {
+    ReferenceFit poly(x, f);
+    bool minimise = !(mode == 3 || mode == 4 || mode == 9);
+    double xmin = *std::min_element(x.begin(), x.end()), xmax = *std::max_element(x.begin(), x.end());
+    double best = 0, bestX = 0;
+    for (int j = 0; j <= static_cast<int>(xmax - xmin); ++j) {
+        double v = static_cast<double>(poly(xmin + j));
+        if (j == 0 || (minimise ? v <= best : v >= best)) best = v, bestX = xmin + j;
+    }
+    if (best < 0) best = minimise ? 1000 : 0;
+    for (size_t s = 0; s < x.size(); ++s)
+        if (minimise ? f[s] <= best : f[s] >= best) best = f[s], bestX = x[s];
+    return {bestX, best};
+}
+
+// fitOptimum against the recomputation: the same optimum, or one the curve ties with to 1e-4.
+void expectReferenceOptimum(const std::vector<float>& x, const std::vector<float>& f, int mode,
+                            float xOptimum, float fOptimum) {
+    ReferenceOptimum ref = referenceOptimum(x, f, mode);
+    if (xOptimum != ref.x) {
+        ReferenceFit poly(x, f);
+        EXPECT_NEAR(static_cast<double>(poly(xOptimum)), static_cast<double>(poly(ref.x)), 1e-4)
+            << "optimum at " << xOptimum << ", recomputed at " << ref.x;
+    }
+    if (!std::isnan(fOptimum)) {
+        EXPECT_NEAR(fOptimum, ref.f, 6e-4 + 1e-6 * std::fabs(ref.f));
+    }
+}
+
+} // namespace
+
+// Degree-5 fits over wide ranges of x: the solved curve must be the least-squares one, which here never dips
+// below the best sample by much; the optimum values come from exact rational arithmetic on the samples.
+TEST(FitOptimumTest, WideDegreeFiveFitsFindTheLeastSquaresOptimum) {
+    struct Case {
+        int mode;
+        std::vector<float> x, f;
+        float xOptimum;
+        double fOptimum;
+    } cases[] = {
+        {1,
+         {0, 25, 50, 75, 100, 31, 41, 51},
+         {23.18f, 10.30f, 7.57f, 17.33f, 35.37f, 8.41f, 6.258f, 7.82f},
+         41,
+         6.258},
+        {2,
+         {55, 65, 75, 85, 95, 50, 55, 60},
+         {19.2607f, 20.0643f, 22.9169f, 23.8216f, 27.5411f, 19.0336f, 19.2607f, 20.022f},
+         50,
+         18.9867},
+        {1,
+         {19, 24, 29, 34, 39, 27, 29, 31},
+         {5.93f, 3.08f, 0.70f, 2.57f, 5.11f, 1.47f, 0.70f, 1.15f},
+         29,
+         0.70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", x from " << c.x[0]);
+        FitResult r = fitOptimum(c.x, c.f, c.mode, 0);
+        ASSERT_TRUE(r.fitted);
+        EXPECT_EQ(r.xOptimum, c.xOptimum);
+        EXPECT_NEAR(r.fOptimum, c.fOptimum, 6e-4);
+        expectReferenceOptimum(c.x, c.f, c.mode, r.xOptimum, r.fOptimum);
+    }
 }
 
 namespace {
@@ -182,6 +322,92 @@ TEST(RotationSearchTest, EdgeOptimumSamplesBeyondTheRange) {
     EXPECT_EQ(plotted.x[7], -95);
     EXPECT_NEAR(r.value, -60, 3);
     EXPECT_EQ(fx.ctx.evaluations, 8);
+}
+
+namespace {
+
+// Field-like data: the synthetic faults with their slip lines turned up to 8 degrees off and weights 1-3.
+FaultDataList scatteredData(const synthetic::Tensor& t, uint32_t seed) {
+    FaultDataList list = synthetic::generate(t, 40, seed).list;
+    uint32_t state = seed * 7919u + 1;
+    auto next = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1 << 24);
+    };
+    for (int i = 1; i <= list.count(); ++i) {
+        FaultDatum& d = list[i];
+        d.linePlunge = static_cast<float>(std::clamp(d.linePlunge + 16 * (next() - 0.5), 0.0, 90.0));
+        d.lineAzimuth = static_cast<float>(std::fmod(d.lineAzimuth + 16 * (next() - 0.5) + 360, 360.0));
+        d.weight = 1 + static_cast<int>(3 * next());
+    }
+    return list;
+}
+
+} // namespace
+
+// Every fit of the rotation and ratio searches, pass 1 (where pass 2 samples) and the final one, agrees with
+// the independent recomputation of the fit on the same samples.
+TEST(SearchFitAgreementTest, SearchesAgreeWithARecomputationOfTheirFits) {
+    struct Case {
+        double p1, a1, p2, a2, R;
+        uint32_t seed;
+    } cases[] = {{75, 120, 10, 30, 0.3, 1},
+                 {10, 300, 15, 30, 0.6, 2},
+                 {5, 40, 80, 200, 0.5, 3},
+                 {60, 200, 20, 10, 0.15, 4}};
+    int fits = 0;
+    for (const auto& c : cases) {
+        synthetic::Tensor truth = synthetic::makeTensor(c.p1, c.a1, c.p2, c.a2, c.R);
+        FaultDataList list = scatteredData(truth, c.seed);
+        PreparedData vectors = prepareData(list);
+        AutomaticState start = automaticStart(textsOf(truth, synthetic::unit({1, 2, 1}), 18), 0.5f, 0);
+        FitResult plotted;
+        SearchContext ctx;
+        ctx.list = &list;
+        ctx.vectors = &vectors;
+        ctx.plot = [&](const FitResult& r, const std::string&) { plotted = r; };
+        for (int mode : {1, 2, 3, 5}) {
+            ctx.options.optimisationMode = mode;
+            for (int level = 1; level <= 4; ++level) {
+                SCOPED_TRACE(testing::Message()
+                             << "seed " << c.seed << ", mode " << mode << ", level " << level);
+                if (mode != 3) {
+                    plotted = FitResult{};
+                    SearchResult r = ratioSearch(level, start.axes, 0.35f, 0, ctx, true);
+                    if (plotted.fitted) {
+                        ASSERT_EQ(plotted.x.size(), 8u);
+                        std::vector<float> x5(plotted.x.begin(), plotted.x.begin() + 5);
+                        std::vector<float> f5(plotted.f.begin(), plotted.f.begin() + 5);
+                        float centre = plotted.x[6];
+                        if (level == 1 && centre == 2) centre = 0; // 0 and 100 are sampled as 2 and 98
+                        if (level == 1 && centre == 98) centre = 100;
+                        expectReferenceOptimum(x5, f5, mode, centre, NAN);
+                        expectReferenceOptimum(plotted.x, plotted.f, mode, r.value * 100, r.fOptimum);
+                        ++fits;
+                    }
+                }
+                for (int axis = 1; axis <= 3; ++axis) {
+                    plotted = FitResult{};
+                    SearchResult r = rotationSearch(axis, level, start.axes, {}, 0.35f, 0, ctx, true);
+                    if (!plotted.fitted) continue;
+                    ASSERT_EQ(plotted.x.size(), 8u);
+                    std::vector<float> x5(plotted.x.begin(), plotted.x.begin() + 5);
+                    std::vector<float> f5(plotted.f.begin(), plotted.f.begin() + 5);
+                    ReferenceOptimum first = referenceOptimum(x5, f5, mode);
+                    // Pass 2 samples about the pass-1 optimum g: g - m, g, g + m inside the range, from
+                    // g -/+ 7.5 m outwards at its ends.
+                    const float m = level == 1 ? 4 : level == 2 ? 3 : level == 3 ? 2 : 1;
+                    if (first.x > x5[0] && first.x < x5[4])
+                        expectReferenceOptimum(x5, f5, mode, plotted.x[6], NAN);
+                    else
+                        EXPECT_NEAR(plotted.x[5], first.x + (first.x <= x5[0] ? -7.5 : 7.5) * m, 1e-3);
+                    expectReferenceOptimum(plotted.x, plotted.f, mode, r.value, r.fOptimum);
+                    ++fits;
+                }
+            }
+        }
+    }
+    EXPECT_GT(fits, 150); // the cases must actually exercise the fits
 }
 
 namespace {

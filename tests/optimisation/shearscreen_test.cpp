@@ -238,6 +238,11 @@ TEST_F(ShearScreenTest, EscInTheMiddleOfEverySearch) {
 }
 
 TEST_F(ShearScreenTest, RatioSearchAccepted) {
+    // Mode 1: on exact data the fitted curve of modes 2 and 5 dips just below 0 at R .3, and a curve below 0
+    // leaves the choice to the best sample, .35.
+    Settings s;
+    s.optimisationMode = 1;
+    ASSERT_EQ(writeSettings(s), 0);
     FaultDataList list = synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.3), 60).list;
     // F2, whole range, the plot (a key), accept: R near .3
     EXPECT_TRUE(run(list, "X{Enter}{F2}A{Enter}{Enter}{Esc}"));

@@ -128,6 +128,9 @@ TEST_F(TensorListFile, LastReadsTheTensorTextAndTheInitialCount) {
 TEST_F(TensorListFile, DamagedListsReadTheWholeEntries) {
     TensorTexts t = axes("82/123", "05/014", "07/284", ".35", "12");
     std::string whole = tensorEntryLine("Dieder method", 25, 30, t, 12.34f, 4.56f, "") + "\r\n";
+    TensorTexts u = axes("11/111", "22/222", "33/333", ".7", "3");
+    std::string trimmedEntry = tensorEntryLine("Shear: mode 5", 24, 31, u, 1, 2, "");
+    trimmedEntry.pop_back();
     struct Case {
         std::string bytes;
         std::string choice;
@@ -135,6 +138,10 @@ TEST_F(TensorListFile, DamagedListsReadTheWholeEntries) {
     } cases[] = {
         {"head\r\n" + whole + "Shear: mode 5  n= 24  <11/1", "82/123 05/014 07/284 .35  12  >", 30},
         {"head\r\n" + whole + "garbage\r\n", "82/123 05/014 07/284 .35  12  >", 30},
+        // a whole last entry whose line end an editor stripped (with the blank after its count)
+        {"head\r\n" + whole + tensorEntryLine("Shear: mode 5", 24, 31, u, 1, 2, ""),
+         "11/111 22/222 33/333 .7   3   >", 31},
+        {"head\r\n" + whole + trimmedEntry, "11/111 22/222 33/333 .7   3   >", 31},
         {"", "", -1},                                                   // empty
         {"SITE.DAT          Date of creation :01-01-2020\r\n", "", -1}, // date line only
         {"head\r\nShear: mode 5  n= 24  <11/111 22/2", "", -1},         // last entry cut short
@@ -180,6 +187,33 @@ TEST_F(TensorListFile, MenuReturnsTheHighlightedTensorOrNothingOnEsc) {
     useHeadless("{Esc}");
     readTensorList("", "SITE.DAT", "ALL", choice, position, initial);
     EXPECT_EQ(choice, "");
+}
+
+TEST_F(TensorListFile, MenuTakesTheTensorFromItsColumnsWhateverTheLabel) {
+    TensorTexts t = axes("11/111", "22/222", "33/333", ".7", "3");
+    appendTensorEntry("", "SITE.DAT", "LABEL: <a>b>c", 20, 57, t, 1, 2, "<x>");
+    std::string choice;
+    int position = 0, initial = -1;
+    for (const char* kind : {"LABEL", "ALL"}) {
+        SCOPED_TRACE(kind);
+        useHeadless("{Enter}");
+        readTensorList("", "SITE.DAT", kind, choice, position, initial);
+        EXPECT_EQ(choice, "11/111 22/222 33/333 .7   3   ");
+        EXPECT_EQ(initial, 57);
+    }
+}
+
+TEST_F(TensorListFile, AnUnendedLastEntryIsInTheMenu) {
+    TensorTexts t = axes("11/111", "22/222", "33/333", ".7", "3");
+    TensorTexts u = axes("44/044", "05/014", "07/284", ".5", "1");
+    writeBytes("SITE.kes", "head\r\n" + tensorEntryLine("Shear: mode 5", 20, 41, t, 1, 2, "") + "\r\n" +
+                               tensorEntryLine("Shear: mode 5", 20, 42, u, 1, 2, "end"));
+    useHeadless("{Enter}");
+    std::string choice;
+    int position = 0, initial = -1;
+    readTensorList("", "SITE.DAT", "SHEAR", choice, position, initial);
+    EXPECT_EQ(choice, "44/044 05/014 07/284 .5   1   "); // the last item starts highlighted
+    EXPECT_EQ(initial, 42);
 }
 
 TEST_F(TensorListFile, PagingAndDigitKeysThroughTheMenu) {

@@ -54,7 +54,8 @@ TEST_F(OrthoDialog, BoxAsDrawn) {
     EXPECT_EQ(rowSpan(11, 10, 59), "║  Order of orthogonalization (first=fixed) :  ║██");
     EXPECT_EQ(rowSpan(13, 10, 59), "║  ( ) S1-S2-S3   ( ) S2-S1-S3   ( ) S3-S1-S2  ║██");
     EXPECT_EQ(rowSpan(14, 10, 59), "║  (■) S1-S3-S2   ( ) S2-S3-S1   ( ) S3-S2-S1  ║██"); // Down: option 2
-    EXPECT_EQ(rowSpan(16, 10, 59), "╟──────────────────────────────────────────────╢██");
+    EXPECT_EQ(rowSpan(16, 10, 59),
+              "║──────────────────────────────────────────────║██"); // ends are the side bars
     EXPECT_EQ(rowSpan(17, 10, 59), "║  <Esc>= Return without orthogonalization     ║██");
     EXPECT_EQ(rowSpan(18, 10, 59), "║  <Enter>= Return with orthogonalization      ║██");
     EXPECT_EQ(rowSpan(19, 10, 59), "╚══════════════════════════════════════════════╝██");
