@@ -15,5 +15,6 @@ int codeFromText(const std::string& text);
 // Text of a code number, which must match exactly; any other value (22, 24, -20, -21, -22, 1.5 ...) gives
 // "XX".
 std::string textFromCode(float number);
-// INT(|number| / 10) x SGN(number): 0, +-1, +-2 or 3 for the table's numbers.
+// The family of a code: the tens digit of |number| with the sign of the number (-24 gives -2, 35 gives 3,
+// 0 gives 0).
 int codeFamily(int number);

@@ -1,5 +1,5 @@
 #pragma once
-// The error box and the error-handler policy shared by every Part that opens files.
+// The error box and the error-handler policy shared by every screen that opens files.
 #include <string>
 
 // Beeps, shows the message of the code over the screen, waits for a key and restores the screen.
