@@ -133,10 +133,10 @@ TEST_F(ShearScreenTest, HandWorkedResultsInTheirCellsAndTheTensorEntry) {
         int row, column;
         const char* text;
     } cells[] = {
-        {19, 14, "4"},       {19, 20, " 100.21 "}, {19, 31, " 90 "},  {19, 42, " 32.5 "}, {19, 52, " 27.5 "},
-        {19, 61, " 61.75 "}, {19, 70, " 25.93 "},  {20, 14, "1"},     {20, 20, " 0 "},    {20, 42, " 60 "},
-        {22, 14, "2"},       {22, 31, " 0 "},      {22, 42, " 5 "},   {22, 52, " 55 "},   {22, 61, " 98.49 "},
-        {22, 70, " 8.55 "},  {23, 14, "1"},        {23, 31, " 180 "}, {25, 3, "4 "},      {25, 12, "1 "},
+        {19, 14, " 4 "},     {19, 20, " 100.21 "}, {19, 31, " 90 "},  {19, 42, " 32.5 "}, {19, 52, " 27.5 "},
+        {19, 61, " 61.75 "}, {19, 70, " 25.93 "},  {20, 14, " 1 "},   {20, 20, " 0 "},    {20, 42, " 60 "},
+        {22, 14, " 2 "},     {22, 31, " 0 "},      {22, 42, " 5 "},   {22, 52, " 55 "},   {22, 61, " 98.49 "},
+        {22, 70, " 8.55 "},  {23, 14, " 1 "},      {23, 31, " 180 "}, {25, 3, "4 "},      {25, 12, "1 "},
         {25, 20, "1 "},      {25, 30, "90 "},      {25, 39, ".88 "},  {25, 65, "E "},     {25, 71, "E "},
     };
     for (const auto& c : cells)
@@ -379,25 +379,78 @@ TEST_F(ShearScreenTest, ResultKeyAfterAnEditAsksToComputeFirst) {
 
 TEST_F(ShearScreenTest, MarkATensorWithALabel) {
     FaultDataList list = defaultTensorData(20);
-    EXPECT_TRUE(run(list, "X{Enter}{AltM}best{Enter}{Esc}"));
+    // the tensor was never processed: the question first, Enter processes, then the label
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}{Enter}best{Enter}{Esc}"));
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 13), "Shear: mode 5");
+    EXPECT_EQ(lines[2].substr(0, 13), "LABEL: best  ");
+    EXPECT_EQ(lines[2].substr(22), lines[1].substr(22)); // the same tensor, deviations and nT
+    // Esc at the question marks nothing
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}{Esc}{Esc}"));
+    EXPECT_FALSE(fileExists("SITE.kes"));
+}
+
+TEST_F(ShearScreenTest, ResultsAlwaysBelongToTheTensorBesideThem) {
+    FaultDataList list = defaultTensorData(20);
+    // processed with the generating tensor, then a poor one taken from the list ("0": the first entry whose
+    // S1 starts with 0): the old statistics go, and the mark processes the new tensor first
+    for (const char* keys :
+         {"X{Enter}{Enter}{F10}A0", "X{Enter}{Enter}{F10}A0{AltM}{Enter}poor{Enter}{Esc}"}) {
+        std::filesystem::remove("SITE.kes");
+        storeTensor("00/000", "00/090", "90/000", ".5");
+        storeTensor("90/000", "00/090", "00/000", ".5");
+        run(list, keys);
+    }
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3].substr(23, 20), "90/000 00/090 00/000");
+    EXPECT_EQ(lines[5].substr(0, 11), "LABEL: poor");
+    EXPECT_EQ(lines[5].substr(23, 20), "00/000 00/090 90/000");
+    EXPECT_EQ(lines[5].substr(54), lines[4].substr(54)); // the deviations of the poor tensor's processing
+    EXPECT_GT(textValue(lines[5].substr(54, 6)), 10);
+    EXPECT_NE(lines[5].substr(54), lines[3].substr(54));
+    // after the choice alone the table holds no results
+    std::filesystem::remove("SITE.kes");
+    storeTensor("00/000", "00/090", "90/000", ".5");
+    storeTensor("90/000", "00/090", "00/000", ".5");
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{F10}A0"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "00/000");
+    for (int r = 16; r <= 25; ++r)
+        EXPECT_EQ(trim(row(r)), "") << r;
+}
+
+TEST_F(ShearScreenTest, InitialCountBelowTheDataUsedIsRaised) {
+    FaultDataList list = defaultTensorData(30);
+    // nT 16 from an earlier entry, 30 data used: n/nT 1, and the table says the count was raised
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 16));
+    EXPECT_EQ(trim(rowSpan(25, 12, 15)), "1");
+    EXPECT_NE(row(24).find("nt 16 below n: raised to 30"), std::string::npos) << row(24);
     std::vector<std::string> lines = tensorList();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].substr(0, 13), "LABEL: best  ");
+    EXPECT_EQ(lines[1].substr(65, 3), "30 ");
+    // a count at or above n is kept and not remarked upon
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 60));
+    EXPECT_EQ(trim(rowSpan(25, 12, 15)), ".5");
+    EXPECT_EQ(row(24).find("raised"), std::string::npos);
 }
 
 TEST_F(ShearScreenTest, MarkPromptSitsOnTheKeyLineAndEveryEndingKeyMarks) {
     FaultDataList list = defaultTensorData(20);
     // the prompt covers columns 30-50 of the first key line; the rest of that line stays
-    EXPECT_FALSE(run(list, "X{Enter}{AltM}"));
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{Enter}{AltM}"));
     EXPECT_EQ(rowSpan(13, 1, 29), " <F1=Help> <F10=Tensor List> ");
     EXPECT_EQ(rowSpan(13, 30, 36), "<Label:");
     EXPECT_EQ(rowSpan(13, 50, 50), ">");
     EXPECT_EQ(rowSpan(13, 51, 80), " <Enter=Processing> <Esc=Exit>");
     // the label ended with Esc still marks the tensor, and the key line comes back whole
-    EXPECT_TRUE(run(list, "X{Enter}{AltM}ab{Esc}{Esc}"));
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{AltM}ab{Esc}{Esc}"));
     std::vector<std::string> lines = tensorList();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].substr(0, 7), "LABEL: ");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 7), "LABEL: ");
     EXPECT_EQ(row(13), " <F1=Help> <F10=Tensor List> <Alt+M=Mark a Tensor> <Enter=Processing> <Esc=Exit>");
 }
 
