@@ -4,7 +4,8 @@
 #include "geometry/orientationtext.h"
 #include "optimisation/search.h"
 
-void rotateAllAxes(const DirectionCosines base[4], const DirectionCosines& u, float angle, DirectionCosines out[4]) {
+void rotateAllAxes(const DirectionCosines base[4], const DirectionCosines& u, float angle,
+                   DirectionCosines out[4]) {
     RotationMatrix m = rotationMatrix(u, angle);
     for (int k = 1; k <= 3; ++k)
         out[k] = applyMatrix(m, base[k]);

@@ -7,7 +7,8 @@
 
 // The axes base[1..3] turned by angle degrees about the unit axis u (right hand: counter-clockwise seen from
 // the tip of u), into out[1..3].
-void rotateAllAxes(const DirectionCosines base[4], const DirectionCosines& u, float angle, DirectionCosines out[4]);
+void rotateAllAxes(const DirectionCosines base[4], const DirectionCosines& u, float angle,
+                   DirectionCosines out[4]);
 
 // The unit vectors of axis texts (elements 1-3, "pp/aaa").
 void axesFromTexts(const std::array<std::string, 4>& texts, DirectionCosines axes[4]);

@@ -68,8 +68,8 @@ std::string regimeOfFields(const TensorTexts& fields) {
 std::vector<std::string> informationReport(const TensorTexts& fields, const std::string& comment,
                                            const std::string& modeText, const FaultDataList& list,
                                            const std::vector<DatumScore>& scores,
-                                           const CategoryStatistics& statistics, const OptimisationOptions& options,
-                                           char detail) {
+                                           const CategoryStatistics& statistics,
+                                           const OptimisationOptions& options, char detail) {
     TabLines t;
     t.text(std::string(74, '*'));
     t.newLine();
@@ -127,9 +127,9 @@ std::vector<std::string> informationReport(const TensorTexts& fields, const std:
     if (detail == 'B' || detail == 'C') {
         t.newLine();
         t.newLine(); // the empty line before the blocks
-        const char* titles[] = {" All fractures", " Conjugated (Neoformed?)",
-                                " Reactivated (Conjugate deviation > δ max)",
-                                " Non activated (Friction angle < Ω min)", " Rejected (Slip deviation > α max)"};
+        const char* titles[] = {
+            " All fractures", " Conjugated (Neoformed?)", " Reactivated (Conjugate deviation > δ max)",
+            " Non activated (Friction angle < Ω min)", " Rejected (Slip deviation > α max)"};
         int first = detail == 'B' ? 0 : 1, last = detail == 'B' ? 0 : 4;
         for (int k = first; k <= last; ++k) {
             t.newLine(); // the block's empty line

@@ -31,8 +31,8 @@ std::string regimeOfFields(const TensorTexts& fields);
 std::vector<std::string> informationReport(const TensorTexts& fields, const std::string& comment,
                                            const std::string& modeText, const FaultDataList& list,
                                            const std::vector<DatumScore>& scores,
-                                           const CategoryStatistics& statistics, const OptimisationOptions& options,
-                                           char detail);
+                                           const CategoryStatistics& statistics,
+                                           const OptimisationOptions& options, char detail);
 
 // The two nodal planes of a focal mechanism: the datum on an odd line number and the first datum on the next
 // line number. code 1 movement plane, 2 auxiliary plane, 3 rejected, 4 not differentiated.

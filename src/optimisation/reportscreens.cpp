@@ -35,7 +35,8 @@ void writeInformation(const std::string& dataFileName, const TensorTexts& fields
                       const CategoryStatistics& statistics, const OptimisationOptions& options,
                       std::string& comment) {
     std::vector<std::string> lines = {" Saving results to Info file ", "     <A>: General results          ",
-                                      "     <B>: Detailed results         ", "     <C>: Classified fractures     ",
+                                      "     <B>: Detailed results         ",
+                                      "     <C>: Classified fractures     ",
                                       "     <X>: Exit                     "};
     std::string key;
     int code = 0, row = 0, offset = 0;
@@ -47,20 +48,21 @@ void writeInformation(const std::string& dataFileName, const TensorTexts& fields
     std::string text = comment;
     int finished = 0, lineStep = 0, columnStep = 0, keyCode = 0;
     std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
-    editFieldScrolling(16, 30, 40, 74, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag, cls,
-                       keyCode);
+    editFieldScrolling(16, 30, 40, 74, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
+                       cls, keyCode);
     comment = text;
     setColor(16, 3);
     locate(16, 22);
     print("    Sending to info file " + std::string(26, ' '));
     setColor(0, 7);
     std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));
-    int err = appendLines(path, informationReport(fields, comment, modeText, list, scores, statistics, options,
-                                                  key[0]));
+    int err = appendLines(
+        path, informationReport(fields, comment, modeText, list, scores, statistics, options, key[0]));
     if (err != 0) showErrorDialog(err);
 }
 
-void listFractures(const FaultDataList& list, const std::vector<DatumScore>& scores, const std::string& regime) {
+void listFractures(const FaultDataList& list, const std::vector<DatumScore>& scores,
+                   const std::string& regime) {
     const char* titles[] = {" All fractures", " Conjugated (Neoformed?)",
                             " Activated but not conjugated (Delta > Delta Max)",
                             " Non activated (Omega < Omega Min)", " Rejected (Alpha > Alpha Max)"};
@@ -138,8 +140,8 @@ std::vector<int> focalPlaneSeparation(const FaultDataList& list, const std::vect
     locate(24, 1);
     print(" 1 = movement plane, 2 = auxilliary plane, 3 = rejected, 4 = not differentiated");
     locate(25, 1);
-    print(" <Hit a Key to Continue, X to end>  : SDsup =" + numberItem(alphaMax) + "   FctDiff =" +
-          numberItem(fctDiff));
+    print(" <Hit a Key to Continue, X to end>  : SDsup =" + numberItem(alphaMax) +
+          "   FctDiff =" + numberItem(fctDiff));
     bool stopped = false;
     int rowAt = 4;
     for (size_t p = 0; p < sep.pairs.size() && !stopped; ++p) {

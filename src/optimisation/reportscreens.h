@@ -14,7 +14,8 @@ void writeInformation(const std::string& dataFileName, const TensorTexts& fields
                       std::string& comment);
 
 // F6: every scored datum with a weight, then category by category, 18 lines a page; X at a wait ends it.
-void listFractures(const FaultDataList& list, const std::vector<DatumScore>& scores, const std::string& regime);
+void listFractures(const FaultDataList& list, const std::vector<DatumScore>& scores,
+                   const std::string& regime);
 
 // Asks the minimal function difference (kept in fctDiff), separates the nodal planes and shows the pairs.
 // Returns the code of each datum (1-based; empty after a beep when there are no data).

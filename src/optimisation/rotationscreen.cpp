@@ -15,24 +15,15 @@
 namespace {
 
 const char* const boxRows[] = {
-    "╔════════ Rotation of Stress Axis ═════════╗",
-    "║  Rotation axis, in degrees:              ║██",
-    "║   ( ) S1   ( ) S2   ( ) S3   ( ) other   ║██",
-    "║                           ┌──────────┐   ║██",
-    "║    Axis (Plunge/azimuth): │    /     │   ║██",
-    "║                           └──────────┘   ║██",
-    "║  Angular Rotation        Degrees:        ║██",
-    "║                                          ║██",
-    "║                                          ║██",
-    "║                                          ║██",
-    "║  Resulting axis:                         ║██",
-    "║    ┌────────┐   ┌────────┐   ┌────────┐  ║██",
-    "║  S1│   /    │ S2│   /    │ S3│   /    │  ║██",
-    "║    └────────┘   └────────┘   └────────┘  ║██",
-    "║──────────────────────────────────────────║██",
-    "║                                          ║██",
-    "║                                          ║██",
-    "║                                          ║██",
+    "╔════════ Rotation of Stress Axis ═════════╗",   "║  Rotation axis, in degrees:              ║██",
+    "║   ( ) S1   ( ) S2   ( ) S3   ( ) other   ║██", "║                           ┌──────────┐   ║██",
+    "║    Axis (Plunge/azimuth): │    /     │   ║██", "║                           └──────────┘   ║██",
+    "║  Angular Rotation        Degrees:        ║██", "║                                          ║██",
+    "║                                          ║██", "║                                          ║██",
+    "║  Resulting axis:                         ║██", "║    ┌────────┐   ┌────────┐   ┌────────┐  ║██",
+    "║  S1│   /    │ S2│   /    │ S3│   /    │  ║██", "║    └────────┘   └────────┘   └────────┘  ║██",
+    "║──────────────────────────────────────────║██", "║                                          ║██",
+    "║                                          ║██", "║                                          ║██",
     "╚══════════════════════════════════════════╝██",
 };
 const int markColumns[5] = {0, 20, 29, 38, 47};
@@ -92,7 +83,8 @@ struct RotationScreen {
                 int finished = 0, lineStep = 0, columnStep = 0;
                 std::string arrow = "N", caseFlag = "", exitFlag = "T", cls = "F";
                 std::string t = otherText;
-                editField(11, 44, 6, 3, finished, lineStep, columnStep, t, arrow, caseFlag, exitFlag, cls, key);
+                editField(11, 44, 6, 3, finished, lineStep, columnStep, t, arrow, caseFlag, exitFlag, cls,
+                          key);
                 otherText = t;
             } else {
                 key = keyNumberUpper(waitKey());
@@ -106,7 +98,8 @@ struct RotationScreen {
 
     // The rotating phase: 1 Enter, 0 Esc, 2 a new axis.
     int rotate(const FaultDataList& list, const PreparedData& vectors, float R, float ratioS3S1,
-               const OptimisationOptions& options, const std::string& modeText, const std::string& titleLine) {
+               const OptimisationOptions& options, const std::string& modeText,
+               const std::string& titleLine) {
         DirectionCosines base[4];
         axesFromTexts(working, base);
         DirectionCosines u = axisFromText(axisTextOfChoice());
@@ -137,10 +130,10 @@ struct RotationScreen {
             } else if (key == keyTab) {
                 saveScreen("picturek.pic");
                 std::string title = rotationTitle(choice, otherText);
-                std::vector<std::string> lines = {" " + title + " ", "  <A> : rotation angle  +/- 45°         ",
-                                                  "  <B> : rotation angle  +/- 20°         ",
-                                                  "  <C> : rotation angle  +/- 10°         ",
-                                                  "  <D> : rotation angle  +/-  5°         "};
+                std::vector<std::string> lines = {
+                    " " + title + " ", "  <A> : rotation angle  +/- 45°         ",
+                    "  <B> : rotation angle  +/- 20°         ", "  <C> : rotation angle  +/- 10°         ",
+                    "  <D> : rotation angle  +/-  5°         "};
                 for (auto& l : lines)
                     l = cp437(l);
                 std::string chosen;
@@ -167,9 +160,9 @@ struct RotationScreen {
 
 } // namespace
 
-bool manualRotation(TensorTexts& fields, int startAxis, const FaultDataList& list, const PreparedData& vectors,
-                    float R, float ratioS3S1, const OptimisationOptions& options, const std::string& modeText,
-                    const std::string& titleLine) {
+bool manualRotation(TensorTexts& fields, int startAxis, const FaultDataList& list,
+                    const PreparedData& vectors, float R, float ratioS3S1, const OptimisationOptions& options,
+                    const std::string& modeText, const std::string& titleLine) {
     RotationScreen s;
     s.working = {"", fields[1], fields[2], fields[3]};
     s.shown = s.working;

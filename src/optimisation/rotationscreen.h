@@ -8,6 +8,6 @@
 
 // fields[1..3] get the turned axis texts on Enter (true); Esc leaves them (false). startAxis 1-3 is the first
 // choice (anything else starts on S1).
-bool manualRotation(TensorTexts& fields, int startAxis, const FaultDataList& list, const PreparedData& vectors,
-                    float R, float ratioS3S1, const OptimisationOptions& options, const std::string& modeText,
-                    const std::string& titleLine);
+bool manualRotation(TensorTexts& fields, int startAxis, const FaultDataList& list,
+                    const PreparedData& vectors, float R, float ratioS3S1, const OptimisationOptions& options,
+                    const std::string& modeText, const std::string& titleLine);
