@@ -77,10 +77,10 @@ TEST(FocalPlaneSeparationTest, PairCodes) {
 
 TEST(FocalPlaneSeparationTest, MissingOrUnscoredPartners) {
     Pairs p;
-    p.add(2, 1, 1);        // even line, its odd partner (1) not in the list
-    p.add(5, 1, 1);        // odd line, partner 6 missing
-    p.add(9, 1, 1);        // partner 10 comes later in the list, and twice: the first one pairs
-    p.add(11, 1, 1);       // partner 12 never scored (weight 0 or XA/XJ)
+    p.add(2, 1, 1);  // even line, its odd partner (1) not in the list
+    p.add(5, 1, 1);  // odd line, partner 6 missing
+    p.add(9, 1, 1);  // partner 10 comes later in the list, and twice: the first one pairs
+    p.add(11, 1, 1); // partner 12 never scored (weight 0 or XA/XJ)
     p.add(12, 0, 0, false);
     p.add(10, 1, 5);
     p.add(10, 9, 0);
@@ -102,7 +102,8 @@ TEST(FocalPlaneSeparationTest, TheTrueTensorPicksTheMovementPlanes) {
         FaultDatum fault = faults[i];
         synthetic::Vec shear;
         double tau, sigmaN;
-        synthetic::shearOn(t, synthetic::downwardPole(fault.planeDip, fault.planeDipDirection), shear, tau, sigmaN);
+        synthetic::shearOn(t, synthetic::downwardPole(fault.planeDip, fault.planeDipDirection), shear, tau,
+                           sigmaN);
         fault.typeCode = shear[2] > 0 ? 10 : -10;
         FaultDatum aux = auxiliaryPlane(fault);
         // the auxiliary plane comes first on every other mechanism
@@ -158,7 +159,8 @@ TEST_F(FocalScreenTest, TypedDifferenceAndTheShownPairs) {
     // the last screen before the final key
     useHeadless("{Del}.5{Enter}");
     EXPECT_THROW(focalPlaneSeparation(p.list, p.scores, 30, fctDiff), KeysExhausted);
-    EXPECT_EQ(rightTrim(row(1)), "    Separation between movement and auxilliary planes for focal mechanisms");
+    EXPECT_EQ(rightTrim(row(1)),
+              "    Separation between movement and auxilliary planes for focal mechanisms");
     EXPECT_EQ(rowSpan(4, 1, 35), " 1        1         5         2.1  ");
     EXPECT_EQ(rightTrim(row(4)).substr(39), " 1         .7");
     EXPECT_EQ(rightTrim(row(5)), " 2        2         6         2.8       2");

@@ -26,8 +26,8 @@ struct Fixture {
         add(15, 80, 10, 0, 0, 23, 0);
         for (int i = 0; i < 13; ++i)
             add(101 + i, 70, 200, 0, 0, 30, 1); // XJ: weighted but never active
-        auto score = [&](float sp, float sa, int code, int character, float alpha, float phi, float delta, int cat,
-                         float value) {
+        auto score = [&](float sp, float sa, int code, int character, float alpha, float phi, float delta,
+                         int cat, float value) {
             DatumScore s;
             s.shearPlunge = sp, s.shearAzimuth = sa, s.theoreticalCode = code, s.character = character;
             s.alpha = alpha, s.phi = phi, s.delta = delta, s.category = cat, s.value = value;
@@ -105,12 +105,14 @@ TEST(InformationReportTest, DetailedAndClassifiedBlocks) {
         l.replace(1, 3, std::to_string(101 + i));
         unscoredAll += l;
     }
-    std::vector<std::string> b = informationReport(f.fields, "first site", " <5> : Composite Function       MIN ",
-                                                   f.list, f.scores, f.statistics, OptimisationOptions{}, 'B');
-    EXPECT_EQ(joined(b), std::string(generalPart) + "\n\n All fractures\n" + header + first + second + unscoredAll +
-                             "\n\n\n");
-    std::vector<std::string> c = informationReport(f.fields, "first site", " <5> : Composite Function       MIN ",
-                                                   f.list, f.scores, f.statistics, OptimisationOptions{}, 'C');
+    std::vector<std::string> b =
+        informationReport(f.fields, "first site", " <5> : Composite Function       MIN ", f.list, f.scores,
+                          f.statistics, OptimisationOptions{}, 'B');
+    EXPECT_EQ(joined(b), std::string(generalPart) + "\n\n All fractures\n" + header + first + second +
+                             unscoredAll + "\n\n\n");
+    std::vector<std::string> c =
+        informationReport(f.fields, "first site", " <5> : Composite Function       MIN ", f.list, f.scores,
+                          f.statistics, OptimisationOptions{}, 'C');
     std::string expected = std::string(generalPart) + "\n";
     expected += "\n" + cp437(" Conjugated (Neoformed?)") + "\n" + header + first + "\n";
     expected += "\n" + cp437(" Reactivated (Conjugate deviation > δ max)") + "\n" + header + "\n";

@@ -740,7 +740,7 @@ TEST_F(ShearScreenTest, FractureListingSkipsEmptyCategories) {
     EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}", 4));
     EXPECT_EQ(rowSpan(3, 1, 35), " Non activated (Omega < Omega Min) ");
     EXPECT_EQ(rowSpan(4, 1, 3), " 3 ");
-    EXPECT_EQ(rowSpan(4, 37, 52), "CJ  Cjoint   0 ");
+    EXPECT_EQ(rowSpan(4, 37, 52), "CJ  Cjoint   0  ");
     EXPECT_EQ(rowSpan(5, 1, 3), " 4 ");
     EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}{Enter}{Enter}", 4));
     EXPECT_NE(row(2).find("ROTATIONAL OPTIMISATION"), std::string::npos);
