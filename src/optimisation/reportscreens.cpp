@@ -1,6 +1,7 @@
 #include "optimisation/reportscreens.h"
 
 #include "geometry/common.h"
+#include "graphics/mohrscreen.h"
 #include "optimisation/search.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -176,4 +177,22 @@ std::vector<int> focalPlaneSeparation(const FaultDataList& list, const std::vect
     resetScrollWindow();
     clearScreen();
     return sep.codes;
+}
+
+void mohrOfResults(const std::string& title, const FaultDataList& list, const std::vector<DatumScore>& scores,
+                   const OptimisationOptions& options, const StressMagnitudes& magnitudes, int choice,
+                   const std::array<bool, 5>& shown) {
+    MohrData data;
+    data.n = list.count();
+    data.weights.assign(data.n + 1, 0);
+    data.sigmaN.assign(data.n + 1, 0);
+    data.tau.assign(data.n + 1, 0);
+    data.categories.assign(data.n + 1, 0);
+    for (int i = 1; i <= data.n; ++i) {
+        const DatumScore& s = i < static_cast<int>(scores.size()) ? scores[i] : DatumScore{};
+        data.weights[i] = list[i].weight == 0 ? 0 : datumWeight(list[i], options);
+        data.sigmaN[i] = s.Nmag, data.tau[i] = s.Tmag, data.categories[i] = s.category;
+    }
+    showMohrDiagram(title, data, options.cohesion, options.frictionAngle, magnitudes.sigma1,
+                    magnitudes.sigma2, magnitudes.sigma3, choice, shown);
 }

@@ -3,6 +3,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/reportscreens.h"
 #include "optimisation/searchscreen.h"
 #include "optimisation/shearscreen.h"
 #include "optimisation/synthetic.h"
@@ -745,4 +746,40 @@ TEST_F(ShearScreenTest, FractureListingSkipsEmptyCategories) {
     EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}{Enter}{Enter}", 4));
     EXPECT_NE(row(2).find("ROTATIONAL OPTIMISATION"), std::string::npos);
     EXPECT_EQ(trim(rowSpan(19, 14, 18)), "4");
+}
+
+TEST_F(ShearScreenTest, MohrDiagramOfTheScores) {
+    // an ideal normal fault 60/090 under S1 vertical, S2 north, S3 east, R .5: Nmag 25 and Tmag 43.30 by
+    // hand, so its disc sits at (50 + 5 x 25, 420 - 5 x 43.30); the same plane with the inverse sense is
+    // rejected
+    FaultDataList list;
+    for (int code : {10, -10}) {
+        FaultDatum d;
+        d.lineNumber = list.count() + 1, d.dataType = 1;
+        d.planeDip = 60, d.planeDipDirection = 90, d.linePlunge = 60, d.lineAzimuth = 90;
+        d.typeCode = code, d.weight = 1;
+        list.add(d);
+    }
+    DirectionCosines axes[4] = {{}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+    StressMagnitudes m;
+    m.sigma1 = 100, m.R = 0.5f, m.ratioS3S1 = 0;
+    deriveMagnitudes(m);
+    OptimisationOptions options;
+    std::vector<DatumScore> scores = scoreData(list, prepareData(list), axes, m, options);
+    categoriseData(list, scores, options);
+    ASSERT_EQ(scores[1].category, 1);
+    ASSERT_EQ(scores[2].category, 4);
+    int x = static_cast<int>(std::lround(50 + 5 * 25.0)), y = static_cast<int>(std::lround(420 - 5 * 43.30));
+    struct {
+        int choice;
+        std::array<bool, 5> shown;
+        int colour;
+    } cases[] = {
+        {3, {true, true, true, true, true}, 10}, {2, {true, true, false, false, false}, 13}, {1, {}, 14}};
+    for (const auto& c : cases) {
+        useHeadless("");
+        EXPECT_THROW(mohrOfResults("SITE.DAT", list, scores, options, m, c.choice, c.shown), KeysExhausted);
+        EXPECT_EQ(framebuffer().at(x, y), c.colour) << c.choice;
+        leaveGraphics();
+    }
 }
