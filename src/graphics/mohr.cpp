@@ -50,9 +50,10 @@ std::vector<MohrLabel> mohrAxisLabels(const MohrFrame& f) {
     std::vector<MohrLabel> labels;
     if (!f.drawn) return labels;
     for (int j = 0; j <= 10; j += 2)
-        labels.push_back({28, static_cast<int>(std::lround(6 + 6.2 * j)),
-                          numberText(roundTo(j * 50 / f.k - f.shift, 1))});
+        labels.push_back(
+            {28, static_cast<int>(std::lround(6 + 6.2 * j)), numberText(roundTo(j * 50 / f.k - f.shift, 1))});
     for (int j = 0; j <= 6; j += 2)
-        labels.push_back({static_cast<int>(std::lround(26 - 3.0 * j)), 1, numberText(roundTo(j * 50 / f.k, 1))});
+        labels.push_back(
+            {static_cast<int>(std::lround(26 - 3.0 * j)), 1, numberText(roundTo(j * 50 / f.k, 1))});
     return labels;
 }

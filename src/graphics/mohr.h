@@ -6,8 +6,8 @@
 #include <vector>
 
 struct MohrCircle {
-    float centre = 0, radius = 0;           // stress units, after the shift
-    double pixelX = 0, pixelRadius = 0;     // on the screen (centre at pixel (pixelX, y0))
+    float centre = 0, radius = 0;       // stress units, after the shift
+    double pixelX = 0, pixelRadius = 0; // on the screen (centre at pixel (pixelX, y0))
 };
 
 struct MohrFrame {
@@ -20,8 +20,8 @@ struct MohrFrame {
     MohrCircle circles[3];        // S2-S3, S1-S2, S1-S3 (the large one)
     bool frictionLine = false;    // only when S3 >= 0
     double lineX1 = 0, lineY1 = 0, lineX2 = 0, lineY2 = 0;
-    bool fillArea = false;        // P lies above the Coulomb line
-    double fillX = 0, fillY = 0;  // P in pixels
+    bool fillArea = false;       // P lies above the Coulomb line
+    double fillX = 0, fillY = 0; // P in pixels
 };
 
 // C the cohesion, phi the internal friction angle in degrees; S1 the largest magnitude.

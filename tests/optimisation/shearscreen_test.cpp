@@ -783,3 +783,17 @@ TEST_F(ShearScreenTest, MohrDiagramOfTheScores) {
         leaveGraphics();
     }
 }
+
+TEST_F(ShearScreenTest, InformationFileThatCannotBeWritten) {
+    FaultDataList list = defaultTensorData(20);
+    shared().dataDirectory = "missing-folder/";
+    // error 101 for the list in the folder, processing (the entry cannot be stored either: a key), then F5:
+    // the error box waits for a key
+    useHeadless("X{Enter}{Enter}{Enter}{Enter}{F5}Anote{Enter}");
+    EXPECT_THROW(runOptimisation("SITE.DAT", list, 20), KeysExhausted);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || row(r).find("not found") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fileExists("missing-folder"));
+}
