@@ -12,7 +12,8 @@ namespace {
 
 // Normal and shear stress on the plane of unit normal n under the principal magnitudes s[0..2] along the
 // axes of t, in double precision.
-void stressOn(const synthetic::Tensor& t, const double s[3], const synthetic::Vec& n, double& sigmaN, double& tau) {
+void stressOn(const synthetic::Tensor& t, const double s[3], const synthetic::Vec& n, double& sigmaN,
+              double& tau) {
     synthetic::Vec traction{0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         double c = synthetic::dot(t.axis[k], n) * s[k];
@@ -129,11 +130,12 @@ TEST_F(MohrScreenTest, EveryFractureBetweenTheCircles) {
         }
         data.n = 60;
         useHeadless("");
-        EXPECT_THROW(showMohrDiagram("Site", data, 5, 30, static_cast<float>(st.s[0]), static_cast<float>(st.s[1]),
-                                     static_cast<float>(st.s[2]), 3, {true, true, true, true, true}),
+        EXPECT_THROW(showMohrDiagram("Site", data, 5, 30, static_cast<float>(st.s[0]),
+                                     static_cast<float>(st.s[1]), static_cast<float>(st.s[2]), 3,
+                                     {true, true, true, true, true}),
                      KeysExhausted);
         const Framebuffer& fb = framebuffer();
-        writeFramebufferPng(fb, "/tmp/kestra-mohr-" + std::to_string(pngIndex++) + ".png");
+        EXPECT_TRUE(writeFramebufferPng(fb, "mohr-" + std::to_string(pngIndex++) + ".png"));
         MohrFrame f = mohrFrame(5, static_cast<float>(st.s[0]), static_cast<float>(st.s[1]),
                                 static_cast<float>(st.s[2]), 30);
         for (int i = 1; i <= 60; ++i) {
@@ -163,7 +165,8 @@ TEST_F(MohrScreenTest, EveryFractureBetweenTheCircles) {
         // nothing blue outside the large circle (the activation area stays inside)
         for (int y = 130; y < 415; y += 3)
             for (int x = 55; x < 630; x += 3)
-                if (std::hypot(x - big.pixelX, y - f.y0) > big.pixelRadius + 2 && !(x >= 90 && x <= 150 && y <= 110))
+                if (std::hypot(x - big.pixelX, y - f.y0) > big.pixelRadius + 2 &&
+                    !(x >= 90 && x <= 150 && y <= 110))
                     ASSERT_NE(fb.at(x, y), 1) << x << "," << y;
         leaveGraphics();
     }
@@ -198,7 +201,8 @@ TEST_F(MohrScreenTest, LegendAndSelection) {
     leaveGraphics();
     // all in one colour
     useHeadless("");
-    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, 0, 1, {true, true, true, true, true}), KeysExhausted);
+    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, 0, 1, {true, true, true, true, true}),
+                 KeysExhausted);
     mohrPoint(f, 40, 30, x, y);
     EXPECT_EQ(framebuffer().at(static_cast<int>(x), static_cast<int>(y)), 14);
     EXPECT_TRUE(cellShows(9, 65, "All  4 "));
@@ -206,14 +210,16 @@ TEST_F(MohrScreenTest, LegendAndSelection) {
     leaveGraphics();
     // Esc in the selection: the diagram and the class legend, no points
     useHeadless("");
-    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, 0, 27, {true, true, true, true, true}), KeysExhausted);
+    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, 0, 27, {true, true, true, true, true}),
+                 KeysExhausted);
     mohrPoint(f, 60, 20, x, y);
     EXPECT_NE(framebuffer().at(static_cast<int>(x), static_cast<int>(y)), 11);
     EXPECT_TRUE(cellShows(11, 61, "Unactivated  2 "));
     leaveGraphics();
     // S3 negative: no Coulomb line, no area legend
     useHeadless("");
-    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, -20, 3, {true, true, true, true, true}), KeysExhausted);
+    EXPECT_THROW(showMohrDiagram("Site", data, 0, 30, 100, 50, -20, 3, {true, true, true, true, true}),
+                 KeysExhausted);
     EXPECT_FALSE(cellShows(6, 21, "Area of fault"));
     EXPECT_EQ(framebuffer().at(100, 90), 0);
     EXPECT_TRUE(cellShows(28, 6, "-20"));
