@@ -170,3 +170,23 @@ TEST_F(FocalScreenTest, TypedDifferenceAndTheShownPairs) {
     useHeadless("");
     EXPECT_TRUE(focalPlaneSeparation(FaultDataList{}, {DatumScore{}}, 30, fctDiff).empty());
 }
+
+TEST_F(FocalScreenTest, NinePairsToAPageAndXStopsTheDisplayOnly) {
+    Pairs p;
+    for (int m = 0; m < 10; ++m) {
+        p.add(2 * m + 1, 5, 1);
+        p.add(2 * m + 2, 6, 3);
+    }
+    float fctDiff = 0.5f;
+    useHeadless("{Enter}");
+    EXPECT_THROW(focalPlaneSeparation(p.list, p.scores, 30, fctDiff), KeysExhausted);
+    EXPECT_EQ(rowSpan(20, 1, 3), " 17"); // the ninth pair on rows 20 and 21
+    EXPECT_EQ(rowSpan(21, 1, 3), " 18");
+    EXPECT_EQ(trim(row(22)), "");
+    // X at the first wait: no more pairs shown, every pair still coded, no final wait
+    useHeadless("{Enter}x");
+    std::vector<int> codes = focalPlaneSeparation(p.list, p.scores, 30, fctDiff);
+    ASSERT_EQ(codes.size(), 21u);
+    EXPECT_EQ(codes[19], 1);
+    EXPECT_EQ(codes[20], 2);
+}
