@@ -88,9 +88,8 @@ struct ShearProgram {
     CategoryStatistics statistics;
     float F = 0;
     int n = 0;
-    int nTUsed = 0;          // nT of the last processing, never below n
-    bool nTRaised = false;   // the given nT was below n
-    bool hasResults = false; // the statistics belong to the fields shown
+    int nTUsed = 0;        // nT of the last processing, never below n
+    bool nTRaised = false; // the given nT was below n
     float sumWeights = 0;
     std::string comment;
 
@@ -316,7 +315,6 @@ struct ShearProgram {
         nTRaised = nT != 0 && nT < n;
         nTUsed = nTRaised ? n : nT;
         QualityRank q = qualityRanking(n, nTUsed, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
-        hasResults = true;
         drawResults(CLw, DTw, Plen, Slen, q);
         std::string label = "Shear: mode" + signedNumberText(static_cast<float>(options.optimisationMode));
         int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nTUsed, fields,
@@ -406,7 +404,6 @@ struct ShearProgram {
         ratiosEdited = true;
         tensorModified = true;
         // The shown results belong to the tensor that was replaced.
-        hasResults = false;
         clearResults();
         drawFields();
     }
@@ -604,7 +601,6 @@ struct ShearProgram {
                     changed = changed || fields[i] != remembered[i];
                 if (changed) {
                     tensorModified = true;
-                    hasResults = false;
                     drawFrame();
                     clearResults();
                 } else {
