@@ -35,8 +35,8 @@ std::string rightTrim(const std::string& s);
 std::string leftTrim(const std::string& s);
 std::string trim(const std::string& s);
 std::string upperCase(std::string s);
-// The number a text starts with (leading blanks skipped, then a sign, digits, a point and an exponent), 0 when
-// it starts with none: "12W" is 12, "W12" is 0.
+// The number a text starts with (leading blanks skipped, then a sign, digits, a point and an exponent), 0
+// when it starts with none: "12W" is 12, "W12" is 0.
 float textValue(const std::string& text);
 // The whole part of x (towards zero) as an int; 0 for a value no int can hold (a hand-edited "1E30"), where a
 // plain cast would be undefined.

@@ -6,6 +6,8 @@
 #include "geometry/common.h"
 #include "optimisation/misfit.h"
 #include "optimisation/options.h"
+#include "optimisation/reportscreens.h"
+#include "optimisation/rotationscreen.h"
 #include "optimisation/search.h"
 #include "optimisation/searchscreen.h"
 #include "platform/console.h"
@@ -86,6 +88,8 @@ struct ShearProgram {
     CategoryStatistics statistics;
     float F = 0;
     int n = 0;
+    int nTUsed = 0;        // nT of the last processing, never below n
+    bool nTRaised = false; // the given nT was below n
     float sumWeights = 0;
     std::string comment;
 
@@ -307,10 +311,13 @@ struct ShearProgram {
             meanOrientation(count, "P", dips, dipDirections, mean, Plen, spread);
             meanOrientation(count, "L", plunges, azimuths, mean, Slen, spread);
         }
-        QualityRank q = qualityRanking(n, nT, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
+        // A count of valid data cannot be below the data used; a smaller nT would pass every threshold.
+        nTRaised = nT != 0 && nT < n;
+        nTUsed = nTRaised ? n : nT;
+        QualityRank q = qualityRanking(n, nTUsed, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
         drawResults(CLw, DTw, Plen, Slen, q);
         std::string label = "Shear: mode" + signedNumberText(static_cast<float>(options.optimisationMode));
-        int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nT, fields,
+        int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nTUsed, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);
     }
@@ -332,7 +339,7 @@ struct ShearProgram {
                 locate(r, column);
                 print(text);
             };
-            cell(14, numberText(static_cast<float>(statistics.count[k])));
+            cell(14, numberItem(static_cast<float>(statistics.count[k])));
             cell(20, numberItem(k == 0 ? roundTo(F, 2) : 0));
             cell(31, numberItem(roundTo(statistics.meanAlpha[k], 2)));
             cell(42, numberItem(roundTo(statistics.meanPhi[k], 2)));
@@ -349,7 +356,12 @@ struct ShearProgram {
             print(text);
         };
         at(3, numberText(static_cast<float>(n)));
-        if (nT != 0) at(12, numberText(roundTo(static_cast<float>(n) / static_cast<float>(nT), 2)));
+        if (nTUsed != 0) at(12, numberText(roundTo(static_cast<float>(n) / static_cast<float>(nTUsed), 2)));
+        if (nTRaised) {
+            locate(24, 3);
+            print(" nt " + numberText(static_cast<float>(nT)) + " below n: raised to " +
+                  numberText(static_cast<float>(nTUsed)) + " ");
+        }
         at(20, numberText(CLw));
         at(30, numberText(roundTo(statistics.meanAlpha[0], 1)));
         at(39, numberText(DTw));
@@ -359,6 +371,13 @@ struct ShearProgram {
         at(71, q.QRt);
         // The row ends at column 80: a longer index would scroll the screen.
         at(75, numberText(q.QI).substr(0, 6));
+    }
+
+    std::string regimeText() { return regimeOfFields(fields); }
+
+    // F5: the report of the last processing; the comment typed stays for the next entries.
+    void informationFile() {
+        writeInformation(fileName, fields, modeText, list, scores, statistics, options, comment);
     }
 
     void tensorListMenu() {
@@ -384,6 +403,8 @@ struct ShearProgram {
         fieldsFromTensorText(choice, fields, false);
         ratiosEdited = true;
         tensorModified = true;
+        // The shown results belong to the tensor that was replaced.
+        clearResults();
         drawFields();
     }
 
@@ -498,12 +519,28 @@ struct ShearProgram {
             }
             drawField(fieldLeft);
 
-            bool confirmed = false;
-            if (key == keyF4 || key == keyF5 || key == keyF6 || key == keyF9) {
-                // The result actions need processed results; without them only the offer to compute stays.
-                if (!tensorModified || !confirmComputing()) continue;
-                key = keyEnter;
-                confirmed = true;
+            bool confirmed = false, markAfter = false;
+            if (key == keyF4 || key == keyF5 || key == keyF6 || key == keyF9 ||
+                (key == keyAltM && tensorModified)) {
+                // The result actions and the mark need results of the tensor shown: processed first.
+                if (tensorModified) {
+                    if (!confirmComputing()) continue;
+                    markAfter = key == keyAltM;
+                    key = keyEnter;
+                    confirmed = true;
+                } else if (key == keyF5) {
+                    saveScreen("picture.pic");
+                    informationFile();
+                    restoreScreen("picture.pic");
+                    continue;
+                } else if (key == keyF6) {
+                    saveScreen("picture.pic");
+                    listFractures(list, scores, regimeText());
+                    restoreScreen("picture.pic");
+                    continue;
+                } else if (key != keyAltM) {
+                    continue;
+                }
             }
             if (key == keyF1) {
                 saveScreen("picture.pic");
@@ -535,11 +572,17 @@ struct ShearProgram {
             if (key == keyEnter || key == keyF2 || key == keyF3 || key == keyF8 || key == keyF10)
                 prepareTensor();
 
-            if (key == keyF2 || key == keyF8) {
+            if (key == keyF2 || key == keyF3 || key == keyF8) {
                 TensorTexts remembered = fields;
                 float R = magnitudes.R;
                 saveScreen("picture.pic");
-                if (key == keyF8) {
+                if (key == keyF3) {
+                    if (manualRotation(fields, fieldLeft, list, vectors, R, magnitudes.ratioS3S1, options,
+                                       modeText, areaName)) {
+                        restoreScreen("picture.pic");
+                        orthogonaliseAxes(&fields[0]);
+                    }
+                } else if (key == keyF8) {
                     std::array<std::string, 4> texts = {"", fields[1], fields[2], fields[3]};
                     automaticOptimisation(list, vectors, options, texts, R, magnitudes.ratioS3S1, modeText,
                                           fileName, areaName);
@@ -565,6 +608,7 @@ struct ShearProgram {
                 }
             }
             if (key == keyEnter && tensorModified && (confirmed || confirmComputing())) process();
+            if (markAfter && !tensorModified) markTensor();
         }
     }
 };

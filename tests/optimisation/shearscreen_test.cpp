@@ -3,6 +3,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/reportscreens.h"
 #include "optimisation/searchscreen.h"
 #include "optimisation/shearscreen.h"
 #include "optimisation/synthetic.h"
@@ -133,10 +134,10 @@ TEST_F(ShearScreenTest, HandWorkedResultsInTheirCellsAndTheTensorEntry) {
         int row, column;
         const char* text;
     } cells[] = {
-        {19, 14, "4"},       {19, 20, " 100.21 "}, {19, 31, " 90 "},  {19, 42, " 32.5 "}, {19, 52, " 27.5 "},
-        {19, 61, " 61.75 "}, {19, 70, " 25.93 "},  {20, 14, "1"},     {20, 20, " 0 "},    {20, 42, " 60 "},
-        {22, 14, "2"},       {22, 31, " 0 "},      {22, 42, " 5 "},   {22, 52, " 55 "},   {22, 61, " 98.49 "},
-        {22, 70, " 8.55 "},  {23, 14, "1"},        {23, 31, " 180 "}, {25, 3, "4 "},      {25, 12, "1 "},
+        {19, 14, " 4 "},     {19, 20, " 100.21 "}, {19, 31, " 90 "},  {19, 42, " 32.5 "}, {19, 52, " 27.5 "},
+        {19, 61, " 61.75 "}, {19, 70, " 25.93 "},  {20, 14, " 1 "},   {20, 20, " 0 "},    {20, 42, " 60 "},
+        {22, 14, " 2 "},     {22, 31, " 0 "},      {22, 42, " 5 "},   {22, 52, " 55 "},   {22, 61, " 98.49 "},
+        {22, 70, " 8.55 "},  {23, 14, " 1 "},      {23, 31, " 180 "}, {25, 3, "4 "},      {25, 12, "1 "},
         {25, 20, "1 "},      {25, 30, "90 "},      {25, 39, ".88 "},  {25, 65, "E "},     {25, 71, "E "},
     };
     for (const auto& c : cells)
@@ -384,25 +385,78 @@ TEST_F(ShearScreenTest, ResultKeyAfterAnEditAsksToComputeFirst) {
 
 TEST_F(ShearScreenTest, MarkATensorWithALabel) {
     FaultDataList list = defaultTensorData(20);
-    EXPECT_TRUE(run(list, "X{Enter}{AltM}best{Enter}{Esc}"));
+    // the tensor was never processed: the question first, Enter processes, then the label
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}{Enter}best{Enter}{Esc}"));
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 13), "Shear: mode 5");
+    EXPECT_EQ(lines[2].substr(0, 13), "LABEL: best  ");
+    EXPECT_EQ(lines[2].substr(22), lines[1].substr(22)); // the same tensor, deviations and nT
+    // Esc at the question marks nothing
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{AltM}{Esc}{Esc}"));
+    EXPECT_FALSE(fileExists("SITE.kes"));
+}
+
+TEST_F(ShearScreenTest, ResultsAlwaysBelongToTheTensorBesideThem) {
+    FaultDataList list = defaultTensorData(20);
+    // processed with the generating tensor, then a poor one taken from the list ("0": the first entry whose
+    // S1 starts with 0): the old statistics go, and the mark processes the new tensor first
+    for (const char* keys :
+         {"X{Enter}{Enter}{F10}A0", "X{Enter}{Enter}{F10}A0{AltM}{Enter}poor{Enter}{Esc}"}) {
+        std::filesystem::remove("SITE.kes");
+        storeTensor("00/000", "00/090", "90/000", ".5");
+        storeTensor("90/000", "00/090", "00/000", ".5");
+        run(list, keys);
+    }
+    std::vector<std::string> lines = tensorList();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[3].substr(23, 20), "90/000 00/090 00/000");
+    EXPECT_EQ(lines[5].substr(0, 11), "LABEL: poor");
+    EXPECT_EQ(lines[5].substr(23, 20), "00/000 00/090 90/000");
+    EXPECT_EQ(lines[5].substr(54), lines[4].substr(54)); // the deviations of the poor tensor's processing
+    EXPECT_GT(textValue(lines[5].substr(54, 6)), 10);
+    EXPECT_NE(lines[5].substr(54), lines[3].substr(54));
+    // after the choice alone the table holds no results
+    std::filesystem::remove("SITE.kes");
+    storeTensor("00/000", "00/090", "90/000", ".5");
+    storeTensor("90/000", "00/090", "00/000", ".5");
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{F10}A0"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "00/000");
+    for (int r = 16; r <= 25; ++r)
+        EXPECT_EQ(trim(row(r)), "") << r;
+}
+
+TEST_F(ShearScreenTest, InitialCountBelowTheDataUsedIsRaised) {
+    FaultDataList list = defaultTensorData(30);
+    // nT 16 from an earlier entry, 30 data used: n/nT 1, and the table says the count was raised
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 16));
+    EXPECT_EQ(trim(rowSpan(25, 12, 15)), "1");
+    EXPECT_NE(row(24).find("nt 16 below n: raised to 30"), std::string::npos) << row(24);
     std::vector<std::string> lines = tensorList();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].substr(0, 13), "LABEL: best  ");
+    EXPECT_EQ(lines[1].substr(65, 3), "30 ");
+    // a count at or above n is kept and not remarked upon
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 60));
+    EXPECT_EQ(trim(rowSpan(25, 12, 15)), ".5");
+    EXPECT_EQ(row(24).find("raised"), std::string::npos);
 }
 
 TEST_F(ShearScreenTest, MarkPromptSitsOnTheKeyLineAndEveryEndingKeyMarks) {
     FaultDataList list = defaultTensorData(20);
     // the prompt covers columns 30-50 of the first key line; the rest of that line stays
-    EXPECT_FALSE(run(list, "X{Enter}{AltM}"));
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{Enter}{AltM}"));
     EXPECT_EQ(rowSpan(13, 1, 29), " <F1=Help> <F10=Tensor List> ");
     EXPECT_EQ(rowSpan(13, 30, 36), "<Label:");
     EXPECT_EQ(rowSpan(13, 50, 50), ">");
     EXPECT_EQ(rowSpan(13, 51, 80), " <Enter=Processing> <Esc=Exit>");
     // the label ended with Esc still marks the tensor, and the key line comes back whole
-    EXPECT_TRUE(run(list, "X{Enter}{AltM}ab{Esc}{Esc}"));
+    std::filesystem::remove("SITE.kes");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{AltM}ab{Esc}{Esc}"));
     std::vector<std::string> lines = tensorList();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].substr(0, 7), "LABEL: ");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].substr(0, 7), "LABEL: ");
     EXPECT_EQ(row(13), " <F1=Help> <F10=Tensor List> <Alt+M=Mark a Tensor> <Enter=Processing> <Esc=Exit>");
 }
 
@@ -536,4 +590,215 @@ TEST_F(ShearScreenTest, LargeCountsStayInTheirSlotsOfTheTitleRow) {
     FaultDataList list = defaultTensorData(250);
     EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{Esc}", 500));
     EXPECT_EQ(rowSpan(2, 48, 76), "n:250  nt:500  Fct:5  Weight:");
+}
+
+namespace {
+
+float axisAngleOfTexts(const std::string& a, const std::string& b) {
+    float p1, a1, p2, a2;
+    readOrientationText(a, p1, a1);
+    readOrientationText(b, p2, a2);
+    synthetic::Vec u = synthetic::fromOrientation(p1, a1), v = synthetic::fromOrientation(p2, a2);
+    return static_cast<float>(synthetic::axisAngle(u, v));
+}
+
+} // namespace
+
+TEST_F(ShearScreenTest, ManualRotationByArrowKeys) {
+    struct {
+        const char* name;
+        const char* keys;
+        const char *s1, *s2, *s3;
+        bool resultsKept;
+    } cases[] = {
+        {"Enter at once: unchanged", "{F3}{Enter}{Enter}", "90.000", "00.090", "00.000", true},
+        {"ten degrees about S1",
+         "{F3}{Enter}{Right}{Right}{Left}{Down}{Up}{Down}{Right}{Right}{Right}{Right}{Enter}", "90/000",
+         "00/100", "00/010", false},
+        {"other axis, north, 10 degrees", "{F3}{Right}{Right}{Right}{Enter}{Down}{Down}{Enter}", "80/270",
+         "10/090", "00/000", false},
+        {"Esc after turning", "{F3}{Enter}{Down}{Down}{Esc}", "90.000", "00.090", "00.000", true},
+        {"two turns of 10 about S1 with a new choice between",
+         "{F3}{Enter}{Down}{Down}{PgUp}{Enter}{Down}{Down}{Enter}", "90/000", "00/110", "00/020", false},
+        {"back from the choice with Esc", "{F3}{Enter}{Down}{PgUp}{Esc}", "90.000", "00.090", "00.000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("SITE.kes");
+        FaultDataList list = defaultTensorData(20);
+        EXPECT_TRUE(run(list, std::string("X{Enter}{Enter}{Enter}") + c.keys + "{Esc}"));
+        EXPECT_LT(axisAngleOfTexts(rowSpan(6, 28, 33), c.s1), 0.6f) << rowSpan(6, 28, 33);
+        EXPECT_LT(axisAngleOfTexts(rowSpan(6, 41, 46), c.s2), 0.6f) << rowSpan(6, 41, 46);
+        EXPECT_LT(axisAngleOfTexts(rowSpan(6, 54, 59), c.s3), 0.6f) << rowSpan(6, 54, 59);
+        if (c.resultsKept) {
+            EXPECT_EQ(rowSpan(6, 28, 33), c.s1);
+            EXPECT_EQ(trim(rowSpan(19, 14, 18)), "20");
+        } else {
+            EXPECT_EQ(trim(row(19)), ""); // the results of the old axes are gone
+        }
+    }
+}
+
+TEST_F(ShearScreenTest, ManualRotationScreen) {
+    FaultDataList list = defaultTensorData(20);
+    // from field 2 the choice starts on S2; Right three times passes "other" with its text 00/000
+    EXPECT_FALSE(run(list, "X{Enter}{Down}{F3}"));
+    EXPECT_EQ(rowSpan(7, 15, 58), "╔════════ Rotation of Stress Axis ═════════╗");
+    EXPECT_EQ(rowSpan(9, 29, 29), "■");
+    EXPECT_EQ(rowSpan(9, 20, 20), " ");
+    EXPECT_EQ(rowSpan(11, 45, 50), "00.090");
+    EXPECT_EQ(rowSpan(22, 17, 52), "Select rotation axis: <--/--> arrows");
+    EXPECT_FALSE(run(list, "X{Enter}{Down}{F3}{Right}{Right}"));
+    EXPECT_EQ(rowSpan(9, 47, 47), "■");
+    EXPECT_NE(rowSpan(11, 44, 52).find("00/000"), std::string::npos);
+    // the rotating phase: its key lines, the angle and the resulting axes
+    EXPECT_FALSE(run(list, "X{Enter}{F3}{Enter}{Up}"));
+    EXPECT_EQ(rowSpan(14, 17, 54), "Manual rotation : left  <── right  ──>");
+    EXPECT_EQ(trim(rowSpan(13, 51, 56)), "-5");
+    EXPECT_EQ(rowSpan(22, 17, 46), "<PgUp> = New rotation axis    ");
+    EXPECT_LT(axisAngleOfTexts(rowSpan(19, 48, 53), "00/355"), 0.6f);
+}
+
+TEST_F(ShearScreenTest, RotationSearchFindsTheTurnedAxes) {
+    FaultDataList list = defaultTensorData(60);
+    storeTensor("90/000", "00/110", "00/020", ".5"); // 20 degrees about S1 from the generating tensor
+    // F3 about S1, Tab, +/- 45: the plot (a key), the angle found, Enter returns with it
+    EXPECT_TRUE(run(list, "X{F3}{Enter}{Tab}A{Enter}{Enter}{Esc}"));
+    EXPECT_LT(axisAngleOfTexts(rowSpan(6, 41, 46), "00/090"), 2.0f) << rowSpan(6, 41, 46);
+    EXPECT_LT(axisAngleOfTexts(rowSpan(6, 54, 59), "00/000"), 2.0f) << rowSpan(6, 54, 59);
+    // Esc in the menu leaves the angle at 0
+    EXPECT_TRUE(run(list, "X{F3}{Enter}{Tab}{Esc}{Enter}{Esc}"));
+    EXPECT_EQ(rowSpan(6, 41, 46), "00/110");
+}
+
+TEST_F(ShearScreenTest, InformationFileAppendsTheReport) {
+    FaultDataList list = defaultTensorData(20);
+    // processed, F5, detailed results, a comment; twice (the comment stays for the second time)
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{F5}Bsite one{Enter}{F5}A{Enter}{Esc}"));
+    std::string bytes;
+    ASSERT_EQ(readFileBytes("SITE.inf", bytes), 0);
+    std::vector<std::string> lines = splitLines(bytes);
+    ASSERT_GT(lines.size(), 40u);
+    EXPECT_EQ(lines[0], std::string(74, '*'));
+    EXPECT_EQ(lines[1], "site one");
+    EXPECT_EQ(lines[2], "> : Composite Function       MIN ");
+    EXPECT_EQ(lines[4], " 20 faults analysed : ");
+    EXPECT_EQ(lines[10], "  sigma 1    |  90.000     |  100");
+    EXPECT_EQ(lines[16], "  regime     |  Pure EXTENSIVE");
+    EXPECT_EQ(lines[20].substr(0, 20), "   All          20 |");
+    EXPECT_EQ(lines[27], " All fractures");
+    EXPECT_EQ(bytes.find("\r\n\r\n\r\n" + std::string(74, '*') + "\r\nsite one\r\n"),
+              bytes.find(std::string(74, '*'), 1) - 6);
+    // the second report, general part only, ends with two empty lines
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "\r\n\r\n\r\n");
+    EXPECT_NE(bytes.rfind("   Rejected "), std::string::npos);
+    // Esc in the menu writes nothing; the comment also goes with the next tensor entry
+    std::filesystem::remove("SITE.inf");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{F5}{Esc}{Esc}"));
+    EXPECT_FALSE(fileExists("SITE.inf"));
+}
+
+TEST_F(ShearScreenTest, ResultKeysRunOnlyOnResultsOfTheTensorShown) {
+    FaultDataList list = defaultTensorData(20);
+    // F5 and F6 before processing: the question; Enter processes and writes no report
+    EXPECT_TRUE(run(list, "X{Enter}{F5}{Enter}{Esc}"));
+    EXPECT_FALSE(fileExists("SITE.inf"));
+    EXPECT_EQ(trim(rowSpan(19, 14, 18)), "20");
+    // after a processing F6 lists at once
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{Enter}{F6}"));
+    EXPECT_EQ(rightTrim(row(1)),
+              " Fracture plane  Striae       Theoretical Shear  Alpha  Omega  Delta  Fonction");
+}
+
+TEST_F(ShearScreenTest, FractureListing) {
+    FaultDataList list = defaultTensorData(30);
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{Enter}{F6}"));
+    EXPECT_EQ(rowSpan(3, 1, 14), " All fractures");
+    EXPECT_EQ(rightTrim(row(3)).substr(65), "Pure EXTENSIVE");
+    EXPECT_EQ(rowSpan(4, 1, 6), " 1    ");
+    EXPECT_EQ(rowSpan(21, 1, 4), " 18 "); // 18 lines to a page
+    EXPECT_EQ(trim(row(22)), "");
+    EXPECT_EQ(row(25).substr(0, 36), "   <Hit a Key to Continue, X to end>");
+    // the next page, then X: back to the optimisation screen at once
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{Enter}{F6}{Enter}"));
+    EXPECT_EQ(rowSpan(4, 1, 4), " 19 ");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Enter}{F6}x{Esc}"));
+    EXPECT_NE(row(2).find("ROTATIONAL OPTIMISATION"), std::string::npos);
+}
+
+TEST_F(ShearScreenTest, FractureListingSkipsEmptyCategories) {
+    // the hand-worked four data: one conjugated, none reactivated, two non activated, one rejected
+    FaultDataList list;
+    auto add = [&](float dip, float dd, float plunge, float azimuth, int code, int type) {
+        FaultDatum d;
+        d.lineNumber = list.count() + 1;
+        d.dataType = type;
+        d.planeDip = dip, d.planeDipDirection = dd, d.linePlunge = plunge, d.lineAzimuth = azimuth;
+        d.typeCode = code, d.weight = 1, d.senseWeight = 1;
+        list.add(d);
+    };
+    add(60, 90, 60, 90, 10, 1);
+    add(60, 90, 60, 90, -10, 1);
+    add(0, 0, 0, 0, 23, 4);
+    add(10, 90, 10, 90, 10, 1);
+    storeTensor("90/000", "00/000", "00/090", ".5");
+    // all (4 lines), conjugated (1), non activated (2), rejected (1): four waits, then the program again
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}", 4));
+    EXPECT_EQ(rowSpan(3, 1, 35), " Non activated (Omega < Omega Min) ");
+    EXPECT_EQ(rowSpan(4, 1, 3), " 3 ");
+    EXPECT_EQ(rowSpan(4, 37, 52), "CJ  Cjoint   0  ");
+    EXPECT_EQ(rowSpan(5, 1, 3), " 4 ");
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}{Enter}{Enter}", 4));
+    EXPECT_NE(row(2).find("ROTATIONAL OPTIMISATION"), std::string::npos);
+    EXPECT_EQ(trim(rowSpan(19, 14, 18)), "4");
+}
+
+TEST_F(ShearScreenTest, MohrDiagramOfTheScores) {
+    // an ideal normal fault 60/090 under S1 vertical, S2 north, S3 east, R .5: Nmag 25 and Tmag 43.30 by
+    // hand, so its disc sits at (50 + 5 x 25, 420 - 5 x 43.30); the same plane with the inverse sense is
+    // rejected
+    FaultDataList list;
+    for (int code : {10, -10}) {
+        FaultDatum d;
+        d.lineNumber = list.count() + 1, d.dataType = 1;
+        d.planeDip = 60, d.planeDipDirection = 90, d.linePlunge = 60, d.lineAzimuth = 90;
+        d.typeCode = code, d.weight = 1;
+        list.add(d);
+    }
+    DirectionCosines axes[4] = {{}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}};
+    StressMagnitudes m;
+    m.sigma1 = 100, m.R = 0.5f, m.ratioS3S1 = 0;
+    deriveMagnitudes(m);
+    OptimisationOptions options;
+    std::vector<DatumScore> scores = scoreData(list, prepareData(list), axes, m, options);
+    categoriseData(list, scores, options);
+    ASSERT_EQ(scores[1].category, 1);
+    ASSERT_EQ(scores[2].category, 4);
+    int x = static_cast<int>(std::lround(50 + 5 * 25.0)), y = static_cast<int>(std::lround(420 - 5 * 43.30));
+    struct {
+        int choice;
+        std::array<bool, 5> shown;
+        int colour;
+    } cases[] = {
+        {3, {true, true, true, true, true}, 10}, {2, {true, true, false, false, false}, 13}, {1, {}, 14}};
+    for (const auto& c : cases) {
+        useHeadless("");
+        EXPECT_THROW(mohrOfResults("SITE.DAT", list, scores, options, m, c.choice, c.shown), KeysExhausted);
+        EXPECT_EQ(framebuffer().at(x, y), c.colour) << c.choice;
+        leaveGraphics();
+    }
+}
+
+TEST_F(ShearScreenTest, InformationFileThatCannotBeWritten) {
+    FaultDataList list = defaultTensorData(20);
+    shared().dataDirectory = "missing-folder/";
+    // error 101 for the list in the folder, processing (the entry cannot be stored either: a key), then F5:
+    // the error box waits for a key
+    useHeadless("X{Enter}{Enter}{Enter}{Enter}{F5}Anote{Enter}");
+    EXPECT_THROW(runOptimisation("SITE.DAT", list, 20), KeysExhausted);
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || row(r).find("not found") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(fileExists("missing-folder"));
 }
