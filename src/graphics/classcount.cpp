@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-void classCounts(int n, const std::vector<float>& values, const std::vector<float>& weights, int k, float width,
-                 std::vector<float>& classes) {
+void classCounts(int n, const std::vector<float>& values, const std::vector<float>& weights, int k,
+                 float width, std::vector<float>& classes) {
     classes.assign(static_cast<size_t>(std::max(k, 0)) + 1, 0.0f);
     if (k < 1 || !(width > 0)) return;
     const int last = std::min<int>(n, static_cast<int>(std::min(values.size(), weights.size())) - 1);
@@ -34,8 +34,8 @@ void classPercentages(int k, const std::vector<float>& classes, std::vector<floa
         percentages[j] = classes[j] * 100 / sum;
 }
 
-std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& first, const std::vector<float>& second,
-                                   const std::vector<float>& weights) {
+std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& first,
+                                   const std::vector<float>& second, const std::vector<float>& weights) {
     const int n = static_cast<int>(std::min({first.size(), second.size(), weights.size()})) - 1;
     std::vector<float> values(static_cast<size_t>(std::max(n, 0)) + 1, 0.0f), classes, percentages;
     for (int i = 1; i <= n; ++i) {

@@ -41,7 +41,8 @@ KambGrid kambGrid(const std::vector<Axis3>& axes, int cx, int cy, float R, const
             const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
             if (d > R + 1.5 * grid.step) continue;
             const double k = d > R ? R / d : 1;
-            const int px = cx + static_cast<int>(std::lround(dx * k)), py = cy + static_cast<int>(std::lround(dy * k));
+            const int px = cx + static_cast<int>(std::lround(dx * k)),
+                      py = cy + static_cast<int>(std::lround(dy * k));
             if (!pixelDirection(cx, cy, R, px, py, view, g.x, g.y, g.z)) {
                 if (!pixelDirection(cx, cy, R + 1, px, py, view, g.x, g.y, g.z)) continue;
             }
@@ -51,13 +52,15 @@ KambGrid kambGrid(const std::vector<Axis3>& axes, int cx, int cy, float R, const
 }
 
 double KambGrid::at(int x, int y) const {
-    const double gx = static_cast<double>(x - cx) / step + half, gy = static_cast<double>(y - cy) / step + half;
+    const double gx = static_cast<double>(x - cx) / step + half,
+                 gy = static_cast<double>(y - cy) / step + half;
     const int c0 = static_cast<int>(std::floor(gx)), r0 = static_cast<int>(std::floor(gy));
     const int m = nodes();
     if (c0 < 0 || r0 < 0 || c0 + 1 >= m || r0 + 1 >= m) return std::numeric_limits<double>::quiet_NaN();
     const double fx = gx - c0, fy = gy - r0;
     auto v = [&](int r, int c) { return sigma[static_cast<size_t>(r) * m + c]; };
-    return (v(r0, c0) * (1 - fx) + v(r0, c0 + 1) * fx) * (1 - fy) + (v(r0 + 1, c0) * (1 - fx) + v(r0 + 1, c0 + 1) * fx) * fy;
+    return (v(r0, c0) * (1 - fx) + v(r0, c0 + 1) * fx) * (1 - fy) +
+           (v(r0 + 1, c0) * (1 - fx) + v(r0 + 1, c0 + 1) * fx) * fy;
 }
 
 int kambBand(double sigma) {

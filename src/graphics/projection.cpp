@@ -84,7 +84,8 @@ GreatCirclePath greatCirclePath(const std::string& kind, int cx, int cy, float R
         }
         const NetPixel p = linePixel(cx, cy, R, plunge, azimuth, view.equalAngle);
         const NetPixel& q = path.points.back();
-        const float dx = static_cast<float>(std::abs(p.x - q.x)), dy = static_cast<float>(std::abs(p.y - q.y));
+        const float dx = static_cast<float>(std::abs(p.x - q.x)),
+                    dy = static_cast<float>(std::abs(p.y - q.y));
         path.points.push_back(p);
         path.joined.push_back(std::sqrt(dx) + std::sqrt(dy) < 2 * step);
     }
@@ -93,7 +94,8 @@ GreatCirclePath greatCirclePath(const std::string& kind, int cx, int cy, float R
     return path;
 }
 
-std::string slipArrowLetter(float dip, float dipDirection, float plunge, float azimuth, const std::string& codeText) {
+std::string slipArrowLetter(float dip, float dipDirection, float plunge, float azimuth,
+                            const std::string& codeText) {
     std::string dipSlip = "X", strikeSlip = "X";
     DirectionCosines s;
     slipSense(dip, dipDirection, plunge, azimuth, codeText, dipSlip, strikeSlip, s);

@@ -50,10 +50,11 @@ GreatCirclePath greatCirclePath(const std::string& kind, int cx, int cy, float R
 
 // The arrow letter of a fault's slip-line symbol: N (normal), I (inverse), D (dextral), S (sinistral) or X
 // (no arrow), from the plane, the line (degrees) and the code text of the fault.
-std::string slipArrowLetter(float dip, float dipDirection, float plunge, float azimuth, const std::string& codeText);
+std::string slipArrowLetter(float dip, float dipDirection, float plunge, float azimuth,
+                            const std::string& codeText);
 
-// Trend in degrees (0-360) of the bar of a lineation symbol: the line's azimuth (type 200 on a plane dipping 5
-// degrees or more), otherwise the tangent of the movement plane's great circle at the pole (type 201).
+// Trend in degrees (0-360) of the bar of a lineation symbol: the line's azimuth (type 200 on a plane dipping
+// 5 degrees or more), otherwise the tangent of the movement plane's great circle at the pole (type 201).
 float lineationTrend(float dip, float dipDirection, float plunge, float azimuth, int plottingType, int cx,
                      int cy, float R, const NetView& view);
 

@@ -61,8 +61,9 @@ void twoRoses(const std::string& title1, const std::string& title2, const std::s
     printAt(10, 36, cp437("0°"));
     printAt(26, 3, cp437("90°"));
     rose(planes ? RoseKind::dipAngle : RoseKind::plunge, list, 20, 147, 230, 14);
-    const char* name = second == RoseKind::strike ? "Strike direction"
-                                                  : (second == RoseKind::dipDirection ? "Dip direction" : "Azimuth");
+    const char* name = second == RoseKind::strike
+                           ? "Strike direction"
+                           : (second == RoseKind::dipDirection ? "Dip direction" : "Azimuth");
     setColor(15, 0);
     printAt(6, 47, std::string("Rose of ") + name);
     printAt(8, 58, cp437("0°"));
@@ -145,10 +146,10 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     const std::string answer = weightingQuestion();
     if (answer.empty()) return;
     weighting = answer;
-    const std::string kind = menuKey({" Rose diagrams ", "  <A>: All together              ",
-                                      "  <P>: Roses of fracture planes  ", "  <S>: Roses of slickenlines     ",
-                                      "  <X>: Exit                      "},
-                                     8, 22, 36);
+    const std::string kind =
+        menuKey({" Rose diagrams ", "  <A>: All together              ", "  <P>: Roses of fracture planes  ",
+                 "  <S>: Roses of slickenlines     ", "  <X>: Exit                      "},
+                8, 22, 36);
     if (kind != "A" && kind != "P" && kind != "S") return;
 
     std::vector<int> counts;
@@ -186,7 +187,8 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
                                           "  <B>: Dip & Direction of planes "},
                                          10, 22, 36);
         if (type != "A" && type != "B") return;
-        twoRoses(title1, title2, weighting, true, type == "A" ? RoseKind::strike : RoseKind::dipDirection, planes);
+        twoRoses(title1, title2, weighting, true, type == "A" ? RoseKind::strike : RoseKind::dipDirection,
+                 planes);
     } else {
         if (lines.count() == 0) return;
         twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines);

@@ -147,9 +147,9 @@ void drawPicture(const Picture& p, Contours contours) {
             plotAxisSymbol("L", netX, netY, p.R, axes[k].plunge, axes[k].azimuth, 7 + k, 15);
         }
         regime = stressRegime(t.s1.plunge, t.s2.plunge, t.s3.plunge, t.R);
-        const float vertical = drawHorizontalStresses(netX, netY, p.R, t.s1.azimuth, t.s2.azimuth, t.s3.azimuth,
-                                                      regime.symbolS1, regime.symbolS2, regime.symbolS3, 10,
-                                                      regime.regimeIndex);
+        const float vertical =
+            drawHorizontalStresses(netX, netY, p.R, t.s1.azimuth, t.s2.azimuth, t.s3.azimuth, regime.symbolS1,
+                                   regime.symbolS2, regime.symbolS3, 10, regime.regimeIndex);
         drawStressInset(120, 93, 70, t.s1.azimuth, t.s2.azimuth, t.s3.azimuth, regime.symbolS1,
                         regime.symbolS2, regime.symbolS3, regime.regimeIndex, vertical);
     }
@@ -175,7 +175,8 @@ void drawPicture(const Picture& p, Contours contours) {
             printAt(19 + k, 1, "------------------");
             if (p.choice == 2)
                 printAt(20 + k, 9,
-                        numberItem(static_cast<float>(p.selectedCount)) + " of" + numberItem(static_cast<float>(p.nw)));
+                        numberItem(static_cast<float>(p.selectedCount)) + " of" +
+                            numberItem(static_cast<float>(p.nw)));
             else
                 printAt(20 + k, 11, numberItem(static_cast<float>(p.nw)));
         }
@@ -218,8 +219,9 @@ int indexColour(int index) {
     return index >= 0 && index <= 9 ? colours[index] : 15;
 }
 
-void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes, std::vector<int>& counts,
-                std::vector<bool>& shown, int& selectedCount, int& maxIndex, int& choice) {
+void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes,
+                std::vector<int>& counts, std::vector<bool>& shown, int& selectedCount, int& maxIndex,
+                int& choice) {
     std::vector<std::string> lines;
     int top = 7, rows = 3;
     if (choice == 4) {
@@ -281,8 +283,8 @@ void selectData(int n, const std::vector<float>& weights, const std::vector<int>
 
 std::string choosePlottingMode() {
     const std::vector<std::string> lines = {" Plotting mode in stereonet", " <G>: Great circles fault-slip",
-                                            " <P>: Poles fault-slip ", " <L>: Lineation-trend",
-                                            " <T>: Tangent-lineation", " <S>: Small fault-slip net"};
+                                            " <P>: Poles fault-slip ",     " <L>: Lineation-trend",
+                                            " <T>: Tangent-lineation",     " <S>: Small fault-slip net"};
     std::string chosen;
     int key = 0, highlight = 0, scroll = 0;
     menuBox(7, 0, 9, 20, 5, 33, lines, 5, menuModeHotKeys, chosen, key, highlight, scroll);
@@ -305,8 +307,8 @@ void waitAndLeaveGraphics() {
 }
 
 void showStereogram(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
-                    const StereogramTensor& tensor, int stressChoice, int lineChoice, const std::string& weighting,
-                    const std::string& rank) {
+                    const StereogramTensor& tensor, int stressChoice, int lineChoice,
+                    const std::string& weighting, const std::string& rank) {
     Picture p;
     p.title = title1 + " " + title2;
     p.data = &data;
@@ -337,8 +339,9 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
     for (;;) {
         const int key = keyNumberUpper(waitKey());
         if (key != 'K' || p.n == 0) break;
-        contours = contours == Contours::none ? Contours::poles
-                                              : (contours == Contours::poles ? Contours::lines : Contours::none);
+        contours = contours == Contours::none
+                       ? Contours::poles
+                       : (contours == Contours::poles ? Contours::lines : Contours::none);
         drawPicture(p, contours);
     }
     leaveGraphics();

@@ -8,13 +8,13 @@
 
 // Per datum, arrays indexed 1..n (element 0 unused); angles in degrees.
 struct StereogramData {
-    std::vector<int> dataType;            // 4 marks a joint (left out of the slip-deviation histogram)
+    std::vector<int> dataType; // 4 marks a joint (left out of the slip-deviation histogram)
     std::vector<float> planeDip, planeDipDirection;
     std::vector<float> linePlunge, lineAzimuth;
-    std::vector<int> typeCode;            // fracture code
-    std::vector<int> index;               // 0-9: data set, or the datum category of an optimisation
-    std::vector<float> alpha;             // slip deviation (only read with the histogram)
-    std::vector<float> weight;            // 0: not shown, not counted
+    std::vector<int> typeCode; // fracture code
+    std::vector<int> index;    // 0-9: data set, or the datum category of an optimisation
+    std::vector<float> alpha;  // slip deviation (only read with the histogram)
+    std::vector<float> weight; // 0: not shown, not counted
 };
 
 // The tensor of a caller that shows one: axes as lines, R and the mean slip deviation (degrees).
@@ -31,15 +31,16 @@ struct StereogramTensor {
 // circles. weighting "Y" shows "Weighed"; rank is the quality-rank text. Waits for a key; K draws (and
 // changes) the Kamb density contours, any other key returns to the text screen.
 void showStereogram(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
-                    const StereogramTensor& tensor, int stressChoice, int lineChoice, const std::string& weighting,
-                    const std::string& rank);
+                    const StereogramTensor& tensor, int stressChoice, int lineChoice,
+                    const std::string& weighting, const std::string& rank);
 
 // The data-selection dialogue on weights[1..n] and indexes[1..n]. choice 4 on entry offers the two-item
 // variant (ALL together / SELECT); on return choice is 1 (all in one colour, or all together), 2 (SELECT),
 // 3 (colour by index) or 27 (Esc). For choices 2 and 3 counts[0..maxIndex] are the data with weight not 0
 // per index and shown[0..maxIndex] false for the indexes answered "N"; selectedCount is the data shown.
-void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes, std::vector<int>& counts,
-                std::vector<bool>& shown, int& selectedCount, int& maxIndex, int& choice);
+void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes,
+                std::vector<int>& counts, std::vector<bool>& shown, int& selectedCount, int& maxIndex,
+                int& choice);
 
 // The plotting-mode menu: "G" great circles, "P" poles, "L" lineation trend, "T" tangent lineation, "S"
 // small net; "X" after Esc.

@@ -84,7 +84,7 @@ void stressArrow(int cx, int cy, float azimuth, float s, float A0, bool compress
     };
     const float side = 20.0f / std::cos(rad(40));
     const Step extension[7] = {{10, 90}, {35, 0}, {10, 90}, {side, -50}, {side, -130}, {10, 90}, {35, 180}};
-    const Step compressionSteps[7] = {{10, -90}, {35, 180}, {10, -90}, {side, 130},
+    const Step compressionSteps[7] = {{10, -90},  {35, 180}, {10, -90}, {side, 130},
                                       {side, 50}, {10, -90}, {35, 0}};
     const Step* steps = compression ? compressionSteps : extension;
     const float A1 = compression ? A0 + 35 * s + 20 * s * std::sin(rad(40)) : A0;
@@ -212,8 +212,10 @@ void plotSlipSymbol(int cx, int cy, float R, float dip, float dipDirection, floa
             J = -J;
         }
         const NetPixel T = pixelAlong(cx, cy, Rf + L, az);
-        const NetPixel A{F + pixelRound(J * std::sin(rad(az + 20))), G - pixelRound(J * std::cos(rad(az + 20)))};
-        const NetPixel B{F + pixelRound(J * std::sin(rad(az - 20))), G - pixelRound(J * std::cos(rad(az - 20)))};
+        const NetPixel A{F + pixelRound(J * std::sin(rad(az + 20))),
+                         G - pixelRound(J * std::cos(rad(az + 20)))};
+        const NetPixel B{F + pixelRound(J * std::sin(rad(az - 20))),
+                         G - pixelRound(J * std::cos(rad(az - 20)))};
         line(P, T, colour);
         line(A, T, colour);
         line(B, T, colour);
@@ -250,7 +252,8 @@ void plotTrendSymbol(int cx, int cy, float R, float dip, float dipDirection, flo
     const bool normal = code == 10 || code == 11 || code == 12;
     const bool inverse = code == -10 || code == -11 || code == -12;
     for (float turn : {20.0f, -20.0f}) {
-        const int bx = pixelRound(10 * std::sin(rad(o + turn))), by = pixelRound(10 * std::cos(rad(o + turn)));
+        const int bx = pixelRound(10 * std::sin(rad(o + turn))),
+                  by = pixelRound(10 * std::cos(rad(o + turn)));
         if (normal) line(NetPixel{u + bx, w - by}, P1, colour);
         if (inverse) line(NetPixel{u - bx, w + by}, P2, colour);
     }
@@ -276,8 +279,8 @@ float drawHorizontalStresses(int cx, int cy, float R, float azimuth1, float azim
     }
 }
 
-void drawStressInset(int x0, int y0, float radius, float azimuth1, float azimuth2, float azimuth3, float value1,
-                     float value2, float value3, int verticalAxis, float verticalValue) {
+void drawStressInset(int x0, int y0, float radius, float azimuth1, float azimuth2, float azimuth3,
+                     float value1, float value2, float value3, int verticalAxis, float verticalValue) {
     drawCircle(x0, y0, radius, 14);
     drawLine(x0 - radius - 5, y0, x0 - radius, y0, 14);
     drawLine(x0 + radius + 5, y0, x0 + radius, y0, 14);

@@ -47,5 +47,5 @@ float drawHorizontalStresses(int cx, int cy, float R, float azimuth1, float azim
 
 // The small map-view stress diagram (colour 14) centred on (x0, y0): circle, ticks, horizontal arrows and
 // the vertical axis as a disc (compression), an open circle (extension) or a dot.
-void drawStressInset(int x0, int y0, float radius, float azimuth1, float azimuth2, float azimuth3, float value1,
-                     float value2, float value3, int verticalAxis, float verticalValue);
+void drawStressInset(int x0, int y0, float radius, float azimuth1, float azimuth2, float azimuth3,
+                     float value1, float value2, float value3, int verticalAxis, float verticalValue);
