@@ -92,7 +92,8 @@ std::string textOverlay(const Framebuffer& fb, int width, int height, bool trueC
             const int column = std::min((c - 1) * width / graphicsTextColumns, width - 1);
             out += "\x1b[" + std::to_string(rows[r] + 1) + ";" + std::to_string(column + 1) + "H";
             int fg = -1, bg = -1;
-            for (int k = c; k <= graphicsTextColumns && fb.textAt(r, k).ch != 0 && column + (k - c) < width; ++k) {
+            for (int k = c; k <= graphicsTextColumns && fb.textAt(r, k).ch != 0 && column + (k - c) < width;
+                 ++k) {
                 const GraphicsTextCell& cell = fb.textAt(r, k);
                 if (cell.fg != fg) out += colourSequence(fg = cell.fg, false, trueColour);
                 if (cell.bg != bg) out += colourSequence(bg = cell.bg, true, trueColour);

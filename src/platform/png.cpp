@@ -70,4 +70,3 @@ bool readFramebufferPng(const std::string& path, Framebuffer& fb) {
     fb = read;
     return true;
 }
-

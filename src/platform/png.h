@@ -7,4 +7,3 @@
 bool writeFramebufferPng(const Framebuffer& fb, const std::string& path);
 // Reads such a PNG back into indexes (for tests); false when it is not one.
 bool readFramebufferPng(const std::string& path, Framebuffer& fb);
-
