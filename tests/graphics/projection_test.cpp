@@ -40,8 +40,8 @@ TEST(Projection, LinesLandAtTheIndependentRadiusInBothNetsAndHemispheres) {
                         symbolPixel("L", cx, cy, R, static_cast<float>(p), static_cast<float>(a), view);
                     const double r = expectedRadius(p, wulff);
                     const double az = (upper ? a + 180 : a) * pi / 180;
-                    SCOPED_TRACE(testing::Message() << "wulff " << wulff << " upper " << upper << " " << p << "/"
-                                                    << a);
+                    SCOPED_TRACE(testing::Message()
+                                 << "wulff " << wulff << " upper " << upper << " " << p << "/" << a);
                     expectPixel(got.x, cx, r * std::sin(az), "x");
                     expectPixel(-(got.y - cy), 0, r * std::cos(az), "y");
                 }
@@ -74,8 +74,8 @@ TEST(Projection, GreatCirclesThroughStrikePointsAndDipLine) {
     const Case cases[] = {{40, 130, false, false}, {40, 130, true, false}, {40, 130, false, true},
                           {75, 10, true, true},    {5, 250, false, false}, {89, 0, false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.dip << "/" << c.dipDirection << " wulff " << c.wulff << " upper "
-                                        << c.upper);
+        SCOPED_TRACE(testing::Message()
+                     << c.dip << "/" << c.dipDirection << " wulff " << c.wulff << " upper " << c.upper);
         const NetView view{c.wulff, c.upper};
         const GreatCirclePath path = greatCirclePath("P", cx, cy, R, c.dip, c.dipDirection, 5, view);
         ASSERT_FALSE(path.primitive);
@@ -96,7 +96,8 @@ TEST(Projection, GreatCirclesThroughStrikePointsAndDipLine) {
         const double r = expectedRadius(c.dip, c.wulff), a = (c.dipDirection + turn) * pi / 180;
         EXPECT_NEAR(middle.x, cx + r * std::sin(a), 1.0);
         EXPECT_NEAR(middle.y, cy - r * std::cos(a), 1.0);
-        // Every point lies on the plane: its direction is at right angles to the pole, within a pixel's worth.
+        // Every point lies on the plane: its direction is at right angles to the pole, within a pixel's
+        // worth.
         const double dd = c.dipDirection * pi / 180, dip = c.dip * pi / 180;
         const double nx = std::sin(dd) * std::sin(dip), ny = std::cos(dd) * std::sin(dip), nz = std::cos(dip);
         for (const NetPixel& p : path.points) {
@@ -131,13 +132,13 @@ TEST(Projection, SlipArrowLetters) {
         const char* letter;
     };
     const Case cases[] = {
-        {60, 90, 60, 90, "NX", "N"},   // pure dip slip, normal
-        {60, 90, 60, 90, "IX", "I"},   // the same line, inverse
-        // Steep N-S plane dipping east, line 5/N. Normal: the east (hanging-wall) block goes down the line, to
-        // the north, which seen from the west block is to the left: sinistral. Inverse: dextral.
+        {60, 90, 60, 90, "NX", "N"}, // pure dip slip, normal
+        {60, 90, 60, 90, "IX", "I"}, // the same line, inverse
+        // Steep N-S plane dipping east, line 5/N. Normal: the east (hanging-wall) block goes down the line,
+        // to the north, which seen from the west block is to the left: sinistral. Inverse: dextral.
         {89, 90, 5, 0, "ND", "S"},
         {89, 90, 5, 0, "IS", "D"},
-        {60, 90, 60, 90, "XX", "X"},   // unknown sense: no arrow
+        {60, 90, 60, 90, "XX", "X"}, // unknown sense: no arrow
     };
     for (const Case& c : cases)
         EXPECT_EQ(slipArrowLetter(c.dip, c.dipDirection, c.plunge, c.azimuth, c.code), c.letter)

@@ -39,7 +39,8 @@ class Plot : public InTempDir {
     static bool near(double x, double y, int colour, int slack = 1) {
         for (int dy = -slack; dy <= slack; ++dy)
             for (int dx = -slack; dx <= slack; ++dx) {
-                const int px = static_cast<int>(std::lround(x)) + dx, py = static_cast<int>(std::lround(y)) + dy;
+                const int px = static_cast<int>(std::lround(x)) + dx,
+                          py = static_cast<int>(std::lround(y)) + dy;
                 if (px >= 0 && py >= 0 && px < graphicsWidth && py < graphicsHeight &&
                     framebuffer().at(px, py) == colour)
                     return true;
@@ -111,10 +112,10 @@ TEST_F(Plot, SlipArrowsPointTheWayTheSenseSays) {
     const double e = 2 * 170 / R;
     const double r60 = schmidt(60), r5 = schmidt(5);
     const Case cases[] = {
-        {60, 90, 60, 90, 10, r60 + 19, 0, r60 - 19, 0},          // normal: away from the centre
-        {60, 90, 60, 90, -10, r60 - 19, 0, r60 + 19, 0},         // inverse: towards it
-        {89, 90, 5, 0, 11, r5 + 19, e, r5 + 19, -e},             // sinistral: outward half arrow clockwise side
-        {89, 90, 5, 0, -12, r5 + 19, -e, r5 + 19, e},            // dextral: the other side
+        {60, 90, 60, 90, 10, r60 + 19, 0, r60 - 19, 0},  // normal: away from the centre
+        {60, 90, 60, 90, -10, r60 - 19, 0, r60 + 19, 0}, // inverse: towards it
+        {89, 90, 5, 0, 11, r5 + 19, e, r5 + 19, -e},     // sinistral: outward half arrow clockwise side
+        {89, 90, 5, 0, -12, r5 + 19, -e, r5 + 19, e},    // dextral: the other side
     };
     for (const Case& c : cases) {
         clear();
@@ -143,9 +144,9 @@ TEST_F(Plot, PointSymbols) {
         bool centre;        // the centre pixel coloured
         size_t minimum;     // at least this many pixels
     };
-    const Case cases[] = {{0, 1.5, true, 5},    {1, 5.5, true, 70},  {2, 4.0, true, 17},  {3, 5.7, true, 17},
-                          {4, 5.5, false, 20},  {6, 5.7, false, 32}, {7, 7.5, true, 40},  {20, 0, true, 1},
-                          {21, 1.5, true, 5},   {30, 10.5, true, 300}};
+    const Case cases[] = {{0, 1.5, true, 5},   {1, 5.5, true, 70},   {2, 4.0, true, 17}, {3, 5.7, true, 17},
+                          {4, 5.5, false, 20}, {6, 5.7, false, 32},  {7, 7.5, true, 40}, {20, 0, true, 1},
+                          {21, 1.5, true, 5},  {30, 10.5, true, 300}};
     for (const Case& c : cases) {
         clear();
         plotAxisSymbol("L", cx, cy, R, 90, 0, c.code, 11);
