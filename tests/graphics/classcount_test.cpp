@@ -62,9 +62,9 @@ TEST(ClassCounts, RoseTypes) {
     EXPECT_FLOAT_EQ(strike[10], 12.5f);
     EXPECT_FLOAT_EQ(strike[28], 12.5f);
     const auto direction = rosePercentages(RoseKind::dipDirection, dips, directions, weights);
-    EXPECT_FLOAT_EQ(direction[1], 25);   // 360 -> 0
-    EXPECT_FLOAT_EQ(direction[28], 25);  // 270
-    EXPECT_FLOAT_EQ(direction[10], 50);  // 95
+    EXPECT_FLOAT_EQ(direction[1], 25);  // 360 -> 0
+    EXPECT_FLOAT_EQ(direction[28], 25); // 270
+    EXPECT_FLOAT_EQ(direction[10], 50); // 95
 }
 
 TEST(Kamb, FisherClusterPeaksAtItsMeanDirection) {
