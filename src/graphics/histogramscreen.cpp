@@ -11,12 +11,13 @@
 void drawHistogram(int n, const std::vector<float>& values, const std::vector<float>& weights, int kind) {
     std::vector<float> classes;
     classCounts(n, values, weights, 36, 5, classes);
-    float M = 0;
-    maxOfRange(classes, 1, 36, M);
-    if (!(M > 0)) return;
     for (int j = 14; j <= 36; ++j)
         classes[13] += classes[j];
-    // The scale follows the largest class before the merge, so the merged last class may run past the axis.
+    // The scale and the caption follow the largest of the thirteen bars drawn, the merged last class
+    // included, so that no bar runs past the axis over the net beside it.
+    float M = 0;
+    maxOfRange(classes, 1, 13, M);
+    if (!(M > 0)) return;
     const float s = 200 / M;
     const int x0 = 36, y0 = 435;
 
@@ -35,7 +36,7 @@ void drawHistogram(int n, const std::vector<float>& values, const std::vector<fl
     setColor(fg, bg);
 
     for (int j = 1; j <= 13; ++j) {
-        const float length = std::min(classes[j] * s, 1000.0f);
+        const float length = classes[j] * s;
         drawBox(x0, y0 - 10 * (j - 1), x0 + length, y0 - 10 * j, 14);
         if (classes[j] > 0) floodFill(x0 + length / 2, y0 - 10 * j + 5, 14, 14);
     }

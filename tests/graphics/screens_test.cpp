@@ -101,6 +101,20 @@ TEST_F(Screens, RegionStereogramWithTensorMatchesTheKeptPicture) {
     expectPicture(c.last, "region-tensor.png");
 }
 
+TEST_F(Screens, RegionPolesWithHistogramInTheUpperHemisphereMatchTheKeptPicture) {
+    const FaultDataList list = sampleList("REGION.DAT");
+    StereogramData d = stereogramDataOf(list);
+    for (int i = 1; i <= list.count(); ++i)
+        d.alpha[i] = static_cast<float>((i * 13) % 90);
+    shared().hemisphere = "UPPER";
+    shared().projection = "WULF";
+    Capture& c = useCapture("AP{Enter}");
+    showStereogram("REGION.DAT", "synthetic", d, list.count(), regionTensor(), 1, 2, "N", "B");
+    ASSERT_TRUE(c.captured);
+    EXPECT_EQ(graphicsTextRow(c.last, 4).substr(72, 7), "W UPPER");
+    expectPicture(c.last, "region-upper-histogram.png");
+}
+
 TEST_F(Screens, FourRosesMatchTheKeptPicture) {
     const FaultDataList list = sampleList("REGION.DAT");
     StereogramData d = stereogramDataOf(list);
