@@ -189,7 +189,8 @@ void drawPicture(const Picture& p, Contours contours) {
         printAt(12, 1, "    S1: " + formatOrientation(0, 0, t.s1.plunge, t.s1.azimuth, mode, 2));
         printAt(13, 1, "    S2: " + formatOrientation(0, 0, t.s2.plunge, t.s2.azimuth, mode, 2));
         printAt(14, 1, "    S3: " + formatOrientation(0, 0, t.s3.plunge, t.s3.azimuth, mode, 2));
-        printAt(15, 1, cp437(" R, a°:") + numberItem(t.R) + numberItem(roundTo(t.meanDeviation, 2)));
+        printAt(15, 1,
+                cp437(" R, a°:") + numberItem(roundTo(t.R, 2)) + numberItem(roundTo(t.meanDeviation, 2)));
         printAt(16, 1, " Rank : " + p.rank);
         // With the legend below, the regime goes beside the rank rather than over the legend's header.
         if (p.stressChoice == 2)

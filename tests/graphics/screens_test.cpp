@@ -164,7 +164,10 @@ TEST_F(Screens, NoDataShowsOnlyTheNetAndTheStressSymbols) {
     EXPECT_EQ(textAt(c.last, 5, 73, 6), "nt= 0 ");
     EXPECT_EQ(textAt(c.last, 4, 73, 7), "S LOWER");
     EXPECT_EQ(textAt(c.last, 3, 73, 7), "       "); // not weighed
-    EXPECT_EQ(textAt(c.last, 12, 1, 13), "    S1: 70/01");
+    EXPECT_EQ(textAt(c.last, 12, 1, 14), "    S1: 70/010");
+    EXPECT_EQ(textAt(c.last, 15, 1, 17), cp437(" R, a°: .4  7.25 "));
+    EXPECT_EQ(textAt(c.last, 16, 1, 9), " Rank : C");
+    EXPECT_EQ(textAt(c.last, 17, 2, 14), "Pure EXTENSIVE");
     EXPECT_EQ(graphicsTextRow(c.last, 17).find("Index"), std::string::npos); // no legend
     EXPECT_GT(colourInNet(c.last, 15), 100);                                 // the axis symbols
     EXPECT_FALSE(graphicsActive());
