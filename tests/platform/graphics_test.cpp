@@ -592,3 +592,29 @@ TEST_F(Graphics, BlockSymbolPicturesCarryTheirTextAsCharacters) {
     enterGraphics();
     EXPECT_EQ(graphicsTextRow(framebuffer(), 2), std::string(80, ' '));
 }
+
+TEST_F(Graphics, TextOfAPictureInASmallTerminalStaysInsideIt) {
+    setColor(15, 0);
+    for (int r = 1; r <= 30; ++r) {
+        locate(r, 60);
+        print("row text " + std::to_string(r));
+    }
+    for (auto [cols, rows] : {std::pair{20, 5}, std::pair{79, 23}, std::pair{1, 1}}) {
+        const std::string out = renderFramebufferForTerminal(framebuffer(), cols, rows, "symbols");
+        size_t at = 0;
+        int positions = 0;
+        while ((at = out.find("\x1b[", at)) != std::string::npos) {
+            at += 2;
+            int r = 0, c = 0;
+            if (std::sscanf(out.c_str() + at, "%d;%dH", &r, &c) == 2 &&
+                out.find('H', at) < out.find('m', at)) {
+                ++positions;
+                EXPECT_GE(r, 1);
+                EXPECT_LE(r, rows) << cols << "x" << rows;
+                EXPECT_GE(c, 1);
+                EXPECT_LE(c, cols) << cols << "x" << rows;
+            }
+        }
+        EXPECT_GT(positions, 0) << cols << "x" << rows;
+    }
+}
