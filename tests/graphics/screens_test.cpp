@@ -301,3 +301,21 @@ TEST_F(Screens, TwoRosesOfSlickenlines) {
     EXPECT_EQ(textAt(c.last, 6, 47, 15), "Rose of Azimuth");
     expectPicture(c.last, "region-line-roses.png");
 }
+
+TEST_F(Screens, EverySampleInEveryModeCountsWhatItDraws) {
+    for (const char* file : {"DIGNE.DAT", "CASTEL.DAT", "QUAKES.DAT"}) {
+        const FaultDataList list = sampleList(file);
+        const StereogramData d = stereogramDataOf(list);
+        int weighted = 0;
+        for (int i = 1; i <= list.count(); ++i)
+            weighted += list[i].weight != 0;
+        for (const char* mode : {"G", "P", "L", "T", "S"}) {
+            Capture& c = useCapture(std::string("A") + mode + "x");
+            showStereogram(file, "", d, list.count(), StereogramTensor{}, 3, 1, "Y", "");
+            ASSERT_TRUE(c.captured) << file << " " << mode;
+            const std::string expected = "nt= " + std::to_string(weighted) + " ";
+            EXPECT_EQ(textAt(c.last, 5, 73, static_cast<int>(expected.size())), expected)
+                << file << " " << mode;
+        }
+    }
+}
