@@ -31,7 +31,8 @@ void drawRegion(const FaultDataList& list) {
     drawNet(410, 252, 160, 0);
     for (int i = 1; i <= list.count(); ++i) {
         const FaultDatum& d = list[i];
-        plotDatum(d.planeDip, d.planeDipDirection, d.linePlunge, d.lineAzimuth, d.typeCode, 410, 252, 160, 14, 3);
+        plotDatum(d.planeDip, d.planeDipDirection, d.linePlunge, d.lineAzimuth, d.typeCode, 410, 252, 160, 14,
+                  3);
     }
     locate(2, 27);
     print("REGION.DAT stereogram of 500 data");
