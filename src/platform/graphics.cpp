@@ -1,4 +1,4 @@
-// The graphics screen: the framebuffer, its drawing primitives, its PNG file and its terminal rendering.
+// The graphics screen: the framebuffer and its drawing primitives.
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -10,15 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include <chafa.h>
-#include <png.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "platform/console.h"
-#include "platform/files.h"
-
-extern char** environ;
 
 namespace {
 bool active = false;
@@ -222,24 +214,6 @@ std::vector<uint32_t>& fillMarks(uint32_t& stamp) {
     return marks;
 }
 
-// The cell size in pixels of the terminal on stdout, when it tells; a common size otherwise.
-void terminalCellSize(int& width, int& height) {
-    width = 10;
-    height = 20;
-    struct winsize ws {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 && ws.ws_xpixel > 0 &&
-        ws.ws_ypixel > 0) {
-        width = std::max(1, ws.ws_xpixel / ws.ws_col);
-        height = std::max(1, ws.ws_ypixel / ws.ws_row);
-    }
-}
-
-bool hasEnv(char** envp, const char* name) {
-    const size_t n = std::strlen(name);
-    for (char** e = envp; e && *e; ++e)
-        if (std::strncmp(*e, name, n) == 0 && (*e)[n] == '=') return true;
-    return false;
-}
 } // namespace
 
 const std::array<Rgb, 16>& vgaPalette() {
@@ -272,6 +246,7 @@ bool graphicsActive() {
 
 void enterGraphics() {
     framebuffer().pixels.fill(0);
+    framebuffer().text.fill(GraphicsTextCell{});
     active = true;
     setGraphicsTextMode(true);
 }
@@ -412,152 +387,15 @@ void drawTextCell(int row, int column, unsigned char ch, int fg, int bg) {
     for (int r = 0; r < 16; ++r)
         for (int c = 0; c < 8; ++c)
             px[static_cast<size_t>((y0 + r) * graphicsWidth + x0 + c)] = (glyph[r] & (0x80 >> c)) ? f : b;
+    framebuffer().text[static_cast<size_t>((row - 1) * graphicsTextColumns + column - 1)] =
+        GraphicsTextCell{ch, f, b};
     markChanged();
 }
 
-bool writeFramebufferPng(const Framebuffer& fb, const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = graphicsWidth;
-    image.height = graphicsHeight;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    uint8_t colourMap[16 * 3];
-    for (int i = 0; i < 16; ++i) {
-        colourMap[3 * i] = vgaPalette()[i].r;
-        colourMap[3 * i + 1] = vgaPalette()[i].g;
-        colourMap[3 * i + 2] = vgaPalette()[i].b;
-    }
-    // The picture is written whole to a temporary file that then replaces the old one.
-    const std::string target = resolveFileName(path);
-    const std::string temporary = target + ".tmp";
-    const int ok =
-        png_image_write_to_file(&image, temporary.c_str(), 0, fb.pixels.data(), graphicsWidth, colourMap);
-    png_image_free(&image);
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool readFramebufferPng(const std::string& path, Framebuffer& fb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    const std::string source = resolveFileName(path);
-    if (!png_image_begin_read_from_file(&image, source.c_str())) {
-        png_image_free(&image);
-        return false;
-    }
-    if (image.width != graphicsWidth || image.height != graphicsHeight ||
-        !(image.format & PNG_FORMAT_FLAG_COLORMAP)) {
-        png_image_free(&image);
-        return false;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(static_cast<size_t>(graphicsWidth) * graphicsHeight * 3);
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    // Colours are matched to the palette, so a palette in another order still reads back as the same indexes.
-    Framebuffer read;
-    for (size_t i = 0; i < read.pixels.size(); ++i) {
-        const uint8_t* p = &rgb[3 * i];
-        int index = -1;
-        for (int c = 0; c < 16 && index < 0; ++c)
-            if (vgaPalette()[c].r == p[0] && vgaPalette()[c].g == p[1] && vgaPalette()[c].b == p[2])
-                index = c;
-        if (index < 0) return false;
-        read.pixels[i] = static_cast<uint8_t>(index);
-    }
-    fb = read;
-    return true;
-}
-
-std::string renderFramebufferForTerminal(const Framebuffer& fb, int cols, int rows,
-                                         const std::string& protocol) {
-    if (cols < 1 || rows < 1) return "";
-    std::vector<uint8_t> rgba(static_cast<size_t>(graphicsWidth) * graphicsHeight * 4);
-    for (size_t i = 0; i < fb.pixels.size(); ++i) {
-        const Rgb& c = vgaPalette()[fb.pixels[i] & 15];
-        rgba[4 * i] = c.r;
-        rgba[4 * i + 1] = c.g;
-        rgba[4 * i + 2] = c.b;
-        rgba[4 * i + 3] = 255;
-    }
-    ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-    if (protocol == "sixels")
-        pixelMode = CHAFA_PIXEL_MODE_SIXELS;
-    else if (protocol == "kitty")
-        pixelMode = CHAFA_PIXEL_MODE_KITTY;
-    else if (protocol == "iterm2")
-        pixelMode = CHAFA_PIXEL_MODE_ITERM2;
-
-    int cellWidth, cellHeight;
-    terminalCellSize(cellWidth, cellHeight);
-    // The largest picture of the screen's shape that fits the cells.
-    int width = cols, height = rows;
-    chafa_calc_canvas_geometry(graphicsWidth, graphicsHeight, &width, &height,
-                               static_cast<float>(cellWidth) / static_cast<float>(cellHeight), TRUE, FALSE);
-    width = std::clamp(width, 1, cols);
-    height = std::clamp(height, 1, rows);
-
-    ChafaTermDb* db = chafa_term_db_get_default();
-    ChafaTermInfo* detected = chafa_term_db_detect(db, environ);
-    ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, width, height);
-    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-    chafa_canvas_config_set_pixel_mode(config, pixelMode);
-    ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
-    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        if (!chafa_term_info_have_seq(detected, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT))
-            canvasMode = chafa_term_info_have_seq(detected, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)
-                             ? CHAFA_CANVAS_MODE_INDEXED_256
-                             : CHAFA_CANVAS_MODE_INDEXED_16;
-        ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(
-            symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-        chafa_canvas_config_set_symbol_map(config, symbols);
-        chafa_symbol_map_unref(symbols);
-    }
-    chafa_canvas_config_set_canvas_mode(config, canvasMode);
-    ChafaCanvas* canvas = chafa_canvas_new(config);
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), graphicsWidth,
-                                 graphicsHeight, graphicsWidth * 4);
-    // A protocol asked for by name is written even when the database does not list it for this terminal.
-    ChafaTermInfo* info = chafa_term_info_copy(detected);
-    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
-    chafa_term_info_supplement(info, fallback);
-    chafa_term_info_unref(fallback);
-    GString* printed = chafa_canvas_print(canvas, info);
-    std::string out(printed->str, printed->len);
-    g_string_free(printed, TRUE);
-    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) out += "\x1b[0m";
-    chafa_term_info_unref(info);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
-    chafa_term_info_unref(detected);
+std::string graphicsTextRow(const Framebuffer& fb, int row) {
+    std::string out(graphicsTextColumns, ' ');
+    if (row < 1 || row > graphicsTextRows) return out;
+    for (int c = 1; c <= graphicsTextColumns; ++c)
+        if (fb.textAt(row, c).ch != 0) out[c - 1] = static_cast<char>(fb.textAt(row, c).ch);
     return out;
-}
-
-std::string detectGraphicsProtocol(char** envp) {
-    // tmux passes pixel protocols on only when configured to; its panes always show symbols.
-    if (hasEnv(envp, "TMUX")) return "symbols";
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-    std::string protocol = "symbols";
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-        protocol = "kitty";
-    else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-        protocol = "sixels";
-    else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-        protocol = "iterm2";
-    chafa_term_info_unref(info);
-    return protocol;
-}
-
-std::string detectGraphicsProtocol() {
-    return detectGraphicsProtocol(environ);
 }

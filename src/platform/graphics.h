@@ -10,10 +10,27 @@ constexpr int graphicsWidth = 640;
 constexpr int graphicsHeight = 480;
 constexpr int graphicsTextRows = 30;
 
+constexpr int graphicsTextColumns = graphicsWidth / 8;
+
+// One character written on the text grid of the graphics screen (ch 0: no text in that cell).
+struct GraphicsTextCell {
+    unsigned char ch = 0;
+    uint8_t fg = 0, bg = 0;
+};
+
 struct Framebuffer {
     std::array<uint8_t, graphicsWidth * graphicsHeight> pixels{}; // colour index 0-15
+    // The characters printed on the 80 x 30 text grid, kept beside their pixels so a terminal that shows the
+    // picture in block symbols can write them as real characters.
+    std::array<GraphicsTextCell, graphicsTextRows * graphicsTextColumns> text{};
     uint8_t at(int x, int y) const { return pixels[y * graphicsWidth + x]; }
+    // Text cell of row 1-30, column 1-80.
+    const GraphicsTextCell& textAt(int row, int column) const {
+        return text[(row - 1) * graphicsTextColumns + column - 1];
+    }
 };
+// The characters of one text row (1-30) of the graphics screen, blanks where nothing was printed.
+std::string graphicsTextRow(const Framebuffer& fb, int row);
 
 struct Rgb {
     uint8_t r, g, b;
@@ -48,18 +65,5 @@ void drawTextCell(int row, int column, unsigned char ch, int fg, int bg);
 // The 8 x 16 glyph bitmap of a CP437 character: 16 rows, bit 7 the leftmost pixel.
 const std::array<uint8_t, 16>& glyphBitmap(unsigned char ch);
 
-// PNG of the framebuffer, 640 x 480, palette image with the VGA colours. Returns false on a write failure.
-bool writeFramebufferPng(const Framebuffer& fb, const std::string& path);
-// Reads such a PNG back into indexes (for tests); false when it is not one.
-bool readFramebufferPng(const std::string& path, Framebuffer& fb);
-
-// The framebuffer as terminal output through libchafa, scaled to cols x rows character cells.
-// protocol: "symbols", "sixels", "kitty" or "iterm2".
-std::string renderFramebufferForTerminal(const Framebuffer& fb, int cols, int rows,
-                                         const std::string& protocol);
-
-// The pixel protocol the terminal speaks, from chafa's terminal database: "sixels", "kitty", "iterm2" or
-// "symbols" (always symbols inside tmux).
-std::string detectGraphicsProtocol();
-// The same for a given environment (NAME=value entries, null-terminated).
-std::string detectGraphicsProtocol(char** envp);
+#include "platform/graphicsterminal.h"
+#include "platform/png.h"

@@ -175,6 +175,9 @@ struct TerminalBackend : ConsoleBackend {
             switch (ch) {
             case KEY_RESIZE:
                 if (!inGraphics) present(last);
+                // A picture is drawn again at the new size; the terminal may have dropped or moved it. Curses
+                // repaints its own blank screen first, so its next key read leaves the picture alone.
+                if (inGraphics && erase() == OK && refresh() == OK) presentGraphics(framebuffer());
                 return "";
             case KEY_HOME:
                 return extendedKey(71);

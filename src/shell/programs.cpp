@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "geometry/common.h"
+#include "graphics/rosescreen.h"
+#include "graphics/stereogramscreen.h"
 #include "optimisation/shearscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -125,6 +127,19 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
             rotationProgram(fileName, list);
             restoreScreen("PictureN.pic");
             break;
+        case 'E': {
+            const std::string weighting = weightingQuestion();
+            showStereogram(fileName, areaName, stereogramDataOf(list), list.count(), StereogramTensor{}, 3, 1,
+                           weighting, "");
+            restoreScreen("PictureN.pic");
+            break;
+        }
+        case 'F': {
+            std::string weighting = settings.weighting;
+            showRoseDiagrams(fileName, areaName, stereogramDataOf(list), list.count(), weighting);
+            restoreScreen("PictureN.pic");
+            break;
+        }
         case 'Y':
             settingsDialog(false);
             restoreScreen("PictureN.pic");

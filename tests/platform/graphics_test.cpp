@@ -561,3 +561,60 @@ TEST(GraphicsProtocol, ChosenFromTheTerminalDatabaseAndSymbolsUnderTmux) {
         EXPECT_EQ(detectGraphicsProtocol(envp.data()), c.protocol) << strings.front();
     }
 }
+
+TEST_F(Graphics, BlockSymbolPicturesCarryTheirTextAsCharacters) {
+    drawCircle(320, 240, 200, 14);
+    setColor(15, 0);
+    locate(2, 27);
+    print("REGION.DAT");
+    locate(16, 1);
+    print(" Rank : B");
+    locate(17, 2);
+    print("   Index   N data");
+    const std::string out = renderFramebufferForTerminal(framebuffer(), 80, 24, "symbols");
+    // Each run of text is written whole at its cell: row 2 of 30 is terminal row 1; rows 16 and 17 would
+    // share terminal row 13 of 24, so the second goes one row down.
+    auto runAt = [&](const std::string& cup, const std::string& text) {
+        const size_t at = out.find(cup);
+        if (at == std::string::npos) return false;
+        const size_t found = out.find(text, at);
+        return found != std::string::npos && found - at < 60;
+    };
+    EXPECT_TRUE(runAt("\x1b[1;27H", "REGION.DAT"));
+    EXPECT_TRUE(runAt("\x1b[13;1H", " Rank : B"));
+    EXPECT_TRUE(runAt("\x1b[14;2H", "   Index   N data"));
+    EXPECT_EQ(out.back(), 'm'); // ends with the colour reset, no line feed that would scroll
+    // Pixel protocols show the glyphs themselves.
+    EXPECT_EQ(renderFramebufferForTerminal(framebuffer(), 80, 24, "sixels").find("REGION.DAT"),
+              std::string::npos);
+    // Leaving the graphics screen forgets the text.
+    leaveGraphics();
+    enterGraphics();
+    EXPECT_EQ(graphicsTextRow(framebuffer(), 2), std::string(80, ' '));
+}
+
+TEST_F(Graphics, TextOfAPictureInASmallTerminalStaysInsideIt) {
+    setColor(15, 0);
+    for (int r = 1; r <= 30; ++r) {
+        locate(r, 60);
+        print("row text " + std::to_string(r));
+    }
+    for (auto [cols, rows] : {std::pair{20, 5}, std::pair{79, 23}, std::pair{1, 1}}) {
+        const std::string out = renderFramebufferForTerminal(framebuffer(), cols, rows, "symbols");
+        size_t at = 0;
+        int positions = 0;
+        while ((at = out.find("\x1b[", at)) != std::string::npos) {
+            at += 2;
+            int r = 0, c = 0;
+            if (std::sscanf(out.c_str() + at, "%d;%dH", &r, &c) == 2 &&
+                out.find('H', at) < out.find('m', at)) {
+                ++positions;
+                EXPECT_GE(r, 1);
+                EXPECT_LE(r, rows) << cols << "x" << rows;
+                EXPECT_GE(c, 1);
+                EXPECT_LE(c, cols) << cols << "x" << rows;
+            }
+        }
+        EXPECT_GT(positions, 0) << cols << "x" << rows;
+    }
+}

@@ -1,4 +1,5 @@
 // The "Available Programmes" menu: its frame, the initial data count from the tensor list, and its keys.
+#include "platform/graphics.h"
 #include "results/tensorlist.h"
 #include "shell/programs.h"
 #include "support/fixtures.h"
@@ -100,4 +101,33 @@ TEST_F(Programmes, RotationAndExportOpenFromTheirLetters) {
         availableProgrammes(name, list, area);
         EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
     }
+}
+
+TEST_F(Programmes, StereogramsAndRosesStartOnTheListAndComeBack) {
+    storeTensor(30);
+    for (int i = 1; i <= 12; ++i) {
+        list[i].planeDip = 50;
+        list[i].planeDipDirection = 30.0f * i;
+        list[i].weight = 1;
+        list[i].dataSet = 1;
+    }
+    // Counts the distinct graphics screens a key was read on.
+    struct Watch : HeadlessBackend {
+        int screens = 0;
+        bool in = false;
+        std::string pollKey(int wait) override {
+            if (graphicsActive() && !in) ++screens;
+            in = graphicsActive();
+            return HeadlessBackend::pollKey(wait);
+        }
+    } watch;
+    for (auto& k : parseKeyScript("EYAGxFNAAx{Esc}"))
+        watch.keys.push_back(k);
+    setConsoleBackend(&watch);
+    // E: weighting Y, all data, great circles, then a key leaves the plot; F: weighting N, four roses.
+    availableProgrammes(name, list, area);
+    useHeadless(); // the watch ends with this test
+    EXPECT_EQ(watch.screens, 2);
+    EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
+    EXPECT_FALSE(graphicsActive());
 }

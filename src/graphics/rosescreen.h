@@ -1,0 +1,19 @@
+#pragma once
+// Rose diagrams (circular histograms) of the planes and slip lines of a data set.
+#include <string>
+#include <vector>
+
+#include "graphics/stereogramscreen.h"
+
+// One rose centred on (x0, y0), radius R pixels, from percentages[1..k] of classes `width` degrees wide; the
+// largest class reaches R. style "P": quarter rose of angles below the horizontal (0 to the right, 90 down);
+// any other style a full rose of azimuths (north up, east right). Frame and ticks in colour 15, the inside
+// filled with backgroundColour, the classes as sectors in sectorColour.
+void drawRose(int x0, int y0, float R, int k, float width, const std::vector<float>& percentages,
+              const std::string& style, int backgroundColour, int sectorColour);
+
+// The rose-diagram program on data[1..n] (planes, lines, weights and indexes are read): the weighting
+// question (its answer "Y" or "N" goes into weighting), the rose menu, the data selection and the roses.
+// Beeps when n is 0.
+void showRoseDiagrams(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
+                      std::string& weighting);

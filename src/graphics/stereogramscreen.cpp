@@ -1,0 +1,375 @@
+#include "graphics/stereogramscreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/faultdata.h"
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "graphics/histogramscreen.h"
+#include "graphics/kamb.h"
+#include "graphics/projection.h"
+#include "graphics/stereoplot.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
+#include "results/regime.h"
+#include "ui/keywait.h"
+#include "ui/menubox.h"
+
+namespace {
+constexpr int netX = 410, netY = 252;
+
+int at(const std::vector<int>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0;
+}
+float at(const std::vector<float>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f;
+}
+
+void printAt(int row, int column, const std::string& text) {
+    locate(row, column);
+    print(text);
+}
+
+// What the K key shows: nothing, the density of the poles of the planes, or that of the lines.
+enum class Contours { none, poles, lines };
+
+struct Picture {
+    std::string title;
+    const StereogramData* data = nullptr;
+    int n = 0, nw = 0, choice = 1, maxIndex = -1, selectedCount = 0, plottingType = 0;
+    std::vector<int> counts;
+    std::vector<bool> shown;
+    std::string mode;
+    float R = 160;
+    StereogramTensor tensor;
+    int stressChoice = 3;
+    std::string weighting, rank;
+};
+
+bool isShown(const Picture& p, int i) {
+    if (at(p.data->weight, i) == 0) return false;
+    if (p.choice != 2) return true;
+    const int index = at(p.data->index, i);
+    return index >= 0 && index < static_cast<int>(p.shown.size()) && p.shown[index];
+}
+
+void drawContours(const Picture& p, Contours contours) {
+    const NetView view = netViewOf(shared().projection, shared().hemisphere);
+    std::vector<Axis3> axes;
+    for (int i = 1; i <= p.n; ++i) {
+        if (!isShown(p, i)) continue;
+        if (contours == Contours::poles) {
+            const float dip = at(p.data->planeDip, i), dd = at(p.data->planeDipDirection, i);
+            if (dip == 0 && dd == 0) continue;
+            axes.push_back(axisOfLine(90 - dip, dd + 180));
+        } else {
+            const float pl = at(p.data->linePlunge, i), az = at(p.data->lineAzimuth, i);
+            if (pl == 0 && az == 0) continue;
+            axes.push_back(axisOfLine(pl, az));
+        }
+    }
+    static const int levelColours[] = {9, 10, 12, 13, 11};
+    if (!axes.empty()) {
+        const KambGrid grid = kambGrid(axes, netX, netY, p.R, view, 4);
+        const int r = static_cast<int>(p.R);
+        std::vector<int> bands(static_cast<size_t>(2 * r + 2) * (2 * r + 2), -1);
+        auto band = [&](int x, int y) -> int& {
+            return bands[static_cast<size_t>(y - netY + r) * (2 * r + 2) + (x - netX + r)];
+        };
+        for (int y = netY - r; y <= netY + r; ++y)
+            for (int x = netX - r; x <= netX + r; ++x) {
+                const double dx = x - netX, dy = y - netY;
+                if (dx * dx + dy * dy > (p.R - 1) * (p.R - 1)) continue;
+                const double s = grid.at(x, y);
+                if (std::isfinite(s)) band(x, y) = kambBand(s);
+            }
+        // A contour runs where the band changes between a pixel and its right or lower neighbour.
+        for (int y = netY - r; y < netY + r; ++y)
+            for (int x = netX - r; x < netX + r; ++x) {
+                const int b = band(x, y);
+                if (b < 0) continue;
+                const int right = band(x + 1, y), below = band(x, y + 1);
+                int top = -1;
+                if (right >= 0 && right != b) top = std::max(b, right);
+                if (below >= 0 && below != b) top = std::max(top, std::max(b, below));
+                if (top >= 1) plotPoint(x, y, levelColours[std::min(top, 5) - 1]);
+            }
+    }
+    setColor(15, 0);
+    printAt(27, 62, contours == Contours::poles ? "Kamb: poles" : "Kamb: lines");
+    printAt(28, 62, "2,4,6.. sigma (K)");
+    printAt(29, 62, "n=" + numberItem(static_cast<float>(axes.size())));
+}
+
+void drawPicture(const Picture& p, Contours contours) {
+    const StereogramData& d = *p.data;
+    enterGraphics();
+    setColor(15, 0);
+    printAt(2, 27, p.title.substr(0, 54));
+    const Settings& s = shared();
+    printAt(4, 73, s.projection.substr(0, 1) + " " + s.hemisphere);
+    drawNet(netX, netY, p.R, 0);
+    if (p.weighting == "Y") printAt(3, 73, "Weighed");
+
+    int drawn = 0;
+    auto draw = [&](int i, int colour) {
+        printAt(5, 74, "n=" + numberItem(static_cast<float>(i)));
+        plotDatum(at(d.planeDip, i), at(d.planeDipDirection, i), at(d.linePlunge, i), at(d.lineAzimuth, i),
+                  at(d.typeCode, i), netX, netY, p.R, colour, p.plottingType);
+        ++drawn;
+    };
+    if (p.choice == 2) {
+        for (int index = 0; index <= p.maxIndex; ++index) {
+            if (!p.shown[index]) continue;
+            for (int i = 1; i <= p.n; ++i)
+                if (at(d.index, i) == index && at(d.weight, i) != 0) draw(i, indexColour(index));
+        }
+    } else {
+        for (int i = 1; i <= p.n; ++i)
+            if (at(d.weight, i) != 0) draw(i, p.choice == 3 ? indexColour(at(d.index, i)) : 14);
+    }
+    printAt(5, 73, "nt=   ");
+    printAt(5, 76, numberItem(static_cast<float>(drawn)));
+
+    if (contours != Contours::none) drawContours(p, contours);
+
+    const bool withTensor = p.stressChoice == 1 || p.stressChoice == 2;
+    StressRegime regime;
+    if (withTensor) {
+        const StereogramTensor& t = p.tensor;
+        const AxisOrientation axes[3] = {t.s1, t.s2, t.s3};
+        for (int k = 0; k < 3; ++k) {
+            plotAxisSymbol("L", netX, netY, p.R, axes[k].plunge, axes[k].azimuth, 30, 0);
+            plotAxisSymbol("L", netX, netY, p.R, axes[k].plunge, axes[k].azimuth, 7 + k, 15);
+        }
+        regime = stressRegime(t.s1.plunge, t.s2.plunge, t.s3.plunge, t.R);
+        const float vertical =
+            drawHorizontalStresses(netX, netY, p.R, t.s1.azimuth, t.s2.azimuth, t.s3.azimuth, regime.symbolS1,
+                                   regime.symbolS2, regime.symbolS3, 10, regime.regimeIndex);
+        drawStressInset(120, 93, 70, t.s1.azimuth, t.s2.azimuth, t.s3.azimuth, regime.symbolS1,
+                        regime.symbolS2, regime.symbolS3, regime.regimeIndex, vertical);
+    }
+
+    if (p.n > 0 && (p.stressChoice == 2 || p.stressChoice == 3)) {
+        setColor(15, 0);
+        if (p.choice == 1) {
+            printAt(17, 2, "  Index   N data");
+            printAt(18, 1, " ------------------");
+            printAt(19, 8, "All " + numberItem(static_cast<float>(p.nw)));
+            plotAxisSymbol("L", 23, 294, p.R, 90, 0, 1, 14);
+        } else {
+            printAt(17, 2, "   Index   N data");
+            printAt(18, 1, "------------------");
+            int k = 0;
+            for (int index = 0; index <= p.maxIndex; ++index) {
+                if (!p.shown[index] || p.counts[index] <= 0) continue;
+                printAt(19 + k, 6, numberItem(static_cast<float>(index)));
+                printAt(19 + k, 11, numberItem(static_cast<float>(p.counts[index])));
+                plotAxisSymbol("L", 23, 294 + 16 * k, p.R, 90, 0, 1, indexColour(index));
+                ++k;
+            }
+            printAt(19 + k, 1, "------------------");
+            if (p.choice == 2)
+                printAt(20 + k, 9,
+                        numberItem(static_cast<float>(p.selectedCount)) + " of" +
+                            numberItem(static_cast<float>(p.nw)));
+            else
+                printAt(20 + k, 11, numberItem(static_cast<float>(p.nw)));
+        }
+    }
+
+    if (withTensor) {
+        const StereogramTensor& t = p.tensor;
+        const float mode = s.outputMode;
+        setColor(15, 0);
+        printAt(12, 1, "    S1: " + formatOrientation(0, 0, t.s1.plunge, t.s1.azimuth, mode, 2));
+        printAt(13, 1, "    S2: " + formatOrientation(0, 0, t.s2.plunge, t.s2.azimuth, mode, 2));
+        printAt(14, 1, "    S3: " + formatOrientation(0, 0, t.s3.plunge, t.s3.azimuth, mode, 2));
+        printAt(15, 1,
+                cp437(" R, a°:") + numberItem(roundTo(t.R, 2)) + numberItem(roundTo(t.meanDeviation, 2)));
+        printAt(16, 1, " Rank : " + p.rank);
+        // With the legend below, the regime goes beside the rank rather than over the legend's header.
+        if (p.stressChoice == 2)
+            print(" " + regime.regimeText);
+        else
+            printAt(17, 2, regime.regimeText);
+        plotAxisSymbol("L", 15, 182, p.R, 90, 0, 7, 15);
+        plotAxisSymbol("L", 15, 198, p.R, 90, 0, 8, 15);
+        plotAxisSymbol("L", 15, 214, p.R, 90, 0, 9, 15);
+    }
+
+    if (p.stressChoice == 1 && p.n > 0) {
+        std::vector<float> values(1), weights(1);
+        for (int i = 1; i <= p.n; ++i) {
+            if (at(d.dataType, i) == 4) continue;
+            if (p.choice == 2 && !isShown(p, i)) continue;
+            values.push_back(at(d.alpha, i));
+            weights.push_back(at(d.weight, i));
+        }
+        drawHistogram(static_cast<int>(values.size()) - 1, values, weights, 1);
+    }
+}
+} // namespace
+
+int indexColour(int index) {
+    static const int colours[10] = {15, 10, 9, 13, 12, 11, 14, 1, 4, 5};
+    return index >= 0 && index <= 9 ? colours[index] : 15;
+}
+
+void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes,
+                std::vector<int>& counts, std::vector<bool>& shown, int& selectedCount, int& maxIndex,
+                int& choice) {
+    std::vector<std::string> lines;
+    int top = 7, rows = 3;
+    if (choice == 4) {
+        lines = {" Data selection ", " <A>: ALL data together         ", " <S>: SELECT indexes            "};
+        top = 8;
+        rows = 2;
+    } else {
+        lines = {" Data selection ", " <A>: ALL data in same color    ", " <S>: SELECT indexes            ",
+                 " <C>: COLOR in function of index"};
+    }
+    std::string chosen;
+    int key = 0, highlight = 0, scroll = 0;
+    menuBox(3, 0, top, 16, rows, 34, lines, rows, menuModeHotKeys, chosen, key, highlight, scroll);
+    choice = key;
+    if (choice == 2 || choice == 3) {
+        maxIndex = 0;
+        for (int i = 1; i <= n; ++i)
+            maxIndex = std::max(maxIndex, at(indexes, i));
+        counts.assign(static_cast<size_t>(maxIndex) + 1, 0);
+        shown.assign(static_cast<size_t>(maxIndex) + 1, true);
+        for (int i = 1; i <= n; ++i) {
+            const int index = at(indexes, i);
+            if (at(weights, i) != 0 && index >= 0) ++counts[index];
+        }
+    }
+    if (choice == 2) {
+        setColor(0, 3);
+        std::string dashes;
+        for (int i = 0; i < 80; ++i)
+            dashes += cp437("─");
+        printClipped(16, 1, dashes, 0, 3);
+        printClipped(24, 1, dashes, 0, 3);
+        setScrollWindow(17, 23);
+        clearScreen();
+        selectedCount = 0;
+        for (int index = 0; index <= maxIndex; ++index) {
+            locate(cursorRow(), 10);
+            print("Index" + numberItem(static_cast<float>(index)));
+            locate(cursorRow(), 20);
+            print("Number of data =" + numberItem(static_cast<float>(counts[index])));
+            if (counts[index] != 0) {
+                locate(cursorRow(), 40);
+                print("   Display them <Y/N> : (Y) ");
+                std::string yes = "Y", no = "N", none3, none4;
+                const std::string answer = waitForChoice(yes, no, none3, none4);
+                print(answer);
+                if (answer == "N") shown[index] = false;
+            }
+            if (shown[index]) selectedCount += counts[index];
+            print("", true);
+        }
+        resetScrollWindow();
+    } else if (choice == 1 || choice == 3) {
+        selectedCount = 0;
+        for (int i = 1; i <= n; ++i)
+            if (at(weights, i) != 0) ++selectedCount;
+    }
+}
+
+std::string choosePlottingMode() {
+    const std::vector<std::string> lines = {" Plotting mode in stereonet", " <G>: Great circles fault-slip",
+                                            " <P>: Poles fault-slip ",     " <L>: Lineation-trend",
+                                            " <T>: Tangent-lineation",     " <S>: Small fault-slip net"};
+    std::string chosen;
+    int key = 0, highlight = 0, scroll = 0;
+    menuBox(7, 0, 9, 20, 5, 33, lines, 5, menuModeHotKeys, chosen, key, highlight, scroll);
+    if (key == keyEsc || chosen.empty()) return "X";
+    return chosen;
+}
+
+std::string weightingQuestion() {
+    const std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
+                                            "        <N>: No           "};
+    std::string chosen;
+    int key = 0, highlight = 0, scroll = 0;
+    menuBox(3, 0, 9, 26, 2, 28, lines, 2, menuModeHotKeys, chosen, key, highlight, scroll);
+    return chosen;
+}
+
+void waitAndLeaveGraphics() {
+    waitKey();
+    leaveGraphics();
+}
+
+void showStereogram(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
+                    const StereogramTensor& tensor, int stressChoice, int lineChoice,
+                    const std::string& weighting, const std::string& rank) {
+    Picture p;
+    p.title = title1 + " " + title2;
+    p.data = &data;
+    p.n = std::max(0, n);
+    p.tensor = tensor;
+    p.stressChoice = stressChoice;
+    p.weighting = weighting;
+    p.rank = rank;
+    for (int i = 1; i <= p.n; ++i)
+        if (at(data.weight, i) != 0) ++p.nw;
+    p.mode = "G";
+    if (p.n > 0) {
+        p.choice = 0;
+        selectData(p.n, data.weight, data.index, p.counts, p.shown, p.selectedCount, p.maxIndex, p.choice);
+        if (p.choice != 1 && p.choice != 2 && p.choice != 3) return;
+        p.mode = choosePlottingMode();
+        if (p.mode == "X") return;
+    }
+    p.R = p.mode == "S" ? 70 : 160;
+    p.plottingType = lineChoice == 1 ? 3 : (lineChoice == 2 ? 2 : 0);
+    if (p.n > 0) {
+        if (p.mode == "P") p.plottingType += 100;
+        if (p.mode == "L") p.plottingType = 200;
+        if (p.mode == "T") p.plottingType = 201;
+    }
+    Contours contours = Contours::none;
+    drawPicture(p, contours);
+    for (;;) {
+        const int key = keyNumberUpper(waitKey());
+        if (key != 'K' || p.n == 0) break;
+        contours = contours == Contours::none
+                       ? Contours::poles
+                       : (contours == Contours::poles ? Contours::lines : Contours::none);
+        drawPicture(p, contours);
+    }
+    leaveGraphics();
+}
+
+StereogramData stereogramDataOf(const FaultDataList& list) {
+    StereogramData d;
+    const size_t size = static_cast<size_t>(list.count()) + 1;
+    d.dataType.assign(size, 0);
+    d.planeDip.assign(size, 0);
+    d.planeDipDirection.assign(size, 0);
+    d.linePlunge.assign(size, 0);
+    d.lineAzimuth.assign(size, 0);
+    d.typeCode.assign(size, 0);
+    d.index.assign(size, 0);
+    d.alpha.assign(size, 0);
+    d.weight.assign(size, 0);
+    for (int i = 1; i <= list.count(); ++i) {
+        const FaultDatum& f = list[i];
+        d.dataType[i] = f.dataType;
+        d.planeDip[i] = f.planeDip;
+        d.planeDipDirection[i] = f.planeDipDirection;
+        d.linePlunge[i] = f.linePlunge;
+        d.lineAzimuth[i] = f.lineAzimuth;
+        d.typeCode[i] = f.typeCode;
+        d.index[i] = f.dataSet;
+        d.weight[i] = f.weight;
+    }
+    return d;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The full-screen stereogram of a data set, optionally with a reduced stress tensor, and the data-selection
+// and plotting-mode dialogues it shares with the rose diagrams and the Mohr diagram.
+#include <string>
+#include <vector>
+
+#include "geometry/vectors.h"
+
+// Per datum, arrays indexed 1..n (element 0 unused); angles in degrees.
+struct StereogramData {
+    std::vector<int> dataType; // 4 marks a joint (left out of the slip-deviation histogram)
+    std::vector<float> planeDip, planeDipDirection;
+    std::vector<float> linePlunge, lineAzimuth;
+    std::vector<int> typeCode; // fracture code
+    std::vector<int> index;    // 0-9: data set, or the datum category of an optimisation
+    std::vector<float> alpha;  // slip deviation (only read with the histogram)
+    std::vector<float> weight; // 0: not shown, not counted
+};
+
+// The tensor of a caller that shows one: axes as lines, R and the mean slip deviation (degrees).
+struct StereogramTensor {
+    AxisOrientation s1, s2, s3;
+    float R = 0;
+    float meanDeviation = 0;
+};
+
+// The whole stereogram interaction: data selection and plotting mode (skipped when n is 0), then the graphics
+// screen with net, data, legend and, for stressChoice 1 (with histogram of slip deviations) or 2 (with the
+// tensor parameters), the tensor symbols, horizontal-stress arrows, inset and tensor text; stressChoice 3
+// shows no tensor. lineChoice 1 filled discs with sense arrows, 2 open circles with arrows, other open
+// circles. weighting "Y" shows "Weighed"; rank is the quality-rank text. Waits for a key; K draws (and
+// changes) the Kamb density contours, any other key returns to the text screen.
+void showStereogram(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
+                    const StereogramTensor& tensor, int stressChoice, int lineChoice,
+                    const std::string& weighting, const std::string& rank);
+
+// The data-selection dialogue on weights[1..n] and indexes[1..n]. choice 4 on entry offers the two-item
+// variant (ALL together / SELECT); on return choice is 1 (all in one colour, or all together), 2 (SELECT),
+// 3 (colour by index) or 27 (Esc). For choices 2 and 3 counts[0..maxIndex] are the data with weight not 0
+// per index and shown[0..maxIndex] false for the indexes answered "N"; selectedCount is the data shown.
+void selectData(int n, const std::vector<float>& weights, const std::vector<int>& indexes,
+                std::vector<int>& counts, std::vector<bool>& shown, int& selectedCount, int& maxIndex,
+                int& choice);
+
+// The plotting-mode menu: "G" great circles, "P" poles, "L" lineation trend, "T" tangent lineation, "S"
+// small net; "X" after Esc.
+std::string choosePlottingMode();
+
+// The yes/no menu box " data weighting ? ": "Y" or "N", "" after Esc.
+std::string weightingQuestion();
+
+// Waits for any key, then leaves the graphics screen.
+void waitAndLeaveGraphics();
+
+// Palette colour of an index 0-9 on the stereograms and in their legends (15 for any other index).
+int indexColour(int index);
+
+// The data of a list for showStereogram (alpha 0 for every datum).
+struct FaultDataList;
+StereogramData stereogramDataOf(const FaultDataList& list);
