@@ -1,5 +1,6 @@
 #include "shell/programs.h"
 
+#include "dihedron/diederscreen.h"
 #include "geometry/common.h"
 #include "optimisation/shearscreen.h"
 #include "platform/console.h"
@@ -93,6 +94,12 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
         switch (key) {
         // The programs' letters (A, B, E, F, G, R) start them here with the list, the file name, areaName and
         // initialCount; a letter whose program is not built is ignored.
+        case 'A': {
+            TensorTexts tensor{};
+            diederProgram(fileName, list, initialCount, areaName, tensor);
+            restoreScreen("PictureN.pic");
+            break;
+        }
         case 'B':
             runOptimisation(fileName, list, initialCount, areaName);
             restoreScreen("PictureN.pic");
