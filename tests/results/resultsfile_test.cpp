@@ -23,7 +23,8 @@ std::vector<std::string> siteLines(int n, const std::string& declination = "2W")
 }
 
 // Selected data 1..m on the given line numbers, with their classes.
-ResultsRequest requestFor(const std::string& mode, const std::vector<int>& lines, const std::vector<int>& classes) {
+ResultsRequest requestFor(const std::string& mode, const std::vector<int>& lines,
+                          const std::vector<int>& classes) {
     ResultsRequest r;
     r.mode = mode;
     r.targetName = "SITE.DAT";
@@ -76,7 +77,8 @@ TEST_F(ResultsFileTest, IndexModesWriteTheClassValues) {
 }
 
 TEST_F(ResultsFileTest, WeightsOfSetClasses) {
-    // Every class set: classes 3 and 4 lose their weight, and for focal mechanisms class 2 too; class 1 never.
+    // Every class set: classes 3 and 4 lose their weight, and for focal mechanisms class 2 too; class 1
+    // never.
     struct Case {
         const char* mode;
         std::vector<float> weightsAfter;
@@ -147,11 +149,14 @@ TEST_F(ResultsFileTest, TheoreticalShearsKeepTheOtherLines) {
 }
 
 TEST_F(ResultsFileTest, NamesAndDeclination) {
-    for (auto [mode, name] : {std::pair{"A", "LONGSITE.DAT"}, {"B", "LONGSITE.DAT"}, {"C", "LONGSITE.bak"},
+    for (auto [mode, name] : {std::pair{"A", "LONGSITE.DAT"},
+                              {"B", "LONGSITE.DAT"},
+                              {"C", "LONGSITE.bak"},
                               {"R", "LONGSITE.rot"}})
         EXPECT_EQ(resultsTargetName("LONGSITE.DAT", mode), name) << mode;
     EXPECT_EQ(informationFilePath("data/", "SITE.DAT"), "data/SITE.INF");
-    for (auto [field, value] : {std::pair{"5W", 5.f}, {"2E", -2.f}, {"12W", 0.f}, {"12", 0.f}, {"", 0.f}, {"X", 0.f}})
+    for (auto [field, value] :
+         {std::pair{"5W", 5.f}, {"2E", -2.f}, {"12W", 0.f}, {"12", 0.f}, {"", 0.f}, {"X", 0.f}})
         EXPECT_FLOAT_EQ(declinationOf(field), value) << field;
     EXPECT_EQ(resultsIndexColumn("B"), 60);
     EXPECT_EQ(resultsIndexColumn("AR"), 58);
@@ -179,7 +184,8 @@ class SaveResultsTest : public InTempDir {
     void save(const std::string& mode, const std::string& keys) {
         useHeadless(keys);
         try {
-            saveResults("SITE.DAT", 4, lines, classes, zeros, zeros, zeros, zeros, codes, weights, "note", mode);
+            saveResults("SITE.DAT", 4, lines, classes, zeros, zeros, zeros, zeros, codes, weights, "note",
+                        mode);
         } catch (const KeysExhausted&) {
             ADD_FAILURE() << "the dialog asked for more keys";
         }
