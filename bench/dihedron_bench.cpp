@@ -1,5 +1,5 @@
-// Speed of one right-dihedron execution on the 500 data of the REGION sample: the counting and checking passes
-// over the 384 directions of the shipped grid, then the axes.
+// Speed of one right-dihedron execution on the 500 data of the REGION sample: the counting and checking
+// passes over the 384 directions of the shipped grid, then the axes.
 #include <benchmark/benchmark.h>
 
 #include <array>

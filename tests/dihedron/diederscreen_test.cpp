@@ -90,7 +90,8 @@ TEST_F(DiederScreenTest, FirstExecutionAtOnceAndStoredInTheList) {
     // The found S1 is the generating one within the method's reach.
     float p, a;
     readOrientationText(tensor[1], p, a);
-    EXPECT_LT(synthetic::axisAngle(synthetic::fromOrientation(p, a), synthetic::fromOrientation(80, 120)), 15);
+    EXPECT_LT(synthetic::axisAngle(synthetic::fromOrientation(p, a), synthetic::fromOrientation(80, 120)),
+              15);
     // One entry: Enter after a display computes nothing again.
     std::vector<std::string> lines = tensorList();
     ASSERT_EQ(lines.size(), 2u);
@@ -104,7 +105,8 @@ TEST_F(DiederScreenTest, OrthogonalisationAndNewOptionsAppendEntries) {
     FaultDataList list = normalData();
     std::string ortho = orthogonalisationKey(list);
     // F2: S2 is dropped, the dialog comes (Enter), a new entry. F7, cone angle 30, exit, Enter: recomputed.
-    EXPECT_TRUE(run(list, "{Esc}" + ortho + "{F2}{Enter}{F7}C{Bksp}{Bksp}30{Enter}X{Enter}" + ortho + "{Esc}"));
+    EXPECT_TRUE(
+        run(list, "{Esc}" + ortho + "{F2}{Enter}{F7}C{Bksp}{Bksp}30{Enter}X{Enter}" + ortho + "{Esc}"));
     std::vector<std::string> lines = tensorList();
     ASSERT_EQ(lines.size(), 4u);
     Settings s;
@@ -115,8 +117,8 @@ TEST_F(DiederScreenTest, OrthogonalisationAndNewOptionsAppendEntries) {
 }
 
 TEST_F(DiederScreenTest, BadInputShowsNoResults) {
-    // Joints without code are used but count nothing: a uniform grid, no axes. The others are not used at all:
-    // no execution, the result fields stay empty.
+    // Joints without code are used but count nothing: a uniform grid, no axes. The others are not used at
+    // all: no execution, the result fields stay empty.
     struct Case {
         const char* name;
         FaultDataList list;
