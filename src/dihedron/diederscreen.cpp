@@ -359,7 +359,12 @@ struct DiederScreen {
                     break;
                 }
                 if (key != keyEnter) restoreScreen("PictureD.pic");
-                if (key == keyF7) drawFrame();
+                if (key == keyF7) {
+                    setColor(5, 7);
+                    locate(2, 74);
+                    print(options.weighting.substr(0, 1));
+                    setColor(0, 7);
+                }
                 if (key == keyEsc) {
                     Settings s = shared();
                     readSettings(s);

@@ -160,10 +160,7 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
 
     DataFile probe;
     if (int err = readDataFile(dataPath, probe)) {
-        if (err == 102)
-            showErrorDialog(err);
-        else
-            handleFileError(err);
+        showErrorDialog(err);
         setColor(oldFg, oldBg);
         return;
     }
