@@ -132,6 +132,10 @@ int parseCountingGrid(const std::string& bytes, CountingGrid& grid) {
         errno = 0;
         float value = std::strtof(field.c_str(), &stop);
         if (stop != field.c_str() + field.size() || !std::isfinite(value)) return errGridNotNumbers;
+        // A direction off the lower hemisphere, or an angle of no turn at all, is not a grid's.
+        bool plunge = numbers % 2 == 1;
+        if (plunge ? (value < 0 || value > 1.5709f) : (value < -6.2832f || value > 12.5664f))
+            return errGridNotNumbers;
         int i = numbers / 2 + 1;
         if (numbers % 2 == 0)
             read.azimuth[i] = value;

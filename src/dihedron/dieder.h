@@ -47,7 +47,8 @@ struct DiederResult {
 using DiederProgress = std::function<void(int pass, int direction)>;
 
 // Grid file bytes: 5 free lines, then 384 pairs azimuth, plunge (radians) separated by blanks, commas or line
-// ends. 0, errGridTooShort (fewer numbers) or errGridNotNumbers (a field that is not a number).
+// ends. 0, errGridTooShort (fewer numbers) or errGridNotNumbers (a field that is not a number, a plunge
+// outside 0 to pi/2, an azimuth beyond two turns).
 int parseCountingGrid(const std::string& bytes, CountingGrid& grid);
 // Reads "griddata.def" from the start directory (else the installed share folder): 0, errGridMissing, or a
 // parse error.

@@ -115,6 +115,9 @@ TEST(CountingGridTest, DamagedFilesAreRefused) {
         {"one record short", five + pairs.substr(0, pairs.rfind("0.5")), errGridTooShort},
         {"letters", five + "north 0.5\r\n" + pairs, errGridNotNumbers},
         {"not a number", five + "nan 0.5\r\n" + pairs, errGridNotNumbers},
+        {"plunge above the horizon", five + "0.5 -0.1\r\n" + pairs, errGridNotNumbers},
+        {"plunge past the vertical", five + "0.5 1.6\r\n" + pairs, errGridNotNumbers},
+        {"azimuth of many turns", five + "300 0.5\r\n" + pairs, errGridNotNumbers},
         {"header only", five, errGridTooShort},
         {"empty", "", errGridTooShort},
     };
