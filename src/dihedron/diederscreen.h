@@ -2,6 +2,7 @@
 // The right-dihedron program: options, the execution on the selected data, the results screen and its keys
 // (help, orthogonalisation, index setting, information file, deviation listing, counting net).
 #include <string>
+#include <vector>
 
 #include "data/faultdata.h"
 #include "dihedron/dieder.h"
