@@ -78,7 +78,7 @@ TEST(CountingGridTest, ShippedGridCoversTheHemisphereEvenly) {
             closest = std::min(closest, synthetic::axisAngle(dirs[i], dirs[j]));
     EXPECT_GT(closest, 5.0);
     // Share of the hemisphere nearest to each direction, from a uniform spiral of sample points: every share
-    // within 40 % of 1/384 (ring cells and nearest-direction cells differ in shape, not in size).
+    // within 20 % of 1/384 (ring cells and nearest-direction cells differ in shape, not in size).
     const int samples = 384 * 400;
     std::vector<int> share(gridDirectionCount + 1, 0);
     const double golden = synthetic::pi * (3 - std::sqrt(5.0));
@@ -98,7 +98,7 @@ TEST(CountingGridTest, ShippedGridCoversTheHemisphereEvenly) {
     double worst = 0;
     for (int i = 1; i <= gridDirectionCount; ++i)
         worst = std::max(worst, std::fabs(share[i] / expected - 1));
-    EXPECT_LT(worst, 0.40) << "largest departure from 1/384: " << worst;
+    EXPECT_LT(worst, 0.20) << "largest departure from 1/384: " << worst;
 }
 
 TEST(CountingGridTest, DamagedFilesAreRefused) {
