@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dihedron/diederscreen.h"
 #include "geometry/common.h"
 #include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
@@ -115,6 +116,12 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
         switch (key) {
         // The programs' letters (A, B, E, F, G, R) start them here with the list, the file name, areaName and
         // initialCount; a letter whose program is not built is ignored.
+        case 'A': {
+            TensorTexts tensor{};
+            diederProgram(fileName, list, initialCount, areaName, tensor);
+            restoreScreen("PictureN.pic");
+            break;
+        }
         case 'B':
             runOptimisation(fileName, list, initialCount, areaName);
             restoreScreen("PictureN.pic");

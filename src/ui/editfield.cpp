@@ -107,7 +107,7 @@ void editLine(int row, int column, int width, int maxLength, int background, int
             // A text of one character goes whatever the cursor stands on.
             if (len == 1)
                 text.clear();
-            else if (p <= len)
+            else if (p >= 1 && p <= len)
                 text.erase(p - 1, 1);
             break;
         case keyInsert:

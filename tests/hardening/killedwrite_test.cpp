@@ -13,6 +13,7 @@
 #include "data/datasets.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "results/resultsfile.h"
 
 namespace {
 
@@ -149,6 +150,27 @@ TEST_F(KilledWrite, IndexRuleRewrite) {
         return rewriteDataLines("SITE.DAT", 500,
                                 [](const std::string& l) { return indexRuleLine(l, 'I', 45); });
     });
+}
+
+TEST_F(KilledWrite, ResultsIndexIntoTheDataFile) {
+    std::string oldBytes = fixture::file("SITE.DAT", 40, "0");
+    writeBytes("SITE.DAT", oldBytes);
+    DataFile file;
+    ASSERT_EQ(readDataFile("SITE.DAT", file), 0);
+    ResultsRequest r;
+    r.mode = "A";
+    r.targetName = "SITE.DAT";
+    r.count = 40;
+    r.lineNumbers.push_back(0);
+    r.classes.push_back(0);
+    for (int i = 1; i <= 40; ++i) {
+        r.lineNumbers.push_back(i);
+        r.classes.push_back(1 + i % 4);
+    }
+    r.classValues = {"", "3", "X", "X", "7"};
+    std::string newBytes = resultsFileBytes(r, file);
+    killAtEveryStep("SITE.DAT", oldBytes, newBytes,
+                    [&] { return writeResultsFile(r, "SITE.DAT", "SITE.DAT"); });
 }
 
 } // namespace

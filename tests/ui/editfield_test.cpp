@@ -220,6 +220,14 @@ TEST_F(EditFieldTest, ZeroWidthFieldTakesOneKey) {
     EXPECT_EQ(r.text, "");
 }
 
+TEST_F(EditFieldTest, ZeroWidthKeyReaderTakesCursorKeysOnAnEmptyText) {
+    // A key reader without a field: the cursor may move off the empty text; Delete and Backspace there do
+    // nothing.
+    EditRun r = runEdit("", 0, "F", "{Left}{Del}{Bksp}{Left}{Left}{Del}{F9}", "L", "X");
+    EXPECT_EQ(r.keyCode, keyF9);
+    EXPECT_EQ(r.text, "");
+}
+
 TEST_F(EditFieldTest, ScrollingFieldKeepsTextLongerThanWindow) {
     useHeadless("{End}/deeper/still{Enter}");
     std::string text = "/home/user/a-rather-long-folder-name/with/several/levels/data";

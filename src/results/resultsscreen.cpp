@@ -1,0 +1,205 @@
+#include "results/resultsscreen.h"
+
+#include <strings.h>
+
+#include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
+#include "results/resultsfile.h"
+#include "ui/editfield.h"
+#include "ui/errordialog.h"
+#include "ui/filedialog.h"
+#include "ui/help.h"
+#include "ui/menubox.h"
+
+namespace {
+
+bool samePath(const std::string& a, const std::string& b) {
+    return strcasecmp(resolveFileName(a).c_str(), resolveFileName(b).c_str()) == 0;
+}
+
+void drawClassDialog(const std::string& mode, const std::array<std::string, 5>& values) {
+    setColor(0, 3);
+    locate(6, 5);
+    print(cp437("╔═══════════ Set current index to fault class ════════════╗"));
+    for (int r = 7; r <= 13; ++r) {
+        locate(r, 5);
+        print(cp437("║                                                         ║██"));
+    }
+    locate(14, 5);
+    print(cp437("║─────────────────────────────────────────────────────────║██"));
+    locate(15, 5);
+    print(cp437("║                <Esc>=Exit   <Enter>=Ack                 ║██"));
+    locate(16, 5);
+    print(cp437("╚═════════════════════════════════════════════════════════╝██"));
+    locate(17, 7);
+    print(std::string(59, static_cast<char>(219)));
+    locate(8, 11);
+    print(" Fault class / current index (0-9,X)");
+    int set = resultsLabelSet(mode);
+    for (int k = 1; k <= 4; ++k) {
+        locate(8 + k, 11);
+        print(resultsClassLabel(set, k));
+        setColor(5, 3);
+        locate(8 + k, 55);
+        print(values[k].empty() ? " " : values[k]);
+        setColor(0, 3);
+    }
+}
+
+// The progress box of the writer, with the two names.
+void drawProgressBox(const std::string& dataName, const std::string& targetName) {
+    setColor(11, 5);
+    printBlock(11, 20,
+               {" ╔═══════════════════════════════╗ ", " ║  Loading:                     ║ ",
+                " ║  Saving :                     ║ ", " ╚═══════════════════════════════╝ "});
+    auto fit = [](const std::string& s) { return s.size() > 12 ? s.substr(s.size() - 12) : s; };
+    locate(12, 35);
+    print(fit(dataName));
+    locate(13, 35);
+    print(fit(targetName));
+}
+
+// " Same name as the original DATA file ! ": the results need a name of their own.
+void sameNameBox() {
+    std::vector<std::string> lines = {" Same name as the original DATA file ! ",
+                                      "  <N>: No saving                           ",
+                                      "  You must save results on a different file !"};
+    std::string chosen;
+    int code = 0, row = 0, offset = 0;
+    saveScreen("pictureK.pic");
+    menuBox(4, 15, 9, 20, 2, 45, lines, 2, menuModeKeys, chosen, code, row, offset);
+    restoreScreen("PictureK.pic");
+}
+
+} // namespace
+
+void classValuesDialog(const std::string& mode, std::array<std::string, 5>& values) {
+    drawClassDialog(mode, values);
+    int k = 1;
+    for (;;) {
+        std::string text = values[k];
+        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
+        std::string arrow = "", caseFlag = "U", exitFlag = "", cls = "A";
+        editField(8 + k, 54, 1, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag, cls, key);
+        values[k] = text.substr(0, 1);
+        // The finished field: the value in its colour, the marker gone.
+        setColor(0, 3);
+        locate(8 + k, 54);
+        print("   ");
+        locate(8 + k, 57);
+        print("   ");
+        setColor(5, 3);
+        locate(8 + k, 55);
+        print(values[k].empty() ? " " : values[k]);
+        if (key == keyEnter || key == keyEsc) break;
+        if (key == keyUp) k = k == 1 ? 4 : k - 1;
+        if (key == keyDown) k = k == 4 ? 1 : k + 1;
+    }
+}
+
+void saveResults(const std::string& fileName, int count, const std::vector<int>& lineNumbers,
+                 const std::vector<int>& classes, const std::vector<float>& values1,
+                 const std::vector<float>& values2, const std::vector<float>& values3,
+                 const std::vector<float>& values4, const std::vector<int>& typeCodes,
+                 std::vector<float>& weights, const std::string& note, const std::string& mode) {
+    if (mode.empty()) return;
+    const int oldFg = currentForeground(), oldBg = currentBackground();
+    Settings& s = shared();
+    const std::string dataDirectory = s.dataDirectory;
+    const std::string dataPath = dataDirectory + fileName;
+    const bool indexMode = isIndexMode(mode);
+    if (!indexMode && mode != "C" && mode != "R") return;
+
+    ResultsRequest request;
+    request.mode = mode;
+    request.count = count;
+    request.lineNumbers = lineNumbers;
+    request.classes = classes;
+    request.values1 = values1;
+    request.values2 = values2;
+    request.values3 = values3;
+    request.values4 = values4;
+    request.typeCodes = typeCodes;
+    request.note = note;
+
+    std::string targetDirectory = dataDirectory;
+    std::string targetName = indexMode ? fileName : resultsTargetName(fileName, mode);
+    if (!indexMode) {
+        for (;;) {
+            int status = 14;
+            std::string chosen = targetName;
+            saveScreen("pictureK.pic");
+            selectFile(chosen, " Save RESULTS to file ", status);
+            restoreScreen("PictureK.pic");
+            targetDirectory = s.dataDirectory;
+            // The data file stays the current one, whatever folder the results go to.
+            s.dataDirectory = dataDirectory;
+            if (status != keyEnter || rightTrim(chosen).empty()) {
+                setColor(oldFg, oldBg);
+                return;
+            }
+            targetName = rightTrim(chosen);
+            // A results file of the data file's own name would replace the field data by results alone.
+            if (samePath(targetDirectory + targetName, dataPath)) {
+                sameNameBox();
+                continue;
+            }
+            break;
+        }
+    } else {
+        saveScreen("pictureK.pic");
+        classValuesDialog(mode, request.classValues);
+        restoreScreen("PictureK.pic");
+    }
+    request.targetName = targetName;
+    const std::string targetPath = targetDirectory + targetName;
+
+    DataFile probe;
+    if (int err = readDataFile(dataPath, probe)) {
+        showErrorDialog(err);
+        setColor(oldFg, oldBg);
+        return;
+    }
+    bool targetExisted = fileExists(targetPath);
+    if (!indexMode) {
+        std::string answer = confirmReplace(targetDirectory, targetName);
+        if (answer != "Y") {
+            setColor(oldFg, oldBg);
+            return;
+        }
+    }
+    saveScreen("pictureK.pic");
+    drawProgressBox(fileName, targetName);
+    int err = writeResultsFile(request, dataPath, targetPath, [&](int line, int datum) {
+        setColor(11, 5);
+        locate(12, 48);
+        print(numberItem(static_cast<float>(line)));
+        if (datum != 0) {
+            locate(13, 48);
+            print(numberItem(static_cast<float>(datum)));
+        }
+    });
+    if (!err && indexMode) {
+        setColor(11, 5);
+        locate(12, 24);
+        print("Deleting:  " + fileName);
+        locate(13, 24);
+        print("Renaming .TMP to " + fileName);
+    }
+    restoreScreen("PictureK.pic");
+    if (err) {
+        // confirmReplace leaves an empty new file behind; it holds nothing of the user's.
+        if (!targetExisted) {
+            std::string empty;
+            if (readFileBytes(targetPath, empty) == 0 && empty.empty()) deleteFile(targetPath);
+        }
+        showErrorDialog(err);
+    } else {
+        zeroClassWeights(request, weights);
+    }
+    setColor(oldFg, oldBg);
+}
