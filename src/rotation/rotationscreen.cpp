@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "results/resultsscreen.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
 #include "ui/keywait.h"
@@ -177,11 +178,12 @@ void rotationProgram(const std::string& fileName, const FaultDataList& list) {
         case keyF4: {
             saveScreen("picture.pic");
             RotatedResults results = rotationToSave(state, list);
-            if (results.count > 0) {
-                // Handed to the results writer, mode "R": a new data file with the extension ".rot" whose
-                // header line 15 holds results.note.
-                (void)results;
-            }
+            // A new data file (".rot" proposed) of the rotated data alone, its header line 15 naming the
+            // rotation; the data file's own name is refused by the writer.
+            if (results.count > 0)
+                saveResults(fileName, results.count, results.lineNumbers, results.classes, results.values1,
+                            results.values2, results.values3, results.values4, results.typeCodes,
+                            results.weights, results.note, "R");
             restoreScreen("Picture.pic");
             break;
         }

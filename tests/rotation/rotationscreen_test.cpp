@@ -2,7 +2,11 @@
 #include "rotation/rotationscreen.h"
 
 #include "data/codes.h"
+#include "data/datafile.h"
+#include "data/tableimport.h"
 #include "support/fixtures.h"
+
+#include <cmath>
 
 namespace {
 
@@ -143,4 +147,73 @@ TEST_F(RotationScreen, NoDataRunsEveryKey) {
     useHeadless("30/090{Enter}45{Enter}{Enter}{F6}{Enter}{F4}{Esc}");
     rotationProgram("SITE.DAT", list);
     EXPECT_EQ(row(2), "║   ROTATION of ORIENTATION DATA               File: SITE.DAT       Data:0     ║");
+}
+
+namespace {
+FaultDataList listOf(const DataFile& f) {
+    FaultDataList list;
+    for (int w = 1; w <= f.dataLineCount(); ++w) {
+        const std::string& l = f.dataLine(w);
+        FaultDatum d;
+        d.lineNumber = w;
+        d.dataType = columnChar(l, 5) - '0';
+        readCompiledField(columns(l, 37, 43), d.planeDip, d.planeDipDirection);
+        readCompiledField(columns(l, 45, 51), d.linePlunge, d.lineAzimuth);
+        d.typeCode = codeFromText(columns(l, 53, 54));
+        d.weight = 1;
+        list.add(d);
+    }
+    return list;
+}
+} // namespace
+
+// F4 writes the rotation its header names into a new ".rot" file; turning that file back gives the start
+// within the file's whole degrees; the data file's own name is refused.
+TEST_F(RotationScreen, F4WritesTheRotatedFileThatTurnsBack) {
+    ImportOptions o;
+    o.fileName = "SITE.DAT";
+    ImportResult made = importTable("dip,dipdir,plunge,trend,sense\n60,90,60,90,N\n45,200,40,230,I\n"
+                                    "70,330,10,57,N\n",
+                                    o);
+    ASSERT_TRUE(made.problems.empty() && made.error.empty());
+    writeBytes("SITE.DAT", made.bytes);
+    DataFile start;
+    parseDataFile(made.bytes, start);
+    FaultDataList original = listOf(start);
+    useHeadless("00/045{Enter}30{Enter}{F4}{Enter}{Esc}");
+    rotationProgram("SITE.DAT", original);
+    EXPECT_EQ(fileBytes("SITE.DAT"), made.bytes);
+    DataFile rotated;
+    parseDataFile(fileBytes("SITE.rot"), rotated);
+    ASSERT_EQ(rotated.dataLineCount(), 3);
+    EXPECT_EQ(rotated.lines[14], " Original / rotated data  : rotation axis :00/045  rotation angle :30\xF8");
+    // Back by -30 about the same axis.
+    FaultDataList once = listOf(rotated);
+    RotationState back;
+    back.original = orientationDataOf(once);
+    setRotationField(back, 1, "00/045");
+    setRotationField(back, 2, "-30");
+    RotatedResults r = rotationToSave(back, once);
+    ASSERT_EQ(r.count, 3);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(r.values1[i], original[i].planeDip, 1.5);
+        float turn = std::fabs(r.values2[i] - original[i].planeDipDirection);
+        EXPECT_LT(std::min(turn, 360 - turn), 1.5);
+        EXPECT_NEAR(r.values3[i], original[i].linePlunge, 1.5);
+        // The codes are made again from the turned geometry: the block's dip-slip sense stays.
+        EXPECT_EQ(textFromCode(static_cast<float>(r.typeCodes[i]))[0],
+                  textFromCode(static_cast<float>(original[i].typeCode))[0]);
+    }
+    // Onto the data file's own name: refused, the data file stays whole.
+    useHeadless("00/"
+                "045{Enter}30{Enter}{F4}{Home}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}SITE{Down}{Del}{Del}{"
+                "Del}{Del}.DAT{Enter}");
+    EXPECT_THROW(rotationProgram("SITE.DAT", original), KeysExhausted);
+    bool refused = false;
+    for (int row = 1; row <= 25; ++row)
+        refused =
+            refused || rowSpan(row, 1, 80).find("Same name as the original DATA file") != std::string::npos;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(fileBytes("SITE.DAT"), made.bytes);
 }
