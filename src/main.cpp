@@ -2,9 +2,12 @@
 
 #include "platform/console.h"
 #include "platform/terminal.h"
+#include "shell/commandline.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+    CommandLine command = parseCommandLine(argc, argv);
+    if (command.action != CommandLine::Action::interactive) return runCommandLine(command);
     startTerminal();
     try {
         runProgram();

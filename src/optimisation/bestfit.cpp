@@ -9,7 +9,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double degree = pi / 180;
-constexpr int ratioSteps = 20; // R = 0, 0.05, ... 1
+constexpr int ratioSteps = 20;    // R = 0, 0.05, ... 1
 constexpr int rotationSteps = 36; // S2 every 5 degrees over half a turn
 constexpr double ringStep = 5;    // degrees of plunge between rings of S1
 constexpr int lanes = 8;          // the grid's data are padded to a multiple of this (weight 0)
@@ -99,8 +99,8 @@ GridData gridData(const FastData& d, float D) {
         g.nN[j] = static_cast<float>(d.nTerm[j] * toPercent);
         g.tP[j] = static_cast<float>(d.tTerm[j] * toPercent);
     }
-    for (auto* v : {&g.c1, &g.d1, &g.bn, &g.cn, &g.bs, &g.cs, &g.A, &g.B, &g.P, &g.Q2, &g.S, &g.N0, &g.N1, &g.V0,
-                    &g.V1})
+    for (auto* v : {&g.c1, &g.d1, &g.bn, &g.cn, &g.bs, &g.cs, &g.A, &g.B, &g.P, &g.Q2, &g.S, &g.N0, &g.N1,
+                    &g.V0, &g.V1})
         v->assign(g.n, 0);
     return g;
 }
@@ -154,12 +154,13 @@ inline Lanes quickAtan(Lanes x) {
     Lanes t = inv ? 1.0f / x : x;
     Lanes t2 = t * t;
     Lanes r = t * (0.99997726f +
-                   t2 * (-0.33262347f + t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f - 0.01172120f * t2)))));
+                   t2 * (-0.33262347f +
+                         t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f - 0.01172120f * t2)))));
     return inv ? 1.5707963f - r : r;
 }
 
-// The objective (F, -F when maximising, +infinity where no datum counts) at every R of the grid, for the frame
-// whose per-datum terms are in g.
+// The objective (F, -F when maximising, +infinity where no datum counts) at every R of the grid, for the
+// frame whose per-datum terms are in g.
 template <int mode>
 inline __attribute__((always_inline)) void sweepMode(const GridData& g, bool maximise, float tanFriction,
                                                      float cohesion, bool frictionAlways, float D,
@@ -214,7 +215,7 @@ inline __attribute__((always_inline)) void sweepMode(const GridData& g, bool max
 
 // The terms of R for S2 at angle (cos ct, sin st) about S1.
 __attribute__((target_clones("arch=x86-64-v3", "default"))) void frameTerms(GridData& g, float ct, float st,
-                                                                             float s3, float D) {
+                                                                            float s3, float D) {
     for (int j = 0; j < g.n; j += width) {
         const Lanes c1 = load(&g.c1[j]), c2 = ct * load(&g.bn[j]) + st * load(&g.cn[j]);
         const Lanes d2 = ct * load(&g.bs[j]) + st * load(&g.cs[j]);
@@ -233,10 +234,9 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void frameTerms(Grid
 }
 
 // The objective at every R of the grid for one frame; wide registers where the processor has them.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void gridSweep(const GridData& g, int mode, bool maximise,
-                                                                  float tanFriction, float cohesion,
-                                                                  bool frictionAlways, float D,
-                                                                  float* objective) {
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void
+gridSweep(const GridData& g, int mode, bool maximise, float tanFriction, float cohesion, bool frictionAlways,
+          float D, float* objective) {
     switch (mode) {
     case 1:
         return sweepMode<1>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
@@ -258,8 +258,8 @@ __attribute__((target_clones("arch=x86-64-v3", "default"))) void gridSweep(const
 
 } // namespace
 
-double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R, double ratioS3S1,
-                        const double* multiplicity) {
+double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
+                        double ratioS3S1, const double* multiplicity) {
     FastValue v = fastEvaluate(data, S1, S2, R, ratioS3S1, multiplicity);
     if (v.sumWeights == 0) return std::numeric_limits<double>::infinity();
     return maximisingMode(data.mode) ? -v.F : v.F;
@@ -325,13 +325,15 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1) {
     float objective[ratioSteps + 1];
     const int n = g.n;
     for (double plunge = 0; plunge <= 90 + 1e-9; plunge += ringStep) {
-        int around = plunge >= 90 ? 1 : static_cast<int>(std::ceil(360 * std::cos(plunge * degree) / ringStep));
+        int around =
+            plunge >= 90 ? 1 : static_cast<int>(std::ceil(360 * std::cos(plunge * degree) / ringStep));
         for (int k = 0; k < around; ++k) {
             double azimuth = 360.0 * k / around;
             // a horizontal S1 and its opposite are one axis: half of the ring is enough
             if (plunge == 0 && azimuth >= 180) break;
             double a[3] = {std::sin(azimuth * degree) * std::cos(plunge * degree),
-                           std::cos(azimuth * degree) * std::cos(plunge * degree), -std::sin(plunge * degree)};
+                           std::cos(azimuth * degree) * std::cos(plunge * degree),
+                           -std::sin(plunge * degree)};
             double b[3], c[3];
             frameAbout(a, b, c);
             for (int j = 0; j < n; ++j) {
@@ -365,8 +367,9 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1) {
                         if (!separated(other, cell) && other.objective <= o) dominated = true;
                     if (dominated) continue;
                     std::erase_if(cells, [&](const Cell& other) { return !separated(other, cell); });
-                    cells.insert(std::upper_bound(cells.begin(), cells.end(), cell,
-                                                  [](const Cell& x, const Cell& y) { return x.objective < y.objective; }),
+                    cells.insert(std::upper_bound(
+                                     cells.begin(), cells.end(), cell,
+                                     [](const Cell& x, const Cell& y) { return x.objective < y.objective; }),
                                  cell);
                     if (static_cast<int>(cells.size()) > keep) cells.pop_back();
                 }
@@ -381,7 +384,8 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1) {
         std::copy(cell.S2, cell.S2 + 3, start.S2);
         start.R = cell.R;
         BestFitTensor t = refineBestFit(data, start, ratioS3S1);
-        double o = t.found ? (maximisingMode(data.mode) ? -t.F : t.F) : std::numeric_limits<double>::infinity();
+        double o =
+            t.found ? (maximisingMode(data.mode) ? -t.F : t.F) : std::numeric_limits<double>::infinity();
         if (o < bestObjective) bestObjective = o, best = t;
     }
     return best;

@@ -131,7 +131,7 @@ TEST(BestFit, FindsTheTensorOfNoiseFreeData) {
             synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
             synthetic::Generated g = synthetic::generate(t, n, 99 + n, 15, 85);
             PreparedData vectors = prepareData(g.list);
-            for (int mode : {1, n == 30 ? 2 : 1}) {
+            for (int mode : n == 30 ? std::vector<int>{1, 2} : std::vector<int>{1}) {
                 OptimisationOptions options;
                 options.optimisationMode = mode;
                 options.frictionAngle = 0;
@@ -155,7 +155,8 @@ FaultDataList noisy(const synthetic::Generated& g, double sd, std::mt19937& rng)
     for (int i = 1; i <= list.count(); ++i) {
         FaultDatum& d = list[i];
         Vec pole = synthetic::downwardPole(d.planeDip, d.planeDipDirection);
-        Vec line = synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth), pole, noise(rng));
+        Vec line =
+            synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth), pole, noise(rng));
         double plunge, azimuth;
         synthetic::toOrientation(line, plunge, azimuth);
         d.linePlunge = static_cast<float>(plunge);
