@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "geometry/common.h"
 #include <limits>
 
 namespace {
@@ -270,8 +272,14 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
     double S1[3], S2[3], S3[3];
     std::copy(start.S1, start.S1 + 3, S1);
     std::copy(start.S2, start.S2 + 3, S2);
+    // a typed tensor is orthogonal only to its whole degrees: S2 is made perpendicular to S1
+    unitVector(S1);
+    double along = S1[0] * S2[0] + S1[1] * S2[1] + S1[2] * S2[2];
+    for (int i = 0; i < 3; ++i)
+        S2[i] -= along * S1[i];
+    unitVector(S2);
     crossProduct(S1, S2, S3);
-    double R = start.R;
+    double R = std::clamp(start.R, 0.0, 1.0);
     double best = bestFitObjective(data, S1, S2, R, ratioS3S1, multiplicity);
     // Pattern search: small rotations about each axis and steps of R, halving the step when none helps.
     for (double step = firstStep; step > 0.01 - 1e-9; step /= 2) {
@@ -395,4 +403,23 @@ void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]) {
     const double* v[3] = {t.S1, t.S2, t.S3};
     for (int k = 0; k < 3; ++k)
         axes[k + 1] = {static_cast<float>(v[k][0]), static_cast<float>(v[k][1]), static_cast<float>(v[k][2])};
+}
+
+void bestFitRun(AutomaticState& state, SearchContext& ctx, const AutomaticHooks& hooks) {
+    if (!ctx.list || !ctx.vectors) return;
+    FastData data = fastData(*ctx.list, *ctx.vectors, ctx.options);
+    BestFitTensor t = bestFit(data, state.ratioS3S1);
+    if (!t.found) return;
+    bestFitAxes(t, state.axes);
+    for (int k = 1; k <= 3; ++k)
+        state.texts[k] = axisText(state.axes[k]);
+    state.R = static_cast<float>(t.R);
+    std::string head = "Best fit";
+    head.resize(22, ' ');
+    std::string line = head + "<" + state.texts[1] + " " + state.texts[2] + " " + state.texts[3] +
+                       signedNumberText(roundTo(state.R, 3)) + "> " +
+                       signedNumberText(roundTo(static_cast<float>(t.F), 2));
+    if (state.logCount < 20) ++state.logCount;
+    state.log[state.logCount] = line;
+    if (hooks.logged) hooks.logged(1, line);
 }

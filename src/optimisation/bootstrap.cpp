@@ -32,8 +32,8 @@ double quantile(std::vector<double> v, double q) {
 
 } // namespace
 
-Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found, double ratioS3S1, int samples,
-                               uint64_t seed, int threads) {
+Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found, double ratioS3S1,
+                               int samples, uint64_t seed, int threads) {
     Confidence c;
     c.samples = std::max(0, samples);
     c.seed = seed;

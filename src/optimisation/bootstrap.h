@@ -1,6 +1,6 @@
 #pragma once
-// Confidence of a best fit: the data resampled with replacement, the best fit refined from the found tensor on
-// each resample; the 95% cones of the axes and the 95% interval of R. Each resample is drawn from its own
+// Confidence of a best fit: the data resampled with replacement, the best fit refined from the found tensor
+// on each resample; the 95% cones of the axes and the 95% interval of R. Each resample is drawn from its own
 // seeded generator, so the result does not depend on the number of threads.
 #include <cstdint>
 #include <vector>
@@ -21,8 +21,8 @@ struct Confidence {
 };
 
 // threads 0: every core.
-Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found, double ratioS3S1, int samples,
-                               uint64_t seed, int threads = 0);
+Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found, double ratioS3S1,
+                               int samples, uint64_t seed, int threads = 0);
 
 // Ready to plot on a stereogram: every resampled axis (lower hemisphere, degrees) per principal axis and each
 // cone as its centre and radius.

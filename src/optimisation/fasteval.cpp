@@ -76,7 +76,8 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
 
 } // namespace
 
-FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options) {
+FastData fastData(const FaultDataList& list, const PreparedData& vectors,
+                  const OptimisationOptions& options) {
     FastData d;
     d.mode = options.optimisationMode < 1 || options.optimisationMode > 9 ? 5 : options.optimisationMode;
     d.cohesion = options.cohesion;
@@ -85,7 +86,7 @@ FastData fastData(const FaultDataList& list, const PreparedData& vectors, const 
     double angle = options.frictionAngle;
     d.frictionAlways = angle <= 0;
     double threshold = (std::ceil(angle * 10 - 1e-3) - 0.5) / 10;
-    d.tanFriction = threshold >= 90    ? std::numeric_limits<double>::infinity()
+    d.tanFriction = threshold >= 90  ? std::numeric_limits<double>::infinity()
                     : threshold <= 0 ? 0
                                      : std::tan(threshold * pi / 180);
     for (int i = 1; i <= list.count(); ++i) {
@@ -114,8 +115,8 @@ FastData fastData(const FaultDataList& list, const PreparedData& vectors, const 
     return d;
 }
 
-FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R, double ratioS3S1,
-                       const double* multiplicity) {
+FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
+                       double ratioS3S1, const double* multiplicity) {
     const double s3 = 100 * ratioS3S1, D = 100 - s3;
     // M = s3 I + D (S1 S1' + R S2 S2'), symmetric: xx, yy, zz, xy, xz, yz
     double M[6];

@@ -158,8 +158,9 @@ int batch(const BatchOptions& o, std::ostream& out) {
     FastData data = fastData(list, vectors, options);
     if (o.search == "best") {
         found = bestFit(data, ratioS3S1);
-        if (!found.found) throw BadInput{"no tensor gives the data any weight in mode " +
-                                         std::to_string(options.optimisationMode)};
+        if (!found.found)
+            throw BadInput{"no tensor gives the data any weight in mode " +
+                           std::to_string(options.optimisationMode)};
     } else {
         SearchContext ctx;
         ctx.list = &list;
@@ -218,19 +219,20 @@ int batch(const BatchOptions& o, std::ostream& out) {
     out << "sets:";
     for (int s : setsUsed)
         out << " " << s;
-    out << "\nmode: " << options.optimisationMode << "   search: " << o.search << "   data used: " << p.n << "\n";
+    out << "\nmode: " << options.optimisationMode << "   search: " << o.search << "   data used: " << p.n
+        << "\n";
     out << "S1: " << axisText(a[0]) << "   S2: " << axisText(a[1]) << "   S3: " << axisText(a[2])
         << "   R: " << number(found.R, 3) << "\n";
     out << "F: " << number(p.F, 3) << "   (search function: " << number(found.F, 3) << ")\n";
     out << "conjugated: " << p.statistics.count[1] << "   reactivated: " << p.statistics.count[2]
         << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4] << "\n";
-    out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw) << "   QRt: " << trimmed(p.quality.QRt)
-        << "\n";
+    out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
+        << "   QRt: " << trimmed(p.quality.QRt) << "\n";
     if (o.bootstrap > 0)
-        out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed
-            << "): S1 " << number(confidence.cone[0].radius, 2) << " deg, S2 "
-            << number(confidence.cone[1].radius, 2) << " deg, S3 " << number(confidence.cone[2].radius, 2)
-            << " deg, R " << number(confidence.RLow, 3) << " - " << number(confidence.RHigh, 3) << "\n";
+        out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed << "): S1 "
+            << number(confidence.cone[0].radius, 2) << " deg, S2 " << number(confidence.cone[1].radius, 2)
+            << " deg, S3 " << number(confidence.cone[2].radius, 2) << " deg, R " << number(confidence.RLow, 3)
+            << " - " << number(confidence.RHigh, 3) << "\n";
     return 0;
 }
 

@@ -9,10 +9,10 @@
 
 struct BatchOptions {
     std::string file;
-    std::vector<int> sets;          // empty: every set
-    int mode = 0;                   // 0: the settings' optimisation mode
+    std::vector<int> sets;            // empty: every set
+    int mode = 0;                     // 0: the settings' optimisation mode
     std::string search = "specified"; // "specified" (the automatic optimisation, runs 1-4) or "best"
-    int bootstrap = 0;              // resamples; 0: no confidence
+    int bootstrap = 0;                // resamples; 0: no confidence
     uint64_t seed = 1;
     bool json = false;
 };

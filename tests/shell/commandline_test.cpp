@@ -37,7 +37,8 @@ class CommandLineRun : public InTempDir {
   protected:
     void SetUp() override {
         InTempDir::SetUp();
-        std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT", "DIGNE.DAT");
+        std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT",
+                                   "DIGNE.DAT");
     }
 };
 
@@ -68,9 +69,10 @@ TEST_F(CommandLineRun, HelpVersionAndUnknownOptions) {
 TEST_F(CommandLineRun, BadInputIsOneLineAndStatusTwo) {
     writeBytes("notes.txt", "not a data file\r\n");
     for (const char* arguments :
-         {"--batch missing.dat", "--batch notes.txt", "--batch DIGNE.DAT --mode 0", "--batch DIGNE.DAT --mode x",
-          "--batch DIGNE.DAT --sets 1,a", "--batch DIGNE.DAT --sets 12", "--batch DIGNE.DAT --search worst",
-          "--batch DIGNE.DAT --bootstrap -3", "--batch DIGNE.DAT --sets 7", "--json", "--batch"}) {
+         {"--batch missing.dat", "--batch notes.txt", "--batch DIGNE.DAT --mode 0",
+          "--batch DIGNE.DAT --mode x", "--batch DIGNE.DAT --sets 1,a", "--batch DIGNE.DAT --sets 12",
+          "--batch DIGNE.DAT --search worst", "--batch DIGNE.DAT --bootstrap -3",
+          "--batch DIGNE.DAT --sets 7", "--json", "--batch"}) {
         Outcome r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_TRUE(r.out.empty()) << arguments;
