@@ -28,9 +28,8 @@ FaultDataList roughData(int n) {
         // the slip line from the pitch on the plane: plunge asin(sin dip sin pitch)
         float p = std::asin(std::sin(d.planeDip * 0.0174533f) * std::sin(pitch * 0.0174533f)) / 0.0174533f;
         d.linePlunge = p;
-        d.lineAzimuth = std::fmod(d.planeDipDirection + 90 - (pitch > 90 ? 180 : 0) + 360 +
-                                      (pitch > 90 ? 1 : -1) * 0,
-                                  360);
+        d.lineAzimuth = std::fmod(
+            d.planeDipDirection + 90 - (pitch > 90 ? 180 : 0) + 360 + (pitch > 90 ? 1 : -1) * 0, 360);
         d.typeCode = i % 2 ? 10 : -11;
         d.senseWeight = 1;
         d.weight = 1;
@@ -59,7 +58,9 @@ DirectionCosines axesAt(int k) {
 
 void SearchEvaluationPerDatum(benchmark::State& state) {
     Fixture f(500);
-    DirectionCosines axes[4] = {{}, toDirectionCosines(60.0f, 20.0f), toDirectionCosines(30.0f, 200.0f),
+    DirectionCosines axes[4] = {{},
+                                toDirectionCosines(60.0f, 20.0f),
+                                toDirectionCosines(30.0f, 200.0f),
                                 toDirectionCosines(0.0f, 110.0f)};
     for (auto _ : state)
         benchmark::DoNotOptimize(evaluateTensor(axes, 0.4f, 0, f.list, f.vectors, f.options, 1));
@@ -69,7 +70,9 @@ BENCHMARK(SearchEvaluationPerDatum);
 
 void FastEvaluationPerDatum(benchmark::State& state) {
     Fixture f(500, static_cast<int>(state.range(0)));
-    DirectionCosines axes[4] = {{}, toDirectionCosines(60.0f, 20.0f), toDirectionCosines(30.0f, 200.0f),
+    DirectionCosines axes[4] = {{},
+                                toDirectionCosines(60.0f, 20.0f),
+                                toDirectionCosines(30.0f, 200.0f),
                                 toDirectionCosines(0.0f, 110.0f)};
     for (auto _ : state)
         benchmark::DoNotOptimize(fastEvaluate(f.data, axes, 0.4, 0));
@@ -82,7 +85,12 @@ void BestFitSearch(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(bestFit(f.data, 0));
 }
-BENCHMARK(BestFitSearch)->Args({38, 5})->Args({500, 5})->Args({38, 1})->Args({500, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BestFitSearch)
+    ->Args({38, 5})
+    ->Args({500, 5})
+    ->Args({38, 1})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BootstrapOf1000(benchmark::State& state) {
     Fixture f(500);
