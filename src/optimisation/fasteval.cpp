@@ -8,6 +8,34 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 
+// Arc cosine and arc tangent as polynomials (error below 2e-8 rad, a millionth of a degree): no library call
+// in the loop, so it vectorises.
+inline double polyAcos(double x) {
+    const double a = std::fabs(x);
+    const double p =
+        1.5707963050 +
+        a * (-0.2145988016 +
+             a * (0.0889789874 +
+                  a * (-0.0501743046 +
+                       a * (0.0308918810 + a * (-0.0170881256 + a * (0.0066700901 - 0.0012624911 * a))))));
+    const double r = std::sqrt(1 - a) * p;
+    return x < 0 ? pi - r : r;
+}
+inline double polyAtan(double x) { // x >= 0
+    const bool inverse = x > 1;
+    const double t = inverse ? 1 / x : x, t2 = t * t;
+    const double r =
+        t *
+        (1 +
+         t2 * (-0.3333314528 +
+               t2 * (0.1999355085 +
+                     t2 * (-0.1420889944 +
+                           t2 * (0.1065626393 +
+                                 t2 * (-0.0752896400 +
+                                       t2 * (0.0429096138 + t2 * (-0.0161657367 + 0.0028662257 * t2))))))));
+    return inverse ? pi / 2 - r : r;
+}
+
 // The per-datum loop for one mode: the compiler sees a fixed formula and no branch it cannot turn into a
 // select, so the loop vectorises.
 template <int Mode>
@@ -49,11 +77,11 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
         const double c = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : (defined ? std::fabs(ts) : 0.0));
         double v;
         if constexpr (Mode == 1) {
-            v = std::acos(c < -1 ? -1 : (c > 1 ? 1 : c)) * (180 / pi);
+            v = polyAcos(c < -1 ? -1 : (c > 1 ? 1 : c)) * (180 / pi);
         } else if constexpr (Mode == 2) {
             v = 180 * (1 - c);
         } else if constexpr (Mode == 3 || Mode == 6) {
-            const double phi = N == 0 ? 0 : std::fabs(std::atan((T - coh) / N)) * (180 / pi);
+            const double phi = N == 0 ? 0 : polyAtan(std::fabs((T - coh) / (N == 0 ? 1 : N))) * (180 / pi);
             v = std::floor(phi * 10 + 0.5) / 10;
         } else if constexpr (Mode == 4 || Mode == 7) {
             v = T;
@@ -64,7 +92,7 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
             const double tP = T * toPercent;
             v = aT[j] * 180 * (1 - c) + nT[j] * nP + tT[j] * tP + cT[j];
         }
-        const double wj = active ? w[j] * (mult ? mult[j] : 1.0) : 0.0;
+        const double wj = w[j] * (mult ? mult[j] : 1.0) * (active ? 1.0 : 0.0);
         sv += wj * v;
         sw += wj;
     }
