@@ -102,11 +102,11 @@ TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
     DirectionCosines axes[4];
     toAxes(t, axes);
     FastData data = fastData(list, vectors, options);
-    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 180, 1e-9);
+    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 180, 1e-5);
     d.typeCode = 0; // sense unknown: the worst is 90
     list[1] = d;
     data = fastData(list, prepareData(list), options);
-    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 90, 1e-9);
+    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 90, 1e-5); // the arc cosine is good to 2e-8 rad
 }
 
 struct KnownTensor {
