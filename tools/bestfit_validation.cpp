@@ -40,7 +40,11 @@ bool readCsv(const std::string& path, FaultDataList& list) {
         d.linePlunge = std::stof(field[2]);
         d.lineAzimuth = std::stof(field[3]);
         char sense = field[4].empty() ? 'X' : field[4][0];
-        std::string text = sense == 'N' ? "NX" : sense == 'I' ? "IX" : sense == 'D' ? "XD" : sense == 'S' ? "XS" : "XX";
+        std::string text = sense == 'N'   ? "NX"
+                           : sense == 'I' ? "IX"
+                           : sense == 'D' ? "XD"
+                           : sense == 'S' ? "XS"
+                                          : "XX";
         d.typeCode = codeFromText(text);
         d.senseWeight = 1;
         d.weight = 1;
@@ -77,8 +81,8 @@ void validateSet(const std::string& name, FaultDataList& list, int mode) {
     std::printf("%-18s %4d  mode %d\n", name.c_str(), list.count(), mode);
     std::printf("   specified  S1 %s S2 %s S3 %s R %.3f F %.3f\n", axis(s[0]).c_str(), axis(s[1]).c_str(),
                 axis(s[2]).c_str(), state.R, specifiedF);
-    std::printf("   best fit   S1 %s S2 %s S3 %s R %.3f F %.3f\n", axis(best.S1).c_str(), axis(best.S2).c_str(),
-                axis(best.S3).c_str(), best.R, best.F);
+    std::printf("   best fit   S1 %s S2 %s S3 %s R %.3f F %.3f\n", axis(best.S1).c_str(),
+                axis(best.S2).c_str(), axis(best.S3).c_str(), best.R, best.F);
     std::printf("   95%% cones  S1 %.2f  S2 %.2f  S3 %.2f degrees, R %.3f - %.3f\n", c.cone[0].radius,
                 c.cone[1].radius, c.cone[2].radius, c.RLow, c.RHigh);
 }
@@ -121,9 +125,10 @@ void coverage(int replications) {
         }
         if (t.R >= c.RLow && t.R <= c.RHigh) ++insideR;
     }
-    std::printf("coverage over %d replications (50 faults, 10 degrees of slip noise, mode 2): the true S1 in its "
-                "95%% cone %d times, S2 %d, S3 %d, R in its interval %d; largest S1 error %.2f degrees\n",
-                replications, inside[0], inside[1], inside[2], insideR, worst);
+    std::printf(
+        "coverage over %d replications (50 faults, 10 degrees of slip noise, mode 2): the true S1 in its "
+        "95%% cone %d times, S2 %d, S3 %d, R in its interval %d; largest S1 error %.2f degrees\n",
+        replications, inside[0], inside[1], inside[2], insideR, worst);
 }
 
 } // namespace

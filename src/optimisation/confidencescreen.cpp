@@ -60,8 +60,9 @@ std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, co
     return lines;
 }
 
-void showConfidence(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
-                    const TensorTexts& fields, const std::string& dataFileName) {
+void showConfidence(const FaultDataList& list, const PreparedData& vectors,
+                    const OptimisationOptions& options, const TensorTexts& fields,
+                    const std::string& dataFileName) {
     saveScreen("picture.pic");
     setColor(15, 2);
     const int top = 8, left = 16;
@@ -77,7 +78,8 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors, cons
             columns += (ch & 0xC0) != 0x80;
         line(row, " ║ " + content + std::string(columns < inner - 1 ? inner - 1 - columns : 0, ' ') + "║ ");
     };
-    auto rule = [&](int row, const char* left, const char* fill, const char* right, const std::string& title) {
+    auto rule = [&](int row, const char* left, const char* fill, const char* right,
+                    const std::string& title) {
         std::string t = std::string(" ") + left + title;
         size_t columns = 0;
         for (unsigned char ch : title)
@@ -138,7 +140,8 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors, cons
     restoreScreen("picture.pic");
 }
 
-const ConfidencePlot* confidenceForTensor(const std::string& s1, const std::string& s2, const std::string& s3) {
+const ConfidencePlot* confidenceForTensor(const std::string& s1, const std::string& s2,
+                                          const std::string& s3) {
     const Remembered& r = remembered();
     if (!r.valid || r.texts[0] != s1 || r.texts[1] != s2 || r.texts[2] != s3) return nullptr;
     return &r.plot;

@@ -56,7 +56,8 @@ TEST_F(BestFitScreen, RunMenuBestFitLogLineCarriesTheTensor) {
     EXPECT_FALSE(run("X{F8}K"));
     bool found = false;
     for (int r = 1; r <= 25; ++r)
-        if (row(r).find("Best fit") != std::string::npos && row(r).find('<') != std::string::npos) found = true;
+        if (row(r).find("Best fit") != std::string::npos && row(r).find('<') != std::string::npos)
+            found = true;
     EXPECT_TRUE(found);
 }
 
