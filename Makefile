@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitized fuzz soak bench clean format format-check
+.PHONY: all deps build run test test-sanitized fuzz soak bench validate clean format format-check
 
 all: build
 
@@ -45,6 +45,13 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
+
+# The best fit on the public fault-slip sets (VALIDATION_DATA) and the bootstrap's coverage, release build.
+VALIDATION_DATA ?= /work/shared/validation-data
+validate: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
+	cmake --build build-bench -j $(JOBS) --target bestfit_validation
+	build-bench/bestfit_validation $(VALIDATION_DATA)
 
 clean:
 	rm -rf $(BUILD) build-sanitized build-bench build-fuzz

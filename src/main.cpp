@@ -4,10 +4,13 @@
 #include "platform/console.h"
 #include "platform/settings.h"
 #include "platform/terminal.h"
+#include "shell/commandline.h"
 #include "shell/startup.h"
 #include "ui/errordialog.h"
 
-int main() {
+int main(int argc, char** argv) {
+    CommandLine command = parseCommandLine(argc, argv);
+    if (command.action != CommandLine::Action::interactive) return runCommandLine(command);
     if (std::string reason; !terminalUsable(reason)) {
         std::fprintf(stderr, "%s\n", reason.c_str());
         return 2;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/common.h"
+#include "optimisation/bestfit.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -174,14 +175,16 @@ bool automaticOptimisation(const FaultDataList& list, const PreparedData& vector
         " <H>: 2 - 4 ",
         " <I>: 2 - 3 ",
         " <J>: 3 - 4 ",
+        " <K>: Best fit (all tensors, refined) ",
     };
     for (auto& line : runMenu)
         line = cp437(line);
     std::string key;
     int code = 0, row = 0, offset = 0;
-    menuBox(3, 0, 5, 15, 10, 46, runMenu, 10, menuModeHotKeys, key, code, row, offset);
+    menuBox(3, 0, 5, 15, 11, 46, runMenu, 11, menuModeHotKeys, key, code, row, offset);
     int first = 0, last = 0;
-    if (code == keyEsc || !runLevels(key, first, last)) return false;
+    const bool best = key == "K";
+    if (code == keyEsc || (!best && !runLevels(key, first, last))) return false;
 
     AutomaticState state = automaticStart(texts, R, ratioS3S1);
     SearchContext ctx = screenSearchContext(list, vectors, options, areaName);
@@ -207,7 +210,10 @@ bool automaticOptimisation(const FaultDataList& list, const PreparedData& vector
         print(line);
         setColor(fg, bg);
     };
-    automaticSearch(first, last, state, ctx, hooks);
+    if (best)
+        bestFitRun(state, ctx, hooks);
+    else
+        automaticSearch(first, last, state, ctx, hooks);
 
     // The fields follow the run; the result menu decides what stays.
     std::vector<std::string> menu(state.log.begin(), state.log.begin() + state.logCount + 1);

@@ -4,6 +4,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/confidencescreen.h"
 #include "optimisation/misfit.h"
 #include "optimisation/options.h"
 #include "optimisation/reportscreens.h"
@@ -557,6 +558,9 @@ struct ShearProgram {
                 tensorListMenu();
             } else if (key == keyAltM) {
                 markTensor();
+            } else if (key == keyAltC) {
+                if (!dataPrepared) vectors = prepareData(list), dataPrepared = true;
+                showConfidence(list, vectors, options, fields, fileName);
             } else if (key == keyEsc) {
                 return;
             }

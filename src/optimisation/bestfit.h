@@ -1,0 +1,32 @@
+#pragma once
+// The best fit: an exhaustive search of the current mode's F over S1 directions (lower hemisphere, 5 degree
+// rings), S2 rotations about S1 (5 degrees) and R (0 to 1 in steps of 0.05), then a local refinement of the
+// best well-separated cells down to 0.01 degree and 0.001 in R. Pure computation on FastData.
+#include "optimisation/fasteval.h"
+#include "optimisation/search.h"
+
+struct BestFitTensor {
+    double S1[3] = {0, 0, -1}, S2[3] = {0, 1, 0}, S3[3] = {1, 0, 0}; // unit vectors (east, north, up)
+    double R = 0.5;
+    double F = 0;
+    bool found = false; // false: no tensor gives any datum a weight
+};
+
+// The objective the searches minimise: F, or -F in the maximising modes; +infinity where no datum counts.
+double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
+                        double ratioS3S1, const double* multiplicity = nullptr);
+
+// The whole search.
+BestFitTensor bestFit(const FastData& data, double ratioS3S1);
+
+// The refinement alone, from a start tensor (the bootstrap refines from the found tensor): steps halved from
+// firstStep degrees (and a tenth of it in R) down to 0.01 degree and 0.001.
+BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
+                            const double* multiplicity = nullptr, double firstStep = 2.56);
+
+// The tensor as axis vectors for the misfit code (1 S1 ... 3 S3).
+void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]);
+
+// The best fit as one step of the automatic optimisation: the state takes the tensor (axes, texts, R) and its
+// log line, "Best fit" with the tensor and F, shown through the hooks like the other steps.
+void bestFitRun(AutomaticState& state, SearchContext& ctx, const AutomaticHooks& hooks = {});

@@ -1,0 +1,148 @@
+#include "optimisation/confidencescreen.h"
+
+#include <cstdio>
+
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "optimisation/search.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
+#include "ui/errordialog.h"
+
+namespace {
+
+struct Remembered {
+    std::string texts[3];
+    ConfidencePlot plot;
+    bool valid = false;
+};
+Remembered& remembered() {
+    static Remembered r;
+    return r;
+}
+
+std::string fixed(double x, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    return buf;
+}
+
+std::string axisWords(const double v[3]) {
+    double plunge, azimuth;
+    axisOrientation(v, plunge, azimuth);
+    return fixed(plunge, 2) + "/" + fixed(azimuth, 2);
+}
+
+std::string padded(std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+} // namespace
+
+std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, const Confidence& c) {
+    std::vector<std::string> lines;
+    lines.push_back("Best fit and its 95% confidence: mode " + numberItem(static_cast<float>(mode)));
+    lines.push_back("");
+    lines.push_back(" bootstrap of" + numberItem(static_cast<float>(c.samples)) + "resamples, seed" +
+                    numberItem(static_cast<float>(c.seed)));
+    const char* names[3] = {"S1", "S2", "S3"};
+    const double* axes[3] = {fit.S1, fit.S2, fit.S3};
+    for (int k = 0; k < 3; ++k)
+        lines.push_back(std::string(" ") + names[k] + " " + padded(axisWords(axes[k]), 14) + "cone " +
+                        fixed(c.cone[k].radius, 2) + " degrees");
+    lines.push_back(" R  " + padded(fixed(fit.R, 3), 14) + "interval " + fixed(c.RLow, 3) + " - " +
+                    fixed(c.RHigh, 3));
+    lines.push_back(" F  " + fixed(fit.F, 3));
+    return lines;
+}
+
+void showConfidence(const FaultDataList& list, const PreparedData& vectors,
+                    const OptimisationOptions& options, const TensorTexts& fields,
+                    const std::string& dataFileName) {
+    saveScreen("picture.pic");
+    setColor(15, 2);
+    const int top = 8, left = 16;
+    const size_t inner = 45; // columns between the frame's sides
+    auto line = [&](int row, const std::string& text) {
+        locate(top + row, left);
+        print(cp437(text));
+    };
+    // a framed row: the content padded by columns (a UTF-8 character is one column)
+    auto framed = [&](int row, const std::string& content) {
+        size_t columns = 0;
+        for (unsigned char ch : content)
+            columns += (ch & 0xC0) != 0x80;
+        line(row, " ║ " + content + std::string(columns < inner - 1 ? inner - 1 - columns : 0, ' ') + "║ ");
+    };
+    auto rule = [&](int row, const char* left, const char* fill, const char* right,
+                    const std::string& title) {
+        std::string t = std::string(" ") + left + title;
+        size_t columns = 0;
+        for (unsigned char ch : title)
+            columns += (ch & 0xC0) != 0x80;
+        for (size_t i = columns; i < inner; ++i)
+            t += fill;
+        line(row, t + right + " ");
+    };
+    rule(0, "╔", "═", "╗", "═ Best fit: 95% confidence ");
+    framed(1, "Resampling the data ...");
+    rule(2, "╚", "═", "╝", "");
+    BestFitTensor start;
+    DirectionCosines axes[4];
+    for (int k = 1; k <= 3; ++k) {
+        float plunge = 0, azimuth = 0;
+        readOrientationText(trim(fields[k]), plunge, azimuth);
+        axes[k] = toDirectionCosines(plunge, azimuth);
+    }
+    double* v[3] = {start.S1, start.S2, start.S3};
+    for (int k = 0; k < 3; ++k)
+        v[k][0] = axes[k + 1].x, v[k][1] = axes[k + 1].y, v[k][2] = axes[k + 1].z;
+    start.R = textValue(fields[9]);
+    double ratio = textValue(fields[10]);
+    FastData data = fastData(list, vectors, options);
+    // the best fit near the tableau's tensor, then each resample refined from it
+    BestFitTensor fit = refineBestFit(data, start, ratio);
+    if (!fit.found) {
+        framed(1, "No datum counts for this tensor");
+        framed(2, "Press a key to continue");
+        rule(3, "╚", "═", "╝", "");
+        waitKey();
+        restoreScreen("picture.pic");
+        return;
+    }
+    Confidence c = bootstrapConfidence(data, fit, ratio, confidenceSamples, confidenceSeed);
+    Remembered& r = remembered();
+    for (int k = 0; k < 3; ++k)
+        r.texts[k] = fields[k + 1];
+    r.plot = confidencePlot(c);
+    r.valid = true;
+
+    const char* names[3] = {"S1", "S2", "S3"};
+    const double* fitAxes[3] = {fit.S1, fit.S2, fit.S3};
+    for (int k = 0; k < 3; ++k)
+        framed(1 + k, std::string(names[k]) + "  " + padded(axisWords(fitAxes[k]), 14) + "cone " +
+                          fixed(c.cone[k].radius, 2) + "°");
+    framed(4, "R   " + padded(fixed(fit.R, 3), 14) + fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3));
+    framed(5, "F   " + padded(fixed(fit.F, 3), 14) + std::to_string(c.samples) + " resamples");
+    rule(6, "╟", "─", "╢", "");
+    framed(7, "<S> Save to Info file    other key: back");
+    rule(8, "╚", "═", "╝", "");
+    int key = keyNumberUpper(waitKey());
+    if (key == 'S') {
+        std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));
+        int code = appendLines(path, confidenceReport(options.optimisationMode, fit, c));
+        if (code != 0) showErrorDialog(code);
+    }
+    restoreScreen("picture.pic");
+}
+
+const ConfidencePlot* confidenceForTensor(const std::string& s1, const std::string& s2,
+                                          const std::string& s3) {
+    const Remembered& r = remembered();
+    if (!r.valid || r.texts[0] != s1 || r.texts[1] != s2 || r.texts[2] != s3) return nullptr;
+    return &r.plot;
+}

@@ -1,0 +1,248 @@
+#include "shell/batch.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "data/datafile.h"
+#include "data/datasets.h"
+#include "geometry/common.h"
+#include "optimisation/bestfit.h"
+#include "optimisation/bootstrap.h"
+#include "optimisation/misfit.h"
+#include "optimisation/search.h"
+#include "platform/settings.h"
+#include "results/regime.h"
+
+namespace {
+
+struct BadInput {
+    std::string message;
+};
+
+double rounded(double x, int decimals) {
+    double scale = std::pow(10.0, decimals);
+    double r = std::floor(x * scale + 0.5) / scale;
+    return r == 0 ? 0 : r; // no "-0"
+}
+
+struct Axis {
+    double plunge = 0, azimuth = 0;
+};
+
+Axis axisOf(const double v[3]) {
+    Axis a;
+    axisOrientation(v, a.plunge, a.azimuth);
+    a.plunge = rounded(a.plunge, 2);
+    a.azimuth = rounded(a.azimuth, 2);
+    if (a.azimuth >= 360) a.azimuth -= 360;
+    return a;
+}
+
+// What the tensor table shows after processing a tensor: F, the category counts, regime and quality.
+struct Processed {
+    float F = 0;
+    CategoryStatistics statistics;
+    StressRegime regime;
+    QualityRank quality;
+    int n = 0;
+};
+
+Processed process(FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
+                  const BestFitTensor& t, double ratioS3S1) {
+    Processed p;
+    DirectionCosines axes[4];
+    bestFitAxes(t, axes);
+    StressMagnitudes m;
+    m.sigma1 = 100;
+    m.R = static_cast<float>(t.R);
+    m.ratioS3S1 = static_cast<float>(ratioS3S1);
+    deriveMagnitudes(m);
+    std::vector<DatumScore> scores = scoreData(list, vectors, axes, m, options);
+    double sw = 0, sense = 0, type = 0;
+    float previousType = 0;
+    for (int i = 1; i <= list.count(); ++i) {
+        FaultDatum& d = list[i];
+        if (!activeDatum(d, options)) {
+            // as on the screen: inactive data lose their orientations before the spread is measured
+            d.planeDip = d.planeDipDirection = d.linePlunge = d.lineAzimuth = 0;
+            continue;
+        }
+        ++p.n;
+        float w = datumWeight(d, options);
+        previousType = typeWeight(d.dataType, d.typeCode, previousType);
+        sw += w;
+        sense += w * d.senseWeight;
+        type += w * previousType;
+    }
+    p.statistics = categoriseData(list, scores, options);
+    p.F = functionF(list, scores, options);
+    float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
+    float DTw = sw == 0 ? 0 : roundTo(static_cast<float>(type / sw), 2);
+    int count = list.count();
+    std::vector<float> dips(count + 1), dipDirections(count + 1), plunges(count + 1), azimuths(count + 1);
+    for (int i = 1; i <= count; ++i) {
+        dips[i] = list[i].planeDip, dipDirections[i] = list[i].planeDipDirection;
+        plunges[i] = list[i].linePlunge, azimuths[i] = list[i].lineAzimuth;
+    }
+    float Plen = 0, Slen = 0, spread = 0;
+    DirectionCosines mean;
+    if (count >= 1) {
+        meanOrientation(count, "P", dips, dipDirections, mean, Plen, spread);
+        meanOrientation(count, "L", plunges, azimuths, mean, Slen, spread);
+    }
+    p.quality = qualityRanking(p.n, p.n, CLw, p.statistics.meanAlpha[0], DTw, Plen, Slen);
+    Axis a1 = axisOf(t.S1), a2 = axisOf(t.S2), a3 = axisOf(t.S3);
+    p.regime = stressRegime(static_cast<float>(a1.plunge), static_cast<float>(a2.plunge),
+                            static_cast<float>(a3.plunge), static_cast<float>(t.R));
+    return p;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::string number(double x, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded(x, decimals));
+    return buf;
+}
+
+std::string axisText(const Axis& a) {
+    return number(a.plunge, 2) + "/" + number(a.azimuth, 2);
+}
+
+int batch(const BatchOptions& o, std::ostream& out) {
+    if (o.search != "specified" && o.search != "best")
+        throw BadInput{"--search must be \"specified\" or \"best\""};
+    if (o.mode != 0 && (o.mode < 1 || o.mode > 9)) throw BadInput{"--mode must be 1 to 9"};
+    if (o.bootstrap < 0) throw BadInput{"--bootstrap must not be negative"};
+    std::array<bool, 10> used{};
+    for (int s : o.sets) {
+        if (s < 0 || s > 9) throw BadInput{"data sets are 0 to 9"};
+        used[s] = true;
+    }
+    if (o.sets.empty()) used.fill(true);
+
+    Settings settings = firstStartSettings();
+    readSettings(settings); // a missing settings file leaves the first-start values
+    OptimisationOptions options = optionsFromSettings(settings);
+    if (o.mode != 0) options.optimisationMode = o.mode;
+    if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.file, ec)) throw BadInput{"cannot read data file " + o.file};
+    DataFile file;
+    if (readDataFile(o.file, file) != 0) throw BadInput{"cannot read data file " + o.file};
+    if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
+    FaultDataList list;
+    buildDataList(file, loadedLineCount(file), used, list);
+    // the sets named, or without names every set that holds data
+    std::vector<int> setsUsed;
+    std::array<int, 10> held = dataSetCounts(file, loadedLineCount(file));
+    for (int s = 0; s <= 9; ++s)
+        if (used[s] && (!o.sets.empty() || held[s] > 0)) setsUsed.push_back(s);
+    PreparedData vectors = prepareData(list);
+    int active = 0;
+    for (int i = 1; i <= list.count(); ++i)
+        active += activeDatum(list[i], options) ? 1 : 0;
+    if (active < 4) throw BadInput{"fewer than 4 data to invert in " + o.file};
+
+    // The start of the tensor table: S1 vertical, S2 east, S3 north, R 0.5, sigma3 0.
+    const double ratioS3S1 = 0;
+    BestFitTensor found;
+    FastData data = fastData(list, vectors, options);
+    if (o.search == "best") {
+        found = bestFit(data, ratioS3S1);
+        if (!found.found)
+            throw BadInput{"no tensor gives the data any weight in mode " +
+                           std::to_string(options.optimisationMode)};
+    } else {
+        SearchContext ctx;
+        ctx.list = &list;
+        ctx.vectors = &vectors;
+        ctx.options = options;
+        AutomaticState state = automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0);
+        automaticSearch(1, 4, state, ctx);
+        found.S1[0] = state.axes[1].x, found.S1[1] = state.axes[1].y, found.S1[2] = state.axes[1].z;
+        found.S2[0] = state.axes[2].x, found.S2[1] = state.axes[2].y, found.S2[2] = state.axes[2].z;
+        found.S3[0] = state.axes[3].x, found.S3[1] = state.axes[3].y, found.S3[2] = state.axes[3].z;
+        found.R = state.R;
+        found.F = fastEvaluate(data, state.axes, state.R, ratioS3S1).F;
+        found.found = true;
+    }
+    Confidence confidence;
+    if (o.bootstrap > 0) confidence = bootstrapConfidence(data, found, ratioS3S1, o.bootstrap, o.seed);
+    FaultDataList scored = list;
+    Processed p = process(scored, vectors, options, found, ratioS3S1);
+    Axis a[3] = {axisOf(found.S1), axisOf(found.S2), axisOf(found.S3)};
+    std::string regime = trimmed(p.regime.regimeText);
+
+    if (o.json) {
+        using nlohmann::ordered_json;
+        ordered_json j;
+        j["file"] = o.file;
+        ordered_json sets = ordered_json::array();
+        for (int s : setsUsed)
+            sets.push_back(s);
+        j["sets"] = sets;
+        j["mode"] = options.optimisationMode;
+        j["search"] = o.search;
+        j["n"] = p.n;
+        const char* names[3] = {"S1", "S2", "S3"};
+        for (int k = 0; k < 3; ++k)
+            j[names[k]] = {{"plunge", a[k].plunge}, {"azimuth", a[k].azimuth}};
+        j["R"] = rounded(found.R, 3);
+        j["F"] = rounded(p.F, 3);
+        j["search_F"] = rounded(found.F, 3);
+        j["counts"] = {{"conjugated", p.statistics.count[1]},
+                       {"reactivated", p.statistics.count[2]},
+                       {"non_activated", p.statistics.count[3]},
+                       {"rejected", p.statistics.count[4]}};
+        j["regime"] = regime;
+        j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
+        if (o.bootstrap > 0)
+            j["confidence"] = {{"S1", rounded(confidence.cone[0].radius, 2)},
+                               {"S2", rounded(confidence.cone[1].radius, 2)},
+                               {"S3", rounded(confidence.cone[2].radius, 2)},
+                               {"R", {rounded(confidence.RLow, 3), rounded(confidence.RHigh, 3)}},
+                               {"samples", confidence.samples},
+                               {"seed", confidence.seed}};
+        out << j.dump() << "\n";
+        return 0;
+    }
+    out << "file: " << o.file << "\n";
+    out << "sets:";
+    for (int s : setsUsed)
+        out << " " << s;
+    out << "\nmode: " << options.optimisationMode << "   search: " << o.search << "   data used: " << p.n
+        << "\n";
+    out << "S1: " << axisText(a[0]) << "   S2: " << axisText(a[1]) << "   S3: " << axisText(a[2])
+        << "   R: " << number(found.R, 3) << "\n";
+    out << "F: " << number(p.F, 3) << "   (search function: " << number(found.F, 3) << ")\n";
+    out << "conjugated: " << p.statistics.count[1] << "   reactivated: " << p.statistics.count[2]
+        << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4] << "\n";
+    out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
+        << "   QRt: " << trimmed(p.quality.QRt) << "\n";
+    if (o.bootstrap > 0)
+        out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed << "): S1 "
+            << number(confidence.cone[0].radius, 2) << " deg, S2 " << number(confidence.cone[1].radius, 2)
+            << " deg, S3 " << number(confidence.cone[2].radius, 2) << " deg, R " << number(confidence.RLow, 3)
+            << " - " << number(confidence.RHigh, 3) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    try {
+        return batch(options, out);
+    } catch (const BadInput& e) {
+        err << "kestra: " << e.message << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The inversion without a terminal: one data file, its chosen data sets, the automatic optimisation as the
+// screen runs it or the best fit, optionally the bootstrap confidence; printed as text or as one JSON object.
+// Reads the settings of the current folder and the data file; writes no file.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct BatchOptions {
+    std::string file;
+    std::vector<int> sets;            // empty: every set
+    int mode = 0;                     // 0: the settings' optimisation mode
+    std::string search = "specified"; // "specified" (the automatic optimisation, runs 1-4) or "best"
+    int bootstrap = 0;                // resamples; 0: no confidence
+    uint64_t seed = 1;
+    bool json = false;
+};
+
+// Exit status: 0 done, 2 bad input (one line on err).
+int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);

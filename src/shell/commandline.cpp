@@ -1,0 +1,134 @@
+#include "shell/commandline.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <sstream>
+
+const char* const kestraVersion = "1.0";
+
+namespace {
+
+// The sets option: "1,2,5" (digits 0-9, separated by commas).
+bool parseSets(const std::string& text, std::vector<int>& sets) {
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (item.size() != 1 || item[0] < '0' || item[0] > '9') return false;
+        sets.push_back(item[0] - '0');
+    }
+    return !sets.empty();
+}
+
+std::string usage() {
+    return "Usage: kestra                 start on the terminal (80 x 25 or larger)\n"
+           "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
+           "                           [--bootstrap N] [--seed S] [--json]\n"
+           "       kestra --help | --version\n"
+           "\n"
+           "Options:\n"
+           "  --batch FILE       invert the data file FILE without a terminal; writes no file\n"
+           "  --sets LIST        the data sets to use, digits 0-9 separated by commas (default: all)\n"
+           "  --mode N           the optimisation mode 1-9 (default: the settings file Default.def)\n"
+           "  --search KIND      \"specified\": the automatic optimisation, runs 1 to 4 (default);\n"
+           "                     \"best\": the exhaustive best fit\n"
+           "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
+           "  --seed S           the seed of the resamples (default 1)\n"
+           "  --json             print one JSON object instead of text\n"
+           "  --help             this text\n"
+           "  --version          the program's name and version\n"
+           "\n"
+           "Exit status: 0 done, 2 bad options or input (one line on standard error).\n";
+}
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine c;
+    if (argc <= 1) return c;
+    CLI::App app{"KESTRA", "kestra"};
+    app.set_help_flag(); // the usage text is ours
+    app.allow_windows_style_options(false);
+    bool help = false, version = false;
+    std::string file, sets, search = "specified";
+    int mode = 0, bootstrap = 0;
+    uint64_t seed = 1;
+    bool json = false;
+    app.add_flag("--help,-h", help);
+    app.add_flag("--version", version);
+    CLI::Option* batchOption = app.add_option("--batch", file);
+    CLI::Option* setsOption = app.add_option("--sets", sets);
+    CLI::Option* modeOption = app.add_option("--mode", mode);
+    CLI::Option* searchOption = app.add_option("--search", search);
+    CLI::Option* bootstrapOption = app.add_option("--bootstrap", bootstrap);
+    CLI::Option* seedOption = app.add_option("--seed", seed);
+    CLI::Option* jsonOption = app.add_flag("--json", json);
+    // the options of a batch run mean nothing without it
+    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption})
+        o->needs(batchOption);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        c.action = CommandLine::Action::error;
+        std::string message = e.what();
+        size_t end = message.find('\n');
+        c.text = "kestra: " + message.substr(0, end) + " (kestra --help shows the options)";
+        return c;
+    }
+    if (help) {
+        c.action = CommandLine::Action::help;
+        c.text = usage();
+        return c;
+    }
+    if (version) {
+        c.action = CommandLine::Action::version;
+        c.text = std::string("KESTRA ") + kestraVersion + "\n";
+        return c;
+    }
+    if (*batchOption) {
+        c.action = CommandLine::Action::batch;
+        c.batch.file = file;
+        if (*setsOption && !parseSets(sets, c.batch.sets)) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --sets takes digits 0-9 separated by commas, not \"" + sets + "\"";
+            return c;
+        }
+        c.batch.mode = mode;
+        if (*modeOption && (mode < 1 || mode > 9)) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --mode takes 1 to 9";
+            return c;
+        }
+        c.batch.search = search;
+        if (search != "specified" && search != "best") {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --search takes specified or best, not \"" + search + "\"";
+            return c;
+        }
+        c.batch.bootstrap = bootstrap;
+        if (bootstrap < 0) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --bootstrap takes a number of resamples of 0 or more";
+            return c;
+        }
+        c.batch.seed = seed;
+        c.batch.json = json;
+    }
+    return c;
+}
+
+int runCommandLine(const CommandLine& command) {
+    switch (command.action) {
+    case CommandLine::Action::help:
+    case CommandLine::Action::version:
+        std::cout << command.text;
+        return 0;
+    case CommandLine::Action::error:
+        std::cerr << command.text << "\n";
+        return 2;
+    case CommandLine::Action::batch:
+        return runBatch(command.batch, std::cout, std::cerr);
+    case CommandLine::Action::interactive:
+        break;
+    }
+    return 0;
+}

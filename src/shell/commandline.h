@@ -1,0 +1,21 @@
+#pragma once
+// The command line. Without options the program starts on the terminal as always; the options choose another
+// way to run (a batch inversion, the usage text, the version). A new way is one more option in
+// parseCommandLine and one more case in runCommandLine.
+#include <string>
+
+#include "shell/batch.h"
+
+struct CommandLine {
+    enum class Action { interactive, batch, help, version, error };
+    Action action = Action::interactive;
+    BatchOptions batch;
+    std::string text; // the usage text (help) or the one-line error (error)
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// Runs a non-interactive action and returns the exit status: 0 done, 2 bad command line or input.
+int runCommandLine(const CommandLine& command);
+
+extern const char* const kestraVersion;

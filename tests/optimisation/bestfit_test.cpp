@@ -1,0 +1,235 @@
+// The fast evaluation against the searches' own evaluation, the best fit against tensors the data were made
+// from, and the bootstrap's confidence against replications of noisy data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "optimisation/bestfit.h"
+#include "optimisation/bootstrap.h"
+#include "optimisation/search.h"
+#include "synthetic.h"
+
+namespace {
+
+using synthetic::Vec;
+
+// A random unit vector and a random orthonormal frame (double precision).
+Vec randomUnit(std::mt19937& rng) {
+    std::normal_distribution<double> g;
+    return synthetic::unit({g(rng), g(rng), g(rng)});
+}
+
+void toAxes(const synthetic::Tensor& t, DirectionCosines axes[4]) {
+    for (int k = 0; k < 3; ++k)
+        axes[k + 1] = {static_cast<float>(t.axis[k][0]), static_cast<float>(t.axis[k][1]),
+                       static_cast<float>(t.axis[k][2])};
+}
+
+// Data of every kind the evaluation treats apart: faults of each sense, sense unknown, joints, stylolites,
+// shear joints, a datum of weight 0 and one excluded code.
+FaultDataList mixedData(std::mt19937& rng, int n) {
+    static const int codes[] = {10, -10, 11, -12, 0, 23, -23, -24, 35, 15, 20};
+    std::uniform_real_distribution<float> u(0, 1);
+    FaultDataList list;
+    for (int i = 1; i <= n; ++i) {
+        FaultDatum d;
+        d.lineNumber = i;
+        d.dataType = 1;
+        d.planeDip = 5 + 80 * u(rng);
+        d.planeDipDirection = 360 * u(rng);
+        // a line in the plane: pitch from the strike
+        Vec dipLine = synthetic::fromOrientation(d.planeDip, d.planeDipDirection);
+        Vec strike = synthetic::fromOrientation(0, std::fmod(d.planeDipDirection + 90, 360));
+        double pitch = synthetic::pi * u(rng);
+        Vec line = synthetic::unit(synthetic::minus(synthetic::scaled(strike, std::cos(pitch)),
+                                                    synthetic::scaled(dipLine, -std::sin(pitch))));
+        double plunge, azimuth;
+        synthetic::toOrientation(line, plunge, azimuth);
+        d.linePlunge = static_cast<float>(plunge);
+        d.lineAzimuth = static_cast<float>(azimuth);
+        d.typeCode = codes[i % 11];
+        d.senseWeight = 1;
+        d.weight = i % 13 == 0 ? 0 : 1 + static_cast<float>(i % 3);
+        list.add(d);
+    }
+    return list;
+}
+
+TEST(FastEvaluation, AgreesWithTheSearchEvaluationInEveryMode) {
+    std::mt19937 rng(7);
+    FaultDataList list = mixedData(rng, 60);
+    PreparedData vectors = prepareData(list);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int mode = 1; mode <= 9; ++mode) {
+        for (int trial = 0; trial < 20; ++trial) {
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            options.frictionAngle = trial % 4 == 0 ? 0 : 16.7f;
+            options.cohesion = trial % 5 == 0 ? 3 : 0;
+            Vec s1 = randomUnit(rng);
+            Vec s2 = synthetic::unit(synthetic::cross(s1, randomUnit(rng)));
+            synthetic::Tensor t{{s1, s2, synthetic::unit(synthetic::cross(s1, s2))}, u(rng)};
+            DirectionCosines axes[4];
+            toAxes(t, axes);
+            float ratio = trial % 3 == 0 ? 0.2f : 0;
+            float expected = evaluateTensor(axes, static_cast<float>(t.R), ratio, list, vectors, options, 1);
+            FastData data = fastData(list, vectors, options);
+            FastValue got = fastEvaluate(data, axes, t.R, ratio);
+            // a rounded friction angle landing on the other side of the limit moves one datum: rare, and seen
+            // as a jump far larger than the tolerance
+            EXPECT_NEAR(got.F, expected, 0.01) << "mode " << mode << " trial " << trial;
+        }
+    }
+}
+
+TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
+    // One normal fault whose pole is put on S2: it has no shear, the search evaluation gives it alpha 90 (a
+    // zero shear direction), the fast one the worst alpha, 180.
+    FaultDataList list;
+    FaultDatum d;
+    d.dataType = 1, d.planeDip = 60, d.planeDipDirection = 90, d.linePlunge = 60, d.lineAzimuth = 90;
+    d.typeCode = 10, d.senseWeight = 1, d.weight = 1;
+    list.add(d);
+    PreparedData vectors = prepareData(list);
+    OptimisationOptions options;
+    options.optimisationMode = 1;
+    options.frictionAngle = 0;
+    DirectionCosines n = vectors.normals[1];
+    Vec pole{n.x, n.y, n.z};
+    Vec s1 = synthetic::unit(synthetic::cross(pole, {0, 0, 1}));
+    synthetic::Tensor t{{s1, pole, synthetic::unit(synthetic::cross(s1, pole))}, 0.5};
+    DirectionCosines axes[4];
+    toAxes(t, axes);
+    FastData data = fastData(list, vectors, options);
+    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 180, 1e-5);
+    d.typeCode = 0; // sense unknown: the worst is 90
+    list[1] = d;
+    data = fastData(list, prepareData(list), options);
+    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 90, 1e-5); // the arc cosine is good to 2e-8 rad
+}
+
+struct KnownTensor {
+    const char* name;
+    double p1, a1, p2, a2, R;
+};
+const KnownTensor knownTensors[] = {
+    {"normal", 85, 20, 3, 130, 0.4},
+    {"thrust", 4, 60, 6, 151, 0.6},
+    {"strike-slip", 2, 135, 87, 300, 0.3},
+    {"oblique", 40, 200, 35, 320, 0.7},
+};
+
+// Angle between two axes in degrees.
+double axisError(const double v[3], const Vec& truth) {
+    return synthetic::axisAngle({v[0], v[1], v[2]}, truth);
+}
+
+TEST(BestFit, FindsTheTensorOfNoiseFreeData) {
+    for (const KnownTensor& k : knownTensors) {
+        for (int n : {30, 500}) {
+            synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
+            synthetic::Generated g = synthetic::generate(t, n, 99 + n, 15, 85);
+            PreparedData vectors = prepareData(g.list);
+            for (int mode : n == 30 ? std::vector<int>{1, 2} : std::vector<int>{1}) {
+                OptimisationOptions options;
+                options.optimisationMode = mode;
+                options.frictionAngle = 0;
+                FastData data = fastData(g.list, vectors, options);
+                BestFitTensor b = bestFit(data, 0);
+                ASSERT_TRUE(b.found);
+                const double* v[3] = {b.S1, b.S2, b.S3};
+                for (int a = 0; a < 3; ++a)
+                    EXPECT_LT(axisError(v[a], t.axis[a]), 0.1) << k.name << " n " << n << " mode " << mode;
+                EXPECT_NEAR(b.R, k.R, 0.01) << k.name << " n " << n;
+                EXPECT_LT(b.F, 0.05) << k.name;
+            }
+        }
+    }
+}
+
+// Slip lines turned within their plane by a normal deviate of sd degrees.
+FaultDataList noisy(const synthetic::Generated& g, double sd, std::mt19937& rng) {
+    std::normal_distribution<double> noise(0, sd);
+    FaultDataList list = g.list;
+    for (int i = 1; i <= list.count(); ++i) {
+        FaultDatum& d = list[i];
+        Vec pole = synthetic::downwardPole(d.planeDip, d.planeDipDirection);
+        Vec line =
+            synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth), pole, noise(rng));
+        double plunge, azimuth;
+        synthetic::toOrientation(line, plunge, azimuth);
+        d.linePlunge = static_cast<float>(plunge);
+        d.lineAzimuth = static_cast<float>(azimuth);
+    }
+    return list;
+}
+
+TEST(BestFit, NeverWorseThanTheAutomaticSearch) {
+    std::mt19937 rng(3);
+    for (const KnownTensor& k : knownTensors) {
+        synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
+        synthetic::Generated g = synthetic::generate(t, 40, 5);
+        FaultDataList list = noisy(g, 15, rng);
+        PreparedData vectors = prepareData(list);
+        for (int mode : {1, 2, 3, 5, 9}) {
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            SearchContext ctx;
+            ctx.list = &list;
+            ctx.vectors = &vectors;
+            ctx.options = options;
+            AutomaticState state = automaticStart({"", "80/020", "05/130", "08/220"}, 0.5f, 0);
+            automaticSearch(1, 4, state, ctx);
+            FastData data = fastData(list, vectors, options);
+            FastValue specified = fastEvaluate(data, state.axes, state.R, 0);
+            BestFitTensor b = bestFit(data, 0);
+            ASSERT_TRUE(b.found);
+            if (maximisingMode(mode))
+                EXPECT_GE(b.F, specified.F - 1e-9) << k.name << " mode " << mode;
+            else
+                EXPECT_LE(b.F, specified.F + 1e-9) << k.name << " mode " << mode;
+        }
+    }
+}
+
+TEST(BestFit, TenDegreesOfNoiseStayWithinThreeDegrees) {
+    std::mt19937 rng(11);
+    for (const KnownTensor& k : knownTensors) {
+        synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
+        synthetic::Generated g = synthetic::generate(t, 500, 21);
+        FaultDataList list = noisy(g, 10, rng);
+        OptimisationOptions options;
+        options.optimisationMode = 1;
+        options.frictionAngle = 0;
+        FastData data = fastData(list, prepareData(list), options);
+        BestFitTensor b = bestFit(data, 0);
+        const double* v[3] = {b.S1, b.S2, b.S3};
+        for (int a = 0; a < 3; ++a)
+            EXPECT_LT(axisError(v[a], t.axis[a]), 3) << k.name;
+    }
+}
+
+TEST(Bootstrap, SameResultOnAnyNumberOfThreads) {
+    std::mt19937 rng(5);
+    synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
+    FaultDataList list = noisy(synthetic::generate(t, 40, 8), 10, rng);
+    OptimisationOptions options;
+    options.optimisationMode = 2;
+    FastData data = fastData(list, prepareData(list), options);
+    BestFitTensor b = bestFit(data, 0);
+    Confidence one = bootstrapConfidence(data, b, 0, 60, 42, 1);
+    Confidence many = bootstrapConfidence(data, b, 0, 60, 42, 7);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(one.cone[k].radius, many.cone[k].radius);
+    EXPECT_EQ(one.RLow, many.RLow);
+    EXPECT_EQ(one.RHigh, many.RHigh);
+    EXPECT_GT(one.cone[0].radius, 0);
+    Confidence other = bootstrapConfidence(data, b, 0, 60, 43, 1);
+    EXPECT_NE(one.cone[0].radius, other.cone[0].radius);
+    ConfidencePlot plot = confidencePlot(one);
+    ASSERT_EQ(plot.points[0].size(), 60u);
+    EXPECT_EQ(plot.radius[0], one.cone[0].radius);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The best fit in the automatic optimisation's run menu and the confidence box of the optimisation screen,
+// driven by keys on the headless screen, on data made from a known tensor.
+#include <cmath>
+
+#include "data/notations.h"
+#include "geometry/common.h"
+#include "optimisation/confidencescreen.h"
+#include "optimisation/shearscreen.h"
+#include "platform/files.h"
+#include "results/tensorlist.h"
+#include "support/fixtures.h"
+#include "synthetic.h"
+
+namespace {
+
+class BestFitScreen : public InTempDir {
+  protected:
+    // An oblique tensor the table's start (S1 vertical) is far from.
+    synthetic::Tensor truth = synthetic::makeTensor(40, 200, 35, 320, 0.7);
+    FaultDataList list = synthetic::generate(truth, 40).list;
+    bool run(const std::string& keys) {
+        // the table starts from the list's last tensor: the default one, S1 vertical
+        TensorTexts t{};
+        t[1] = "90/000", t[2] = "00/090", t[3] = "00/000", t[9] = ".5", t[10] = "0";
+        if (appendTensorEntry("", "SITE.DAT", "Dieder method", 40, 40, t, 1, 1, "") != 0) return false;
+        useHeadless(keys);
+        try {
+            runOptimisation("SITE.DAT", list, list.count());
+        } catch (const KeysExhausted&) {
+            return false;
+        }
+        return true;
+    }
+    // the axis texts of the table: S1, S2, S3 on row 6
+    double shownAxisError(int axis) {
+        static const int columns[3] = {28, 41, 54};
+        float plunge = 0, azimuth = 0;
+        readOrientationText(rowSpan(6, columns[axis], columns[axis] + 5), plunge, azimuth);
+        return synthetic::axisAngle(synthetic::fromOrientation(plunge, azimuth), truth.axis[axis]);
+    }
+};
+
+TEST_F(BestFitScreen, RunMenuBestFitFillsTheTableAndIsListed) {
+    // F8, the best fit, accept it, process it
+    EXPECT_TRUE(run("X{F8}KL{Enter}{Enter}{Esc}"));
+    // the table shows whole degrees, orthogonalised on processing: within two degrees of the generating axes
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_LT(shownAxisError(axis), 2.0) << axis;
+    EXPECT_NEAR(textValue(rowSpan(10, 45, 48)), 0.7f, 0.01f);
+    std::string bytes;
+    ASSERT_EQ(readFileBytes("SITE.kes", bytes), 0);
+    EXPECT_EQ(splitLines(bytes).size(), 3u); // heading, the start, the processed best fit
+}
+
+TEST_F(BestFitScreen, RunMenuBestFitLogLineCarriesTheTensor) {
+    EXPECT_FALSE(run("X{F8}K"));
+    bool found = false;
+    for (int r = 1; r <= 25; ++r)
+        if (row(r).find("Best fit") != std::string::npos && row(r).find('<') != std::string::npos)
+            found = true;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(BestFitScreen, ConfidenceBoxAndInformationFile) {
+    // Alt+C on the tensor typed near the truth; S writes the information file
+    EXPECT_TRUE(run("X40/200{Down}35/320{Down}{Down}{Down}{Down}{Down}{Down}.7{AltC}S{Esc}"));
+    std::string bytes;
+    ASSERT_EQ(readFileBytes("SITE.inf", bytes), 0);
+    std::vector<std::string> lines = splitLines(bytes);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0].rfind("Best fit and its 95% confidence: mode  5", 0), 0u);
+    // the composite function of mode 5 weighs the stresses too, so even these data give cones of a few
+    // degrees, never none and never wide
+    for (int k = 3; k <= 5; ++k) {
+        size_t at = lines[k].find("cone ");
+        ASSERT_NE(at, std::string::npos) << lines[k];
+        double radius = std::stod(lines[k].substr(at + 5));
+        EXPECT_GT(radius, 0) << lines[k];
+        EXPECT_LT(radius, 10) << lines[k];
+    }
+    // the box while it waits for its key: the frame whole, every row ending in the same column
+    EXPECT_FALSE(run("X40/200{Down}35/320{Down}{Down}{Down}{Down}{Down}{Down}.7{AltC}"));
+    EXPECT_EQ(rowSpan(8, 17, 17), "╔");
+    EXPECT_EQ(rowSpan(8, 63, 63), "╗");
+    for (int r = 9; r <= 15; ++r)
+        EXPECT_TRUE(rowSpan(r, 63, 63) == "║" || rowSpan(r, 63, 63) == "╢") << r;
+    EXPECT_EQ(rowSpan(16, 63, 63), "╝");
+    EXPECT_NE(row(9).find("S1  39."), std::string::npos) << row(9);
+    EXPECT_NE(confidenceForTensor("40/200", "35/320", rowSpan(6, 54, 59)), nullptr);
+    EXPECT_EQ(confidenceForTensor("40/201", "35/320", rowSpan(6, 54, 59)), nullptr);
+}
+
+} // namespace

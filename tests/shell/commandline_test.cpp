@@ -1,0 +1,155 @@
+// The program run from a script: the real binary with options, its JSON parsed, its exit status and streams.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "support/fixtures.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the binary in the current folder with fixed arguments (the tests' own texts, no outside input).
+Outcome run(const std::string& arguments) {
+    Outcome r;
+    std::string command = std::string("'") + KESTRA_BINARY + "' " + arguments + " 2>stderr.txt";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buffer;
+    size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), p)) > 0)
+        r.out.append(buffer.data(), got);
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = fileBytes("stderr.txt");
+    std::filesystem::remove("stderr.txt");
+    return r;
+}
+
+class CommandLineRun : public InTempDir {
+  protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT",
+                                   "DIGNE.DAT");
+    }
+};
+
+double axisAngle(const nlohmann::json& axis, double plunge, double azimuth) {
+    auto v = [](double p, double a) {
+        p *= M_PI / 180, a *= M_PI / 180;
+        return std::array<double, 3>{std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+    };
+    auto a = v(axis["plunge"].get<double>(), axis["azimuth"].get<double>()), b = v(plunge, azimuth);
+    double c = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+    return std::acos(std::min(1.0, c)) * 180 / M_PI;
+}
+
+TEST_F(CommandLineRun, HelpVersionAndUnknownOptions) {
+    Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--batch", "--sets", "--mode", "--search", "--bootstrap", "--seed", "--json"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    Outcome version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("KESTRA ", 0), 0u);
+    Outcome unknown = run("--colour");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.out.empty());
+    EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+}
+
+TEST_F(CommandLineRun, BadInputIsOneLineAndStatusTwo) {
+    writeBytes("notes.txt", "not a data file\r\n");
+    for (const char* arguments :
+         {"--batch missing.dat", "--batch notes.txt", "--batch DIGNE.DAT --mode 0",
+          "--batch DIGNE.DAT --mode x", "--batch DIGNE.DAT --sets 1,a", "--batch DIGNE.DAT --sets 12",
+          "--batch DIGNE.DAT --search worst", "--batch DIGNE.DAT --bootstrap -3",
+          "--batch DIGNE.DAT --sets 7", "--json", "--batch"}) {
+        Outcome r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_TRUE(r.out.empty()) << arguments;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
+    }
+}
+
+// Set 1 of the sample holds normal faults made from S1 82/100, S2 08/285, S3 01/195, R .4, with 5 degrees
+// of noise.
+TEST_F(CommandLineRun, BestFitFindsTheSampleTensorAndWritesNoFile) {
+    auto before = std::distance(std::filesystem::directory_iterator("."), {});
+    Outcome r = run("--batch DIGNE.DAT --sets 1 --search best --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), before);
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["file"], "DIGNE.DAT");
+    EXPECT_EQ(j["sets"], nlohmann::json::array({1}));
+    EXPECT_EQ(j["search"], "best");
+    EXPECT_EQ(j["mode"], 5);
+    EXPECT_LT(axisAngle(j["S1"], 82, 100), 3);
+    EXPECT_LT(axisAngle(j["S2"], 8, 285), 3);
+    EXPECT_LT(axisAngle(j["S3"], 1, 195), 3);
+    EXPECT_NEAR(j["R"].get<double>(), 0.4, 0.1);
+    const nlohmann::json& c = j["counts"];
+    int n = j["n"];
+    EXPECT_GT(n, 30);
+    EXPECT_EQ(c["conjugated"].get<int>() + c["reactivated"].get<int>() + c["non_activated"].get<int>() +
+                  c["rejected"].get<int>(),
+              n);
+    EXPECT_EQ(j["regime"], "Pure EXTENSIVE");
+    EXPECT_TRUE(j["quality"].contains("QRw") && j["quality"].contains("QRt"));
+    EXPECT_FALSE(j.contains("confidence"));
+    // the precision computed, not whole degrees
+    double p = j["S1"]["plunge"];
+    EXPECT_NE(p, std::round(p));
+}
+
+TEST_F(CommandLineRun, BestIsNeverAboveTheSpecifiedSearch) {
+    for (const char* mode : {"1", "2", "5"}) {
+        Outcome specified = run(std::string("--batch DIGNE.DAT --json --mode ") + mode);
+        Outcome best = run(std::string("--batch DIGNE.DAT --json --search best --mode ") + mode);
+        ASSERT_EQ(specified.status, 0) << specified.err;
+        ASSERT_EQ(best.status, 0) << best.err;
+        nlohmann::json s = nlohmann::json::parse(specified.out), b = nlohmann::json::parse(best.out);
+        EXPECT_EQ(s["search"], "specified");
+        EXPECT_LE(b["search_F"].get<double>(), s["search_F"].get<double>()) << "mode " << mode;
+    }
+}
+
+TEST_F(CommandLineRun, SettingsSupplyTheModeAndFlagsOverride) {
+    Settings s = firstStartSettings();
+    s.optimisationMode = 2;
+    ASSERT_EQ(writeSettings(s), 0);
+    nlohmann::json fromSettings = nlohmann::json::parse(run("--batch DIGNE.DAT --json").out);
+    EXPECT_EQ(fromSettings["mode"], 2);
+    nlohmann::json overridden = nlohmann::json::parse(run("--batch DIGNE.DAT --json --mode 1").out);
+    EXPECT_EQ(overridden["mode"], 1);
+}
+
+TEST_F(CommandLineRun, BootstrapIsSeededAndReported) {
+    Outcome a = run("--batch DIGNE.DAT --sets 1 --search best --bootstrap 100 --seed 7 --json");
+    Outcome b = run("--batch DIGNE.DAT --sets 1 --search best --bootstrap 100 --seed 7 --json");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    nlohmann::json c = nlohmann::json::parse(a.out)["confidence"];
+    EXPECT_EQ(c["samples"], 100);
+    EXPECT_EQ(c["seed"], 7);
+    for (const char* axis : {"S1", "S2", "S3"}) {
+        EXPECT_GT(c[axis].get<double>(), 0) << axis;
+        EXPECT_LT(c[axis].get<double>(), 20) << axis;
+    }
+    double R = nlohmann::json::parse(a.out)["R"];
+    EXPECT_LE(c["R"][0].get<double>(), R);
+    EXPECT_GE(c["R"][1].get<double>(), R);
+    Outcome text = run("--batch DIGNE.DAT --sets 1 --search best --bootstrap 50");
+    EXPECT_NE(text.out.find("95% confidence"), std::string::npos);
+    EXPECT_NE(text.out.find("S1: "), std::string::npos);
+}
+
+} // namespace
