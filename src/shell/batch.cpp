@@ -12,6 +12,7 @@
 #include "geometry/common.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
+#include "optimisation/linearinversion.h"
 #include "optimisation/misfit.h"
 #include "optimisation/search.h"
 #include "platform/settings.h"
@@ -181,6 +182,8 @@ int batch(const BatchOptions& o, std::ostream& out) {
     Processed p = process(scored, vectors, options, found, ratioS3S1);
     Axis a[3] = {axisOf(found.S1), axisOf(found.S2), axisOf(found.S3)};
     std::string regime = trimmed(p.regime.regimeText);
+    SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
+    const LinearAxis* la[3] = {&linear.linear.s1, &linear.linear.s2, &linear.linear.s3};
 
     if (o.json) {
         using nlohmann::ordered_json;
@@ -212,6 +215,18 @@ int batch(const BatchOptions& o, std::ostream& out) {
                                {"R", {rounded(confidence.RLow, 3), rounded(confidence.RHigh, 3)}},
                                {"samples", confidence.samples},
                                {"seed", confidence.seed}};
+        if (linear.linear.solved) {
+            ordered_json l;
+            for (int k = 0; k < 3; ++k)
+                l[names[k]] = {{"plunge", rounded(la[k]->plunge, 2)},
+                               {"azimuth", rounded(la[k]->azimuth, 2)}};
+            l["R"] = rounded(linear.linear.R, 3);
+            l["S1_angle"] = rounded(linear.s1Angle, 2);
+            l["warning"] = linear.warning;
+            j["linear"] = l;
+        } else {
+            j["linear"] = nullptr;
+        }
         out << j.dump() << "\n";
         return 0;
     }
@@ -228,6 +243,16 @@ int batch(const BatchOptions& o, std::ostream& out) {
         << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4] << "\n";
     out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
         << "   QRt: " << trimmed(p.quality.QRt) << "\n";
+    if (linear.linear.solved) {
+        out << "linear inversion (" << linear.linear.used << " faults): S1 " << number(la[0]->plunge, 2)
+            << "/" << number(la[0]->azimuth, 2) << "   S2 " << number(la[1]->plunge, 2) << "/"
+            << number(la[1]->azimuth, 2) << "   S3 " << number(la[2]->plunge, 2) << "/"
+            << number(la[2]->azimuth, 2) << "   R " << number(linear.linear.R, 3) << "   S1 "
+            << number(linear.s1Angle, 2) << " deg from the result"
+            << (linear.warning ? "   WARNING: the two methods disagree" : "") << "\n";
+    } else {
+        out << "linear inversion: not enough faults with a known sense\n";
+    }
     if (o.bootstrap > 0)
         out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed << "): S1 "
             << number(confidence.cone[0].radius, 2) << " deg, S2 " << number(confidence.cone[1].radius, 2)

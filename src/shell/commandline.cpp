@@ -23,6 +23,9 @@ std::string usage() {
     return "Usage: kestra                 start on the terminal (80 x 25 or larger)\n"
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
            "                           [--bootstrap N] [--seed S] [--json]\n"
+           "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
+           "                           [--skip-bad] [--force]\n"
+           "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
            "       kestra --help | --version\n"
            "\n"
            "Options:\n"
@@ -34,6 +37,15 @@ std::string usage() {
            "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
            "  --seed S           the seed of the resamples (default 1)\n"
            "  --json             print one JSON object instead of text\n"
+           "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
+           "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
+           "                     type, certainty, weight, index, remark, named in its first row)\n"
+           "  --area TEXT        the area name of the new data file's header\n"
+           "  --kind KIND        \"faults\": one datum a row (default); \"mechanisms\": strike, dip and\n"
+           "                     rake of focal mechanisms, both nodal planes written\n"
+           "  --skip-bad         leave out the rows that cannot be read (they are still listed)\n"
+           "  --export-csv FILE OUT  write the data lines of FILE as a table\n"
+           "  --force            replace an existing OUT (through a complete temporary file)\n"
            "  --help             this text\n"
            "  --version          the program's name and version\n"
            "\n"
@@ -62,6 +74,19 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* bootstrapOption = app.add_option("--bootstrap", bootstrap);
     CLI::Option* seedOption = app.add_option("--seed", seed);
     CLI::Option* jsonOption = app.add_flag("--json", json);
+    std::vector<std::string> importFiles, exportFiles;
+    std::string area, kind = "faults";
+    bool skipBad = false, force = false;
+    CLI::Option* importOption = app.add_option("--import", importFiles)->expected(2);
+    CLI::Option* exportOption = app.add_option("--export-csv", exportFiles)->expected(2);
+    CLI::Option* areaOption = app.add_option("--area", area);
+    CLI::Option* kindOption = app.add_option("--kind", kind);
+    CLI::Option* skipOption = app.add_flag("--skip-bad", skipBad);
+    CLI::Option* forceOption = app.add_flag("--force", force);
+    for (CLI::Option* o : {areaOption, kindOption, skipOption})
+        o->needs(importOption);
+    importOption->excludes(batchOption)->excludes(exportOption);
+    exportOption->excludes(batchOption);
     // the options of a batch run mean nothing without it
     for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption})
         o->needs(batchOption);
@@ -82,6 +107,28 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     if (version) {
         c.action = CommandLine::Action::version;
         c.text = std::string("KESTRA ") + kestraVersion + "\n";
+        return c;
+    }
+    if (*importOption) {
+        if (kind != "faults" && kind != "mechanisms") {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --kind takes faults or mechanisms, not \"" + kind + "\"";
+            return c;
+        }
+        c.action = CommandLine::Action::import;
+        c.import = {importFiles[0], importFiles[1], area, kind == "mechanisms", skipBad, force};
+        return c;
+    }
+    if (*exportOption) {
+        c.action = CommandLine::Action::exportCsv;
+        c.exportFile = exportFiles[0];
+        c.exportTarget = exportFiles[1];
+        c.force = force;
+        return c;
+    }
+    if (*forceOption) {
+        c.action = CommandLine::Action::error;
+        c.text = "kestra: --force goes with --import or --export-csv";
         return c;
     }
     if (*batchOption) {
@@ -127,6 +174,10 @@ int runCommandLine(const CommandLine& command) {
         return 2;
     case CommandLine::Action::batch:
         return runBatch(command.batch, std::cout, std::cerr);
+    case CommandLine::Action::import:
+        return runImport(command.import, std::cout, std::cerr);
+    case CommandLine::Action::exportCsv:
+        return runExportCsv(command.exportFile, command.exportTarget, command.force, std::cout, std::cerr);
     case CommandLine::Action::interactive:
         break;
     }

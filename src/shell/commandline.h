@@ -5,11 +5,15 @@
 #include <string>
 
 #include "shell/batch.h"
+#include "shell/importcli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, help, version, error };
+    enum class Action { interactive, batch, import, exportCsv, help, version, error };
     Action action = Action::interactive;
     BatchOptions batch;
+    ImportCommand import;                 // --import
+    std::string exportFile, exportTarget; // --export-csv
+    bool force = false;
     std::string text; // the usage text (help) or the one-line error (error)
 };
 

@@ -55,7 +55,8 @@ double axisAngle(const nlohmann::json& axis, double plunge, double azimuth) {
 TEST_F(CommandLineRun, HelpVersionAndUnknownOptions) {
     Outcome help = run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--batch", "--sets", "--mode", "--search", "--bootstrap", "--seed", "--json"})
+    for (const char* option : {"--batch", "--sets", "--mode", "--search", "--bootstrap", "--seed", "--json",
+                               "--import", "--export-csv", "--area", "--kind", "--skip-bad", "--force"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     Outcome version = run("--version");
     EXPECT_EQ(version.status, 0);
@@ -153,3 +154,76 @@ TEST_F(CommandLineRun, BootstrapIsSeededAndReported) {
 }
 
 } // namespace
+
+// The second opinion beside every batch result: the linear inversion's axes near the result on a clean
+// sample.
+TEST_F(CommandLineRun, BatchCarriesTheLinearSecondOpinion) {
+    Outcome r = run("--batch DIGNE.DAT --sets 1 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(j["linear"].is_object());
+    for (const char* key : {"S1", "S2", "S3", "R", "S1_angle", "warning"})
+        EXPECT_TRUE(j["linear"].contains(key)) << key;
+    // set 1 of the sample is made from S1 82/100, R .4
+    EXPECT_LT(axisAngle(j["linear"]["S1"], 82, 100), 5);
+    EXPECT_NEAR(j["linear"]["R"].get<double>(), 0.4, 0.1);
+    EXPECT_FALSE(j["linear"]["warning"].get<bool>());
+    EXPECT_NEAR(
+        j["linear"]["S1_angle"].get<double>(),
+        axisAngle(j["linear"]["S1"], j["S1"]["plunge"].get<double>(), j["S1"]["azimuth"].get<double>()),
+        0.02);
+}
+
+// Tables in and out from the command line; bad rows, an existing output and a bad kind write nothing.
+TEST_F(CommandLineRun, ImportAndExportTables) {
+    writeBytes("field.csv", "\xEF\xBB\xBF"
+                            "Dip;Dip direction;Plunge;Trend;Sense;Remark\r\n"
+                            "60;90;60;90;N;\"fibres; calcite\"\r\n70,5;270;70;270;I;\r\n");
+    Outcome made = run("--import field.csv SITE.DAT --area 'Test quarry'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::string bytes = fileBytes("SITE.DAT");
+    EXPECT_NE(bytes.find(" Area name                : Test quarry\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("   11  60/090  60/090  N C 1  0     60/090  60/090  NX 1 1 0  fibres; calcite\r\n"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("71/270  70/270  IX"), std::string::npos); // 70,5 is 70.5, rounded up
+
+    Outcome again = run("--import field.csv SITE.DAT");
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.err.find("--force"), std::string::npos);
+    EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
+
+    ASSERT_EQ(run("--export-csv SITE.DAT back.csv").status, 0);
+    Outcome back = run("--import back.csv COPY.DAT --area 'Test quarry'");
+    ASSERT_EQ(back.status, 0) << back.err;
+    std::string copy = fileBytes("COPY.DAT");
+    // the same data file but for its own name on line 1
+    EXPECT_EQ(copy.substr(copy.find("\r\n")), bytes.substr(bytes.find("\r\n")));
+
+    struct Bad {
+        const char* table;
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"dipdir,plunge\n10,20\n", "", "no dip column"},
+        {"dip,dipdir,sense\n40,10,Q\n", "", "line 2, column sense"},
+        {"dip,dipdir\n95,10\n", "", "line 2, column dip: dip 95 is outside 0-90"},
+        {"dip,dipdir\n40,400\n", "", "dip direction 400 is outside 0-360"},
+        {"dip,dipdir\n40,10\n", "--kind quakes", "--kind takes faults or mechanisms"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.table);
+        writeBytes("bad.csv", c.table);
+        Outcome r = run(std::string("--import bad.csv NEW.DAT ") + c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
+    }
+    std::string big = "dip,dipdir\n";
+    for (int i = 0; i < 501; ++i)
+        big += "40,10\n";
+    writeBytes("big.csv", big);
+    Outcome r = run("--import big.csv NEW.DAT");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("at most 500"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
+}
