@@ -64,6 +64,8 @@ Mat basisTensor(int m) {
 bool faultSlip(const FaultDatum& d, Vec& normal, Vec& slip) {
     int family = codeFamily(d.typeCode);
     if (family != 1 && family != -1) return false;
+    // All four orientations 0: a datum the optimisation screen has set aside (not active), or no measurement.
+    if (d.planeDip == 0 && d.planeDipDirection == 0 && d.linePlunge == 0 && d.lineAzimuth == 0) return false;
     std::string code = textFromCode(static_cast<float>(d.typeCode));
     double dipRad = rad(d.planeDip), ddRad = rad(d.planeDipDirection);
     normal = {std::sin(ddRad) * std::sin(dipRad), std::cos(ddRad) * std::sin(dipRad), std::cos(dipRad)};

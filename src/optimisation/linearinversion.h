@@ -18,7 +18,8 @@ struct LinearInversion {
 };
 
 // The faults of the list with a known sense (codes N, I, D, S of the fault family) and a slip line within 20
-// degrees of their plane (projected onto it) enter; joints, axis data and faults of unknown sense do not.
+// degrees of their plane (projected onto it) enter; joints, axis data, faults of unknown sense and data whose
+// orientations are all 0 (set aside as not active) do not.
 LinearInversion linearInversion(const FaultDataList& list);
 
 // The angle 0-90 between two axes given as plunge / azimuth.

@@ -11,6 +11,7 @@
 #include "optimisation/rotationscreen.h"
 #include "optimisation/search.h"
 #include "optimisation/searchscreen.h"
+#include "optimisation/secondopinionscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
@@ -558,6 +559,8 @@ struct ShearProgram {
                 tensorListMenu();
             } else if (key == keyAltM) {
                 markTensor();
+            } else if (key == keyAltL) {
+                showSecondOpinion(list, fields);
             } else if (key == keyAltC) {
                 if (!dataPrepared) vectors = prepareData(list), dataPrepared = true;
                 showConfidence(list, vectors, options, fields, fileName);

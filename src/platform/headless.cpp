@@ -25,7 +25,7 @@ std::vector<std::string> parseKeyScript(const std::string& script) {
         {"F9", keyF9},       {"F10", keyF10},     {"Up", keyUp},      {"Down", keyDown},
         {"Left", keyLeft},   {"Right", keyRight}, {"Home", keyHome},  {"End", keyEnd},
         {"PgUp", keyPgUp},   {"PgDn", keyPgDn},   {"Ins", keyInsert}, {"Del", keyDelete},
-        {"AltM", keyAltM},   {"AltC", keyAltC},
+        {"AltM", keyAltM},   {"AltC", keyAltC},   {"AltL", keyAltL},
     };
     std::vector<std::string> out;
     for (size_t i = 0; i < script.size(); ++i) {

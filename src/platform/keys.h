@@ -8,6 +8,7 @@ enum KeyCode : int {
     keyTab = 9,
     keyEnter = 13,
     keyEsc = 27,
+    keyAltL = 238,
     keyAltC = 246,
     keyAltM = 250,
     keyF1 = 259,

@@ -5,6 +5,7 @@
 #include "geometry/common.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/searchscreen.h"
+#include "optimisation/secondopinionscreen.h"
 #include "optimisation/shearscreen.h"
 #include "optimisation/synthetic.h"
 #include "platform/files.h"
@@ -801,4 +802,40 @@ TEST_F(ShearScreenTest, InformationFileThatCannotBeWritten) {
         shown = shown || row(r).find("not found") != std::string::npos;
     EXPECT_TRUE(shown);
     EXPECT_FALSE(fileExists("missing-folder"));
+}
+
+// Alt+L: the linear inversion beside the table's tensor; it agrees with the generating tensor and warns
+// against another.
+TEST_F(ShearScreenTest, SecondOpinionBesideTheTensor) {
+    FaultDataList list = synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.5), 60).list;
+    auto shownAt = [&](const std::string& text) {
+        for (int r = 1; r <= 25; ++r)
+            if (row(r).find(text) != std::string::npos) return r;
+        return 0;
+    };
+    EXPECT_FALSE(run(list, "X{Enter}{AltL}"));
+    EXPECT_GT(shownAt("Second opinion"), 0);
+    EXPECT_GT(shownAt("Linear inversion of  48 faults of known sense"), 0);
+    EXPECT_GT(shownAt("The two methods agree."), 0);
+    int r = shownAt("° from the S1 of this tensor");
+    ASSERT_GT(r, 0);
+    EXPECT_LT(textValue(row(r).substr(row(r).find("S1") + 2)), 3);
+    // A tensor with S1 horizontal: the two disagree.
+    TensorTexts fields{};
+    fields[1] = "00.000", fields[2] = "00.090", fields[3] = "90.000", fields[9] = ".5";
+    useHeadless("");
+    EXPECT_THROW(showSecondOpinion(list, fields), KeysExhausted);
+    EXPECT_GT(shownAt("WARNING: the two methods disagree"), 0);
+    // Only joints: nothing to invert, said so.
+    FaultDataList joints;
+    FaultDatum j;
+    j.planeDip = 40;
+    j.typeCode = 23;
+    for (int i = 0; i < 6; ++i)
+        joints.add(j);
+    useHeadless("{Enter}");
+    showSecondOpinion(joints, fields);
+    useHeadless("");
+    EXPECT_THROW(showSecondOpinion(joints, fields), KeysExhausted);
+    EXPECT_GT(shownAt("Fewer than 4 faults of known sense"), 0);
 }

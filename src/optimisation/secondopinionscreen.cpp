@@ -1,0 +1,62 @@
+#include "optimisation/secondopinionscreen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "geometry/common.h"
+#include "geometry/orientationtext.h"
+#include "optimisation/linearinversion.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+namespace {
+std::string axisText(const LinearAxis& a) {
+    char text[16];
+    int plunge = static_cast<int>(std::floor(a.plunge + 0.5));
+    int azimuth = static_cast<int>(std::floor(a.azimuth + 0.5)) % 360;
+    std::snprintf(text, sizeof text, "%02d/%03d", plunge, azimuth);
+    return text;
+}
+} // namespace
+
+void showSecondOpinion(const FaultDataList& list, const TensorTexts& fields) {
+    float plunge = 0, azimuth = 0;
+    readOrientationText(trim(fields[1]), plunge, azimuth);
+    float R = textValue(fields[9]);
+    SecondOpinion o = secondOpinion(list, plunge, azimuth, R);
+    std::vector<std::string> lines;
+    char text[80];
+    if (!o.linear.solved) {
+        std::snprintf(text, sizeof text, "%-43s", "Fewer than 4 faults of known sense:");
+        lines.push_back(text);
+        lines.push_back("no linear inversion of these data.         ");
+    } else {
+        std::snprintf(text, sizeof text, "Linear inversion of %3d faults of known sense", o.linear.used);
+        lines.push_back(text);
+        lines.push_back("(equal shear stress on every fault assumed)  ");
+        lines.push_back("S1 " + axisText(o.linear.s1) + "  S2 " + axisText(o.linear.s2) + "  S3 " +
+                        axisText(o.linear.s3) + "         ");
+        std::snprintf(text, sizeof text, "R %5.2f    (this tensor: R %5.2f)            ", o.linear.R, R);
+        lines.push_back(std::string(text).substr(0, 45));
+        std::snprintf(text, sizeof text, "S1 %5.1f° from the S1 of this tensor          ", o.s1Angle);
+        lines.push_back(std::string(text).substr(0, 46));
+        lines.push_back(o.warning ? "WARNING: the two methods disagree            "
+                                  : "The two methods agree.                       ");
+    }
+    saveScreen("pictureL.pic");
+    setColor(15, o.warning ? 4 : 1);
+    const int top = 8, left = 16;
+    locate(top, left);
+    print(cp437(" ╔═ Second opinion ══════════════════════════════╗ "));
+    int row = top + 1;
+    for (const std::string& l : lines) {
+        locate(row++, left);
+        print(cp437(" ║ " + l) + std::string(46 - std::min<size_t>(46, cp437(l).size()), ' ') + cp437("║ "));
+    }
+    locate(row++, left);
+    print(cp437(" ║ Press a key to continue                       ║ "));
+    locate(row, left);
+    print(cp437(" ╚═══════════════════════════════════════════════╝ "));
+    waitKey();
+    restoreScreen("pictureL.pic");
+}
