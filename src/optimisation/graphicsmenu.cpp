@@ -22,24 +22,23 @@ std::string choose(int background, int top, int left, int width, const std::vect
 }
 
 void stereograms(const ProcessedResults& r) {
-    std::vector<std::string> objects = {
-        " Objects to be displayed ",
-        "  <A>: Fault planes with observed slip striae ",
-        "  <B>: Fault planes with computed shears      ",
-        "  <C>: Fault planes alone                     ",
-        "  <D>: Observed striae alone                  ",
-        "  <E>: Computed shears alone                  ",
-        "  <F>: Stress symbols only, no fault data     ",
-        "  <X>: Exit                                   "};
+    std::vector<std::string> objects = {" Objects to be displayed ",
+                                        "  <A>: Fault planes with observed slip striae ",
+                                        "  <B>: Fault planes with computed shears      ",
+                                        "  <C>: Fault planes alone                     ",
+                                        "  <D>: Observed striae alone                  ",
+                                        "  <E>: Computed shears alone                  ",
+                                        "  <F>: Stress symbols only, no fault data     ",
+                                        "  <X>: Exit                                   "};
     const std::string object = choose(3, 5, 12, 48, objects);
     if (object.size() != 1 || object[0] < 'A' || object[0] > 'F') return;
     int stressChoice = 2;
     if (object != "F") {
-        const std::string symbol = choose(7, 6, 14, 46,
-                                          {" Symbol for stress tensor ",
-                                           "  <H>: with histogram of slip-shear angles  ",
-                                           "  <P>: with parameters of the tensor        ",
-                                           "  <N>: No symbols                           ", "  <X>: Exit"});
+        const std::string symbol =
+            choose(7, 6, 14, 46,
+                   {" Symbol for stress tensor ", "  <H>: with histogram of slip-shear angles  ",
+                    "  <P>: with parameters of the tensor        ",
+                    "  <N>: No symbols                           ", "  <X>: Exit"});
         if (symbol == "H")
             stressChoice = 1;
         else if (symbol == "P")
@@ -52,16 +51,15 @@ void stereograms(const ProcessedResults& r) {
     const ResultsPicture p = resultsPicture(r.list, r.scores, r.options, object[0]);
     const StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
     const QualityRank q = resultsQuality(r.list, r.statistics.meanAlpha[0], r.options, r.nT);
-    showStereogram(r.fileName, r.areaName, p.data, p.n, tensor, stressChoice, p.lineChoice, r.options.weighting,
-                   rankText(q));
+    showStereogram(r.fileName, r.areaName, p.data, p.n, tensor, stressChoice, p.lineChoice,
+                   r.options.weighting, rankText(q));
 }
 
 void roses(const ProcessedResults& r) {
-    const std::string object = choose(3, 5, 12, 48,
-                                      {" Objects to be displayed ",
-                                       "  <A>: Fault planes with observed slip striae ",
-                                       "  <B>: Fault planes with computed shears      ",
-                                       "  <X>: Exit                                   "});
+    const std::string object = choose(
+        3, 5, 12, 48,
+        {" Objects to be displayed ", "  <A>: Fault planes with observed slip striae ",
+         "  <B>: Fault planes with computed shears      ", "  <X>: Exit                                   "});
     if (object != "A" && object != "B") return;
     const ResultsPicture p = resultsPicture(r.list, r.scores, r.options, object[0]);
     // The answer to the weighting question heads the roses; the optimisation keeps its own option.
@@ -91,9 +89,10 @@ void mohr(const ProcessedResults& r) {
 void graphicsMenu(const ProcessedResults& results) {
     saveScreen("picture.pic");
     for (;;) {
-        const std::string choice = choose(2, 4, 10, 28,
-                                          {" Graphics ", "     <S>: Stereograms     ", "     <M>: Mohr diagrams   ",
-                                           "     <R>: Rose diagrams   ", "     <X>: Exit            "});
+        const std::string choice =
+            choose(2, 4, 10, 28,
+                   {" Graphics ", "     <S>: Stereograms     ", "     <M>: Mohr diagrams   ",
+                    "     <R>: Rose diagrams   ", "     <X>: Exit            "});
         if (choice == "S")
             stereograms(results);
         else if (choice == "R")

@@ -124,6 +124,24 @@ ResultsArrays resultsArrays(const FaultDataList& list, const std::vector<DatumSc
     return a;
 }
 
+ResultsArrays scoredResultsArrays(const FaultDataList& list, const std::vector<DatumScore>& scores) {
+    const ResultsArrays all = resultsArrays(list, scores);
+    ResultsArrays a;
+    a.lineNumbers.push_back(0), a.classes.push_back(0), a.typeCodes.push_back(0);
+    a.planeDips.push_back(0), a.planeDipDirections.push_back(0);
+    a.shearPlunges.push_back(0), a.shearAzimuths.push_back(0), a.weights.push_back(0);
+    for (int i = 1; i <= all.count; ++i) {
+        if (all.classes[i] == categoryNone) continue;
+        ++a.count;
+        a.lineNumbers.push_back(all.lineNumbers[i]), a.classes.push_back(all.classes[i]);
+        a.typeCodes.push_back(all.typeCodes[i]);
+        a.planeDips.push_back(all.planeDips[i]), a.planeDipDirections.push_back(all.planeDipDirections[i]);
+        a.shearPlunges.push_back(all.shearPlunges[i]), a.shearAzimuths.push_back(all.shearAzimuths[i]);
+        a.weights.push_back(all.weights[i]);
+    }
+    return a;
+}
+
 std::string theoreticalShearNote(const TensorTexts& fields) {
     return " Theoretical shears for S1, S2, S2, R, Phi=: " + fields[1] + " " + fields[2] + " " + fields[3] +
            " " + fields[9] + " " + fields[10];

@@ -46,5 +46,9 @@ struct ResultsArrays {
 ResultsArrays resultsArrays(const FaultDataList& list, const std::vector<DatumScore>& scores,
                             const std::vector<int>& classesInstead = {});
 
+// The same for the scored data alone (category not 0): a datum never scored has no theoretical shear to
+// write, so its line stays as measured.
+ResultsArrays scoredResultsArrays(const FaultDataList& list, const std::vector<DatumScore>& scores);
+
 // The header note of a file of theoretical shears: the axis texts, R and the ratio of the table.
 std::string theoreticalShearNote(const TensorTexts& fields);

@@ -39,7 +39,12 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
             write(r, list, resultsArrays(r.list, r.scores), "", chosen);
             written = true;
         } else if (chosen == "C") {
-            write(r, list, resultsArrays(r.list, r.scores), theoreticalShearNote(r.fields), "C");
+            // The writer changes no weight in this mode, so the shorter selection needs no mapping back.
+            const ResultsArrays a = scoredResultsArrays(r.list, r.scores);
+            std::vector<float> weights = a.weights;
+            saveResults(r.fileName, a.count, a.lineNumbers, a.classes, a.planeDips, a.planeDipDirections,
+                        a.shearPlunges, a.shearAzimuths, a.typeCodes, weights, theoreticalShearNote(r.fields),
+                        "C");
             written = true;
         } else if (chosen == "M") {
             std::vector<int> codes = focalPlaneSeparation(r.list, r.scores, r.options.alphaMax, fctDiff);
