@@ -129,8 +129,8 @@ TEST(ResultsPictureTest, ObjectsChoosePlanesLinesAndSymbols) {
 }
 
 TEST_F(ResultViewsTest, StereogramWithHistogramLeavesOutEveryJoint) {
-    // Faults 1 and 2 have alpha 0, fault 3 alpha 180; the joints have alpha 0 too. The 0-5 class holds the two
-    // faults only when both joints are left out, the one typed "4" and the one whose type continues it.
+    // Faults 1 and 2 have alpha 0, fault 3 alpha 180; the joints have alpha 0 too. The 0-5 class holds the
+    // two faults only when both joints are left out, the one typed "4" and the one whose type continues it.
     EXPECT_FALSE(run("{F9}SAHAG"));
     ASSERT_TRUE(graphicsActive());
     EXPECT_EQ(rightTrim(graphicsRow(29)).substr(4), "0   frequency x weight   2");
@@ -164,8 +164,8 @@ TEST_F(ResultViewsTest, StressSymbolsAloneAndEveryExit) {
     std::vector<std::string> before;
     for (int r = 1; r <= 25; ++r)
         before.push_back(row(r));
-    for (const char* keys : {"{F9}X", "{F9}{Esc}", "{F9}S{Esc}X", "{F9}SAX{Esc}", "{F9}SA{Esc}X", "{F9}SAH{Esc}X",
-                             "{F9}SAHA{Esc}X", "{F9}R{Esc}X", "{F9}RX{Esc}"}) {
+    for (const char* keys : {"{F9}X", "{F9}{Esc}", "{F9}S{Esc}X", "{F9}SAX{Esc}", "{F9}SA{Esc}X",
+                             "{F9}SAH{Esc}X", "{F9}SAHA{Esc}X", "{F9}R{Esc}X", "{F9}RX{Esc}"}) {
         SCOPED_TRACE(keys);
         EXPECT_FALSE(run(keys));
         EXPECT_FALSE(graphicsActive());
