@@ -76,7 +76,8 @@ TEST_F(CountingNetScreen, SymbolChoicesShowWhatTheyName) {
         ASSERT_TRUE(graphicsActive());
         EXPECT_EQ(graphicsRow(2).substr(26, 13), "Counting area");
         EXPECT_EQ(rightTrim(graphicsRow(3)).substr(72), "weighed");
-        EXPECT_EQ(rightTrim(graphicsRow(5)).substr(73), "n =" + rightTrim(numberItem(static_cast<float>(usedDataCount(list)))));
+        EXPECT_EQ(rightTrim(graphicsRow(5)).substr(73),
+                  "n =" + rightTrim(numberItem(static_cast<float>(usedDataCount(list)))));
         // the counting values inside the net
         EXPECT_GT(pixelsOf(14, cx - 160, cy - 160, cx + 160, cy + 160), 1000);
         EXPECT_EQ(graphicsRow(12).substr(0, 8) == "    S1: ", c.tensor) << graphicsRow(12);
