@@ -50,7 +50,7 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
             std::vector<int> codes = focalPlaneSeparation(r.list, r.scores, r.options.alphaMax, fctDiff);
             // no data: the separation beeped, nothing to write
             if (!codes.empty()) write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
-            written = true;
+            written = !codes.empty();
         } else if (chosen == "D") {
             const ResultsArrays a = resultsArrays(r.list, r.scores);
             std::vector<int> types(static_cast<size_t>(a.count) + 1, 0);
