@@ -5,11 +5,16 @@
 #include "data/codes.h"
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "graphics/histogramscreen.h"
+#include "graphics/stereogramscreen.h"
+#include "graphics/stereoplot.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "results/regime.h"
 #include "results/resultsfile.h"
 #include "results/resultsscreen.h"
 #include "ui/editfield.h"
@@ -304,8 +309,121 @@ struct DiederScreen {
         resetScrollWindow();
     }
 
-    // The counting net needs the stereogram primitives; the key offers nothing until they are here.
-    void countingNet() {}
+    // F9: the counting values of the grid on a net, with the tensor, the scale, the deviation histogram and
+    // the data as the menus choose.
+    void countingNet() {
+        const bool deviations = options.countingDeviation == "Y";
+        std::string symbol;
+        int code = 0, row = deviations ? 1 : 2, offset = 0;
+        menuBox(3, 0, 7, 15, 5, 45,
+                {" Symbol for stress tensor ",
+                 deviations ? " <H>: with histogram of counting deviations" : "",
+                 " <S>: with counting scale and stress axis  ", " <C>: with counting scale only             ",
+                 " <W>: without any symbols                  ", ""},
+                5, menuModeHotKeys, symbol, code, row, offset);
+        if (code == keyEsc || symbol.empty()) return;
+        std::string planes;
+        row = 2, offset = 0;
+        menuBox(7, 0, 8, 17, 3, 34,
+                {" Plot planes and slip lines ? ", "           <Y>: Yes             ",
+                 "           <N>: No              "},
+                2, menuModeKeys, planes, code, row, offset);
+        if (code == keyEsc || planes.empty()) return;
+        drawCountingNet(symbol, planes == "Y");
+        waitAndLeaveGraphics();
+    }
+
+    void drawCountingNet(const std::string& symbol, bool withData) {
+        constexpr int cx = 420, cy = 252;
+        constexpr float R = 160;
+        const Settings& s = shared();
+        enterGraphics();
+        setColor(15, 0);
+        locate(2, 27);
+        print(areaName.substr(0, 54));
+        locate(4, 73);
+        print(s.projection.substr(0, 1) + " " + s.hemisphere);
+        drawNet(cx, cy, R, 0);
+        if (gridLoaded)
+            for (const CountingNetPoint& p : countingNetPoints(grid, result))
+                plotAxisSymbol("L", cx, cy, R, p.direction.plunge, p.direction.azimuth, 20 + p.symbolClass,
+                               14);
+        // Discs near the rim spill over it: the outside is painted and cleared back to black.
+        drawCircle(cx, cy, R, 15);
+        floodFill(10, 10, 14, 15);
+        floodFill(10, 10, 0, 15);
+        const bool tensorShown = symbol == "H" || symbol == "S";
+        const AxisOrientation* axes = result.orthogonal;
+        if (tensorShown) {
+            for (int k = 1; k <= 3; ++k) {
+                plotAxisSymbol("L", cx, cy, R, axes[k].plunge, axes[k].azimuth, 30, 0);
+                plotAxisSymbol("L", cx, cy, R, axes[k].plunge, axes[k].azimuth, 6 + k, 15);
+            }
+            const StressRegime regime =
+                stressRegime(axes[1].plunge, axes[2].plunge, axes[3].plunge, result.R);
+            const float vertical = drawHorizontalStresses(cx, cy, R, axes[1].azimuth, axes[2].azimuth,
+                                                          axes[3].azimuth, regime.symbolS1, regime.symbolS2,
+                                                          regime.symbolS3, 10, regime.regimeIndex);
+            drawStressInset(120, 93, 70, axes[1].azimuth, axes[2].azimuth, axes[3].azimuth, regime.symbolS1,
+                            regime.symbolS2, regime.symbolS3, regime.regimeIndex, vertical);
+            setColor(15, 0);
+            auto line = [&](int k) {
+                return formatOrientation(0, 0, axes[k].plunge, axes[k].azimuth, s.outputMode, 2);
+            };
+            locate(12, 1);
+            print("    S1: " + line(1) + ":" + numberItem(static_cast<float>(result.lowCount)) + "x" +
+                  numberItem(std::floor(result.lowValue)));
+            locate(13, 1);
+            print("    S2: " + line(2));
+            locate(14, 1);
+            print("    S3: " + line(3) + ":" + numberItem(static_cast<float>(result.highCount)) + "x" +
+                  numberItem(std::floor(result.highValue)));
+            locate(15, 1);
+            if (options.countingDeviation != "Y")
+                print(" R     :" + numberItem(result.R));
+            else
+                print(cp437(" R, CD%:") + numberItem(result.R) +
+                      numberItem(roundTo(result.meanDeviation, 1)) + cp437("±") +
+                      numberText(roundTo(result.deviationSpread, 1)));
+            locate(16, 2);
+            print(regime.regimeText);
+            for (int k = 1; k <= 3; ++k)
+                plotAxisSymbol("L", 15, 166 + 16 * k, R, 90, 0, 6 + k, 14);
+        }
+        setColor(15, 0);
+        if (options.weighting == "Y") {
+            locate(3, 73);
+            print("weighed");
+        }
+        locate(5, 74);
+        print("n =" + numberItem(static_cast<float>(result.usedCount)));
+        if (symbol == "S" || symbol == "C") {
+            static const char* const labels[12] = {"0%",     "1-10%",  "10-20%", "20-30%", "30-40%", "40-50%",
+                                                   "50-60%", "60-70%", "70-80%", "80-90%", "90-99",  "100%"};
+            for (int k = 0; k <= 11; ++k) {
+                locate(17 + k, 6);
+                print(labels[k]);
+                plotAxisSymbol("L", 15, 16 * (k + 13) + 54, R, 90, 0, 20 + k, 14);
+            }
+        }
+        if (symbol == "H") {
+            const int n = list.count();
+            std::vector<float> values(n + 1, 0), weights(n + 1, 0);
+            for (int j = 1; j <= n; ++j) {
+                values[j] = j < static_cast<int>(result.deviation.size()) ? result.deviation[j] : 0;
+                weights[j] = list[j].weight;
+            }
+            drawHistogram(n, values, weights, 2);
+        }
+        if (withData)
+            for (int j = 1; j <= list.count(); ++j) {
+                const FaultDatum& d = list[j];
+                // the data the passes took: a datum of weight 0 was left out of the counting
+                if (d.weight == 0 || d.typeCode == 0 || d.typeCode >= 30) continue;
+                plotDatum(d.planeDip, d.planeDipDirection, d.linePlunge, d.lineAzimuth, d.typeCode, cx, cy, R,
+                          13, 3);
+            }
+    }
 
     void run() {
         readOptions();

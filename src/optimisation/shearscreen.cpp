@@ -5,9 +5,11 @@
 #include "data/notations.h"
 #include "geometry/common.h"
 #include "optimisation/confidencescreen.h"
+#include "optimisation/graphicsmenu.h"
 #include "optimisation/misfit.h"
 #include "optimisation/options.h"
 #include "optimisation/reportscreens.h"
+#include "optimisation/resultsmenu.h"
 #include "optimisation/rotationscreen.h"
 #include "optimisation/search.h"
 #include "optimisation/searchscreen.h"
@@ -94,6 +96,7 @@ struct ShearProgram {
     bool nTRaised = false; // the given nT was below n
     float sumWeights = 0;
     std::string comment;
+    float fctDiff = 0; // of the focal-plane separation, kept from one to the next
 
     ShearProgram(const std::string& name, FaultDataList& l, int initialCount, const std::string& area)
         : fileName(name), areaName(area), list(l), nT(initialCount) {}
@@ -539,6 +542,15 @@ struct ShearProgram {
                     saveScreen("picture.pic");
                     listFractures(list, scores, regimeText());
                     restoreScreen("picture.pic");
+                    continue;
+                } else if (key == keyF4) {
+                    ProcessedResults results{fileName, areaName, list,       scores, statistics,
+                                             options,  fields,   magnitudes, nTUsed};
+                    if (resultsMenu(results, list, fctDiff)) tensorModified = true;
+                    continue;
+                } else if (key == keyF9) {
+                    graphicsMenu(
+                        {fileName, areaName, list, scores, statistics, options, fields, magnitudes, nTUsed});
                     continue;
                 } else if (key != keyAltM) {
                     continue;

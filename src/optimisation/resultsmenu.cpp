@@ -1,0 +1,66 @@
+#include "optimisation/resultsmenu.h"
+
+#include "optimisation/reportscreens.h"
+#include "optimisation/resultsdata.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+#include "results/exportscreen.h"
+#include "results/resultsscreen.h"
+#include "ui/menubox.h"
+
+namespace {
+
+void write(const ProcessedResults& r, FaultDataList& list, const ResultsArrays& a, const std::string& note,
+           const std::string& mode) {
+    std::vector<float> weights = a.weights;
+    saveResults(r.fileName, a.count, a.lineNumbers, a.classes, a.planeDips, a.planeDipDirections,
+                a.shearPlunges, a.shearAzimuths, a.typeCodes, weights, note, mode);
+    for (int i = 1; i <= list.count() && i < static_cast<int>(weights.size()); ++i)
+        list[i].weight = weights[i];
+}
+
+} // namespace
+
+bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff) {
+    const std::vector<std::string> lines = {" Saving results to data file ",
+                                            "  <A>: Set CURRENT index ",
+                                            "  <B>: Set RESULT  index ",
+                                            "  <M>: Select MOVEMENT planes for focal mechanisms      ",
+                                            "  <C>: Fault class + theoretical shear to KESTRA file   ",
+                                            "  <D>: Fault plane + theoretical shear to PRAXIMO file  ",
+                                            "  <X>: Exit                                       "};
+    saveScreen("picture.pic");
+    std::string chosen;
+    int code = 0, row = 0, offset = 0;
+    menuBox(3, 0, 5, 10, 6, 60, lines, 6, menuModeHotKeys, chosen, code, row, offset);
+    bool written = false;
+    if (code != keyEsc) {
+        if (chosen == "A" || chosen == "B") {
+            write(r, list, resultsArrays(r.list, r.scores), "", chosen);
+            written = true;
+        } else if (chosen == "C") {
+            // The writer changes no weight in this mode, so the shorter selection needs no mapping back.
+            const ResultsArrays a = scoredResultsArrays(r.list, r.scores);
+            std::vector<float> weights = a.weights;
+            saveResults(r.fileName, a.count, a.lineNumbers, a.classes, a.planeDips, a.planeDipDirections,
+                        a.shearPlunges, a.shearAzimuths, a.typeCodes, weights, theoreticalShearNote(r.fields),
+                        "C");
+            written = true;
+        } else if (chosen == "M") {
+            std::vector<int> codes = focalPlaneSeparation(r.list, r.scores, r.options.alphaMax, fctDiff);
+            // no data: the separation beeped, nothing to write
+            if (!codes.empty()) write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
+            written = !codes.empty();
+        } else if (chosen == "D") {
+            const ResultsArrays a = resultsArrays(r.list, r.scores);
+            std::vector<int> types(static_cast<size_t>(a.count) + 1, 0);
+            for (int i = 1; i <= a.count; ++i)
+                types[i] = r.list[i].dataType;
+            std::string name = r.fileName;
+            exportData(name, r.areaName, types, a.planeDips, a.planeDipDirections, a.shearPlunges,
+                       a.shearAzimuths, a.weights, a.count);
+        }
+    }
+    restoreScreen("Picture.pic");
+    return written;
+}
