@@ -142,6 +142,11 @@ void drawPicture(const Picture& p, Contours contours) {
     if (withTensor) {
         const StereogramTensor& t = p.tensor;
         const AxisOrientation axes[3] = {t.s1, t.s2, t.s3};
+        if (t.confidence.present) {
+            drawAxisConfidence(netX, netY, p.R, t.confidence);
+            setColor(15, 0);
+            printAt(26, 2, "95% cones of S1 S2 S3");
+        }
         for (int k = 0; k < 3; ++k) {
             plotAxisSymbol("L", netX, netY, p.R, axes[k].plunge, axes[k].azimuth, 30, 0);
             plotAxisSymbol("L", netX, netY, p.R, axes[k].plunge, axes[k].azimuth, 7 + k, 15);
@@ -372,4 +377,45 @@ StereogramData stereogramDataOf(const FaultDataList& list) {
         d.weight[i] = f.weight;
     }
     return d;
+}
+
+void drawAxisConfidence(int cx, int cy, float R, const AxisConfidence& c) {
+    const NetView view = netViewOf(shared().projection, shared().hemisphere);
+    const int colours[3] = {12, 14, 9};
+    for (int k = 0; k < 3; ++k) {
+        for (const AxisOrientation& a : c.points[k]) {
+            NetPixel px = symbolPixel("L", cx, cy, R, a.plunge, a.azimuth, view);
+            plotPoint(px.x, px.y, colours[k]);
+        }
+        if (c.radius[k] <= 0) continue;
+        // The cone's rim: directions at the radius from the centre, each taken downwards.
+        const double d2r = 3.14159265358979323846 / 180;
+        const double p = c.centre[k].plunge * d2r, az = c.centre[k].azimuth * d2r;
+        const double axis[3] = {std::sin(az) * std::cos(p), std::cos(az) * std::cos(p), -std::sin(p)};
+        double u[3] = {std::cos(az), -std::sin(az), 0}; // horizontal, perpendicular to the centre's azimuth
+        const double v[3] = {axis[1] * u[2] - axis[2] * u[1], axis[2] * u[0] - axis[0] * u[2],
+                             axis[0] * u[1] - axis[1] * u[0]};
+        const double r = c.radius[k] * d2r;
+        NetPixel previous{};
+        bool previousFlipped = false;
+        for (int step = 0; step <= 72; ++step) {
+            const double phi = step * 5 * d2r;
+            double d[3];
+            for (int i = 0; i < 3; ++i)
+                d[i] = std::cos(r) * axis[i] + std::sin(r) * (std::cos(phi) * u[i] + std::sin(phi) * v[i]);
+            const bool flipped = d[2] > 0;
+            if (flipped)
+                for (double& x : d)
+                    x = -x;
+            const double h = std::hypot(d[0], d[1]);
+            float plunge = static_cast<float>(std::atan2(-d[2], h) / d2r);
+            float azimuth = static_cast<float>(std::atan2(d[0], d[1]) / d2r);
+            if (azimuth < 0) azimuth += 360;
+            NetPixel px = symbolPixel("L", cx, cy, R, plunge, azimuth, view);
+            if (step > 0 && flipped == previousFlipped)
+                drawLine(previous.x, previous.y, px.x, px.y, colours[k]);
+            previous = px;
+            previousFlipped = flipped;
+        }
+    }
 }

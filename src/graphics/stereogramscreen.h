@@ -18,11 +18,25 @@ struct StereogramData {
 };
 
 // The tensor of a caller that shows one: axes as lines, R and the mean slip deviation (degrees).
+// The confidence of a tensor from resampled data: every resample's S1, S2, S3 (lower hemisphere) and, per
+// axis, the cone of angular radius radius[k] degrees about centre[k] that holds 95% of them.
+struct AxisConfidence {
+    bool present = false;
+    std::vector<AxisOrientation> points[3];
+    AxisOrientation centre[3];
+    float radius[3] = {0, 0, 0};
+};
+
 struct StereogramTensor {
     AxisOrientation s1, s2, s3;
     float R = 0;
     float meanDeviation = 0;
+    AxisConfidence confidence; // drawn with the tensor symbols when present
 };
+
+// The resampled axes as dots and the cones as small circles (S1 red, S2 yellow, S3 blue), projected as the
+// settings say; a cone crossing the primitive circle goes on from the opposite side.
+void drawAxisConfidence(int cx, int cy, float R, const AxisConfidence& confidence);
 
 // The whole stereogram interaction: data selection and plotting mode (skipped when n is 0), then the graphics
 // screen with net, data, legend and, for stressChoice 1 (with histogram of slip deviations) or 2 (with the

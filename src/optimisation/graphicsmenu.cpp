@@ -4,6 +4,7 @@
 
 #include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
+#include "optimisation/confidencescreen.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/resultsdata.h"
 #include "platform/console.h"
@@ -49,7 +50,16 @@ void stereograms(const ProcessedResults& r) {
             return;
     }
     const ResultsPicture p = resultsPicture(r.list, r.scores, r.options, object[0]);
-    const StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
+    StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
+    // The confidence of this tensor, when Alt+C computed it.
+    if (const ConfidencePlot* c = confidenceForTensor(r.fields[1], r.fields[2], r.fields[3])) {
+        tensor.confidence.present = true;
+        for (int k = 0; k < 3; ++k) {
+            tensor.confidence.points[k] = c->points[k];
+            tensor.confidence.centre[k] = c->centre[k];
+            tensor.confidence.radius[k] = static_cast<float>(c->radius[k]);
+        }
+    }
     const QualityRank q = resultsQuality(r.list, r.statistics.meanAlpha[0], r.options, r.nT);
     showStereogram(r.fileName, r.areaName, p.data, p.n, tensor, stressChoice, p.lineChoice,
                    r.options.weighting, rankText(q));

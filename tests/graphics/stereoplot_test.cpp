@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/stereogramscreen.h"
 #include "graphics/stereoplot.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
@@ -227,4 +228,38 @@ TEST_F(Plot, NetsAtTheScreenEdgeStayOnTheScreen) {
     plotSlipSymbol(635, 475, 160, 60, 90, 60, 90, 10, 3, 14);
     drawHorizontalStresses(635, 475, 160, 0, 90, 0, 1, 1, 1, 10, 3);
     EXPECT_FALSE(pixelsOf(15).empty());
+}
+
+// The confidence of a tensor on the net: the cone's rim at its angular radius (the equal-area radius computed
+// here), the resampled axes where they project, and a cone across the primitive continued on the other side.
+TEST_F(Plot, ConfidenceConesAndResampledAxes) {
+    AxisConfidence c;
+    c.present = true;
+    c.centre[0] = {90, 0};
+    c.radius[0] = 10; // S1 vertical: a circle about the centre of radius schmidt(80)
+    c.points[1] = {{60, 45}, {30, 200}};
+    drawAxisConfidence(cx, cy, R, c);
+    const std::vector<Pixel> rim = pixelsOf(12);
+    ASSERT_FALSE(rim.empty());
+    for (const Pixel& p : rim)
+        EXPECT_NEAR(std::hypot(p.x - cx, p.y - cy), schmidt(80), 1.6);
+    EXPECT_TRUE(
+        near(cx + schmidt(60) * std::sin(45 * pi / 180), cy - schmidt(60) * std::cos(45 * pi / 180), 14, 0));
+    EXPECT_TRUE(near(cx + schmidt(30) * std::sin(200 * pi / 180), cy - schmidt(30) * std::cos(200 * pi / 180),
+                     14, 0));
+
+    clear();
+    AxisConfidence across;
+    across.present = true;
+    across.centre[2] = {0, 90}; // S3 horizontal east-west: the cone shows at both ends of the diameter
+    across.radius[2] = 8;
+    drawAxisConfidence(cx, cy, R, across);
+    bool east = false, west = false;
+    for (const Pixel& p : pixelsOf(9)) {
+        EXPECT_LE(std::hypot(p.x - cx, p.y - cy), R + 1.5);
+        east = east || p.x > cx + R * 0.8;
+        west = west || p.x < cx - R * 0.8;
+    }
+    EXPECT_TRUE(east);
+    EXPECT_TRUE(west);
 }
