@@ -10,9 +10,8 @@
 #include "data/faultdata.h"
 #include "geometry/stress.h"
 #include "geometry/vectors.h"
-#include "platform/settings.h"
 
-// The optimisation fields of the settings.
+// The options of the scoring, kept in the settings file between runs.
 struct OptimisationOptions {
     std::string weighting = "Y";
     float cohesion = 0;
@@ -22,8 +21,6 @@ struct OptimisationOptions {
     int optimisationMode = 5; // 1-9; anything else behaves as 5
     float typeFactor = 0.5f;
 };
-OptimisationOptions optionsFromSettings(const Settings& s);
-void optionsToSettings(const OptimisationOptions& o, Settings& s);
 
 // True for the modes whose F is maximised (3, 4, 9).
 bool maximisingMode(int mode);

@@ -5,7 +5,9 @@
 #include "data/notations.h"
 #include "geometry/common.h"
 #include "optimisation/misfit.h"
-#include "optimisation/options.h"
+#include "optimisation/optionsdialog.h"
+#include "optimisation/optionsettings.h"
+#include "optimisation/processing.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/rotationscreen.h"
 #include "optimisation/search.h"
@@ -15,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/regime.h"
+#include "results/tensorlistscreen.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
@@ -273,49 +276,18 @@ struct ShearProgram {
                         " ║             Press a key to continue          ║ ",
                         " ╚══════════════════════════════════════════════╝ "});
         showProcessingBox(0, list.count(), modeText);
-        scores.assign(list.count() + 1, DatumScore{});
-        DirectionCosines conjugate[2];
-        conjugatePlaneNormals(axes[1], axes[3], conjugate[0], conjugate[1]);
-        double sw = 0, sense = 0, type = 0;
-        float previousType = 0;
-        for (int i = 1; i <= list.count(); ++i) {
-            FaultDatum& d = list[i];
-            if (!activeDatum(d, options)) {
-                d.planeDip = d.planeDipDirection = d.linePlunge = d.lineAzimuth = 0;
-                continue;
-            }
+        clearInactiveData(list, options);
+        ProcessingResult r = processTensor(list, vectors, axes, magnitudes, options, nT, [](int i) {
             locate(14, 29);
             print(cp437("n°") + numberItem(static_cast<float>(i)));
-            scores[i] = scoreDatum(d, vectors.normals[i], vectors.slipVectors[i], axes, magnitudes, conjugate,
-                                   options);
-            float w = datumWeight(d, options);
-            previousType = typeWeight(d.dataType, d.typeCode, previousType);
-            sw += w;
-            sense += w * d.senseWeight;
-            type += w * previousType;
-        }
+        });
         tensorModified = false;
-        statistics = categoriseData(list, scores, options);
-        F = functionF(list, scores, options);
-        float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
-        float DTw = sw == 0 ? 0 : roundTo(static_cast<float>(type / sw), 2);
-        int count = list.count();
-        std::vector<float> dips(count + 1), dipDirections(count + 1), plunges(count + 1), azimuths(count + 1);
-        for (int i = 1; i <= count; ++i) {
-            dips[i] = list[i].planeDip, dipDirections[i] = list[i].planeDipDirection;
-            plunges[i] = list[i].linePlunge, azimuths[i] = list[i].lineAzimuth;
-        }
-        float Plen = 0, Slen = 0, spread = 0;
-        DirectionCosines mean;
-        if (count >= 1) {
-            meanOrientation(count, "P", dips, dipDirections, mean, Plen, spread);
-            meanOrientation(count, "L", plunges, azimuths, mean, Slen, spread);
-        }
-        // A count of valid data cannot be below the data used; a smaller nT would pass every threshold.
-        nTRaised = nT != 0 && nT < n;
-        nTUsed = nTRaised ? n : nT;
-        QualityRank q = qualityRanking(n, nTUsed, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
-        drawResults(CLw, DTw, Plen, Slen, q);
+        scores = std::move(r.scores);
+        statistics = r.statistics;
+        F = r.F;
+        nTRaised = r.nTRaised;
+        nTUsed = r.nTUsed;
+        drawResults(r.CLw, r.DTw, r.Plen, r.Slen, r.quality);
         std::string label = "Shear: mode" + signedNumberText(static_cast<float>(options.optimisationMode));
         int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nTUsed, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);

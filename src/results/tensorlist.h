@@ -24,13 +24,15 @@ int appendTensorEntry(const std::string& directory, const std::string& fileName,
                       int count, int initialCount, TensorTexts& tensorTexts, float deviation1,
                       float deviation2, const std::string& remark);
 
-// Reads the list. kind: "LAST", "PREVIOUS", "ALL", "DIEDER", "SHEAR" or "LABEL". choice returns the chosen
-// tensor text (for "LAST" and "PREVIOUS" with the closing ">"), "PREVIOUS" or "NEXT" when the user pages, or
-// empty (missing list: error 101 is shown; Esc; no entry). position is the paging position (0 at the first
-// call); the caller calls again with the same kind and the returned choice until it is neither "PREVIOUS" nor
-// "NEXT". initialCount returns the initial number of data of the chosen entry.
-void readTensorList(const std::string& directory, const std::string& fileName, const std::string& kind,
-                    std::string& choice, int& position, int& initialCount);
+// The whole entries of the list of fileName (line 1 skipped, each cut to 76 characters). Returns the error
+// code: 101 when the list is missing or cannot be read.
+int readTensorEntries(const std::string& directory, const std::string& fileName,
+                      std::vector<std::string>& entries);
+
+// "LAST" or "PREVIOUS": the tensor text of the last or the one-before-last entry with its closing ">", and
+// its initial count; choice is empty when there is no such entry.
+void latestTensorEntry(const std::vector<std::string>& entries, const std::string& kind, std::string& choice,
+                       int& initialCount);
 
 // The pure part of the menu kinds: the menu items for the entries (line 1 already skipped), given the
 // incoming choice and position; stoppedEarly tells that reading stopped before the last entry.
@@ -40,3 +42,8 @@ struct TensorMenu {
 };
 TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::string& kind,
                            const std::string& choice, int position);
+
+// Menu item index (1-based) chosen: the tensor text and its initial count, or "PREVIOUS" / "NEXT" with the
+// new paging position.
+void chooseTensorItem(const TensorMenu& menu, int index, std::string& choice, int& position,
+                      int& initialCount);

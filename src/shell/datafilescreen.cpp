@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "shell/datasetsdialog.h"
 #include "shell/importscreen.h"
 #include "shell/programs.h"
 #include "shell/settingsdialog.h"

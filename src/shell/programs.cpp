@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "results/exportscreen.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "rotation/rotationscreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/editfield.h"

@@ -29,6 +29,7 @@
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "shell/datafilescreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/help.h"

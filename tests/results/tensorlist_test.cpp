@@ -1,6 +1,7 @@
 // The tensor list: entries placed column by column, read back by the last entry or through the paged menu.
 #include "platform/files.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "optimisation/options.h"
+#include "optimisation/optionsdialog.h"
 
 #include <vector>
 
