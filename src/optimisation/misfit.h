@@ -22,6 +22,24 @@ struct OptimisationOptions {
     float typeFactor = 0.5f;
 };
 
+// The optimisation modes: what the misfit value of a datum measures, 1-5 for fault-slip data, 6-9 for
+// tension and compression fractures.
+enum OptimisationMode : int {
+    modeSlipDeviation = 1, // alpha, minimised
+    modeSlipSine = 2,      // sin^2(alpha/2), minimised
+    modeFrictionMax = 3,   // friction angle, maximised
+    modeShearMax = 4,      // shear stress, maximised
+    modeComposite = 5,     // the composite function, minimised
+    modeFrictionMin = 6,
+    modeShearMin = 7,
+    modeNormalMin = 8,
+    modeNormalMax = 9,
+};
+// The mode that applies: any value outside 1-9 behaves as the composite function.
+int effectiveMode(int mode);
+// The modes whose ratio search scores only the fault-slip data (1, 2 and 5).
+bool ratioMode(int mode);
+
 // True for the modes whose F is maximised (3, 4, 9).
 bool maximisingMode(int mode);
 

@@ -5,6 +5,7 @@
 #include "geometry/common.h"
 #include "optimisation/search.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
@@ -63,7 +64,7 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         std::string key;
         int code = 0;
         menuBox(3, 15, 5, 15, 12, 40, lines, 12, menuModeHotKeys, key, code, highlight, scroll);
-        if (code == 27 || key == "X") return;
+        if (code == keyEsc || key == "X") return;
         saveScreen("pictureD.pic");
         if (key == "M") {
             helpViewer("shear.txt", 0);

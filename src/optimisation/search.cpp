@@ -5,6 +5,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "geometry/tolerances.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -55,7 +56,7 @@ FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, i
     double scale = 0;
     for (int i = 0; i < size; ++i)
         scale = std::max(scale, std::fabs(a[i][i]));
-    const double negligible = 1e-10 * scale;
+    const double negligible = tolerance::relativePivot * scale;
     for (int c = 0; c < size; ++c) {
         int pivot = -1;
         for (int rw = c; rw < size; ++rw)
@@ -281,8 +282,8 @@ void addLog(AutomaticState& s, const std::string& line) {
 void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, SearchContext& ctx,
                      const AutomaticHooks& hooks) {
     int mode = ctx.options.optimisationMode;
-    if (mode < 1 || mode > 9) mode = 5;
-    bool ratioStep = mode == 1 || mode == 2 || mode == 5;
+    mode = effectiveMode(mode);
+    bool ratioStep = ratioMode(mode);
     const std::string degree = cp437("°");
     for (int Q = firstLevel; Q <= lastLevel; ++Q) {
         if (Q == 1 && ratioStep) state.R = 0.5f;

@@ -12,6 +12,25 @@ constexpr int errBadFileName = 64;
 constexpr int errAccessDenied = 75;
 constexpr int errDiskFull = 61;
 constexpr int errDeviceIo = 57;
+constexpr int errBadFileNumber = 52;
+constexpr int errFileAlreadyOpen = 55;
+// The program's own failures.
+constexpr int errTooManyLines = 7;
+constexpr int errNoMemoryForLine = 8;
+constexpr int errNoMemoryForFile = 9;
+constexpr int errEmptyDataFile = 10;
+constexpr int errNoShell = 100;
+constexpr int errTensorListMissing = 101;
+constexpr int errNotDataFile = 102;
+constexpr int errHelpMissing = 103;
+constexpr int errGridMissing = 104;
+
+// The failures of opening a file that the user can mend by naming another (52, 53, 55, 64, 76): the screens
+// report them and go on; any other failure restarts the program.
+inline bool fileNameError(int code) {
+    return code == errBadFileNumber || code == errFileNotFound || code == errFileAlreadyOpen ||
+           code == errBadFileName || code == errPathNotFound;
+}
 
 // An existing file (or folder) whose name matches ignoring case, each path component resolved; otherwise the
 // name as given (the last component unresolved when nothing matches, e.g. for a new file).

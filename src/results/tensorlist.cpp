@@ -147,7 +147,7 @@ int readTensorEntries(const std::string& directory, const std::string& fileName,
     entries.clear();
     std::string bytes;
     std::string path = directory + tensorListName(fileName);
-    if (!fileExists(path) || readFileBytes(path, bytes) != 0) return 101;
+    if (!fileExists(path) || readFileBytes(path, bytes) != 0) return errTensorListMissing;
     entries = listEntries(bytes);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/tensorlist.h"
 #include "ui/errordialog.h"
@@ -34,7 +35,7 @@ void readTensorList(const std::string& directory, const std::string& fileName, c
     std::string chosen;
     int keyCode = 0;
     menuBox(3, 0, 2, 1, visible, 76, lines, n, menuModeHotKeys, chosen, keyCode, highlight, offset);
-    if (keyCode == 27 || chosen.empty()) return;
+    if (keyCode == keyEsc || chosen.empty()) return;
     int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
     if (index < 1 || index > n) return;
     chooseTensorItem(menu, index, choice, position, initialCount);

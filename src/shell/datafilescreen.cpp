@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "geometry/common.h"
@@ -165,7 +166,7 @@ void setIndexAccordingTo(Screen& s) {
     int keyCode = 0, highlight = 0, offset = 0;
     menuBox(3, 0, 4, 10, 12, 42, lines, 12, menuModeHotKeys, chosen, keyCode, highlight, offset);
     chosen = upperCase(chosen);
-    if (keyCode != 27 &&
+    if (keyCode != keyEsc &&
         (chosen == "I" || chosen == "R" || chosen == "S" || chosen == "A" || chosen == "K")) {
         float minimum = 60;
         if (chosen == "K") {
@@ -247,7 +248,7 @@ void setIndexNumberTo(Screen& s) {
     if (apply) {
         char d = digit[0], c = letter[0];
         int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string& line) {
-            return lineInClass(line, c) ? withColumn(line, 58, d) : line;
+            return lineInClass(line, c) ? withColumn(line, column::currentIndex, d) : line;
         });
         if (err) showErrorDialog(err);
     }

@@ -73,7 +73,7 @@ int runExportCsv(const std::string& dataFile, const std::string& output, bool fo
                  std::ostream& err) {
     DataFile f;
     int code = readDataFile(dataFile, f);
-    if (code == 102) {
+    if (code == errNotDataFile) {
         err << "kestra: " << dataFile << " is not a data file\n";
         return 2;
     }

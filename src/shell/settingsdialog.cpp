@@ -7,6 +7,7 @@
 #include "geometry/common.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/settings.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
@@ -29,7 +30,7 @@ void projectionMenu(Settings& s) {
     int offset = 0, code = 0;
     std::string choice;
     menuBox(3, 0, 9, 15, 4, 34, lines, 4, -2, choice, code, highlight, offset);
-    if (code == 27 || choice.empty()) return;
+    if (code == keyEsc || choice.empty()) return;
     s.projection = choice[0] == 'W' ? "WULF" : "SCHMIDT";
     s.hemisphere = choice.back() == 'U' ? "UPPER" : "LOWER";
 }
@@ -45,7 +46,7 @@ void printerMenu(Settings& s) {
     int offset = 0, code = 0;
     std::string choice;
     menuBox(7, 0, 6, 15, 4, 28, lines, 4, -2, choice, code, highlight, offset);
-    if (code != 27 && !choice.empty()) s.printerDevice = choice;
+    if (code != keyEsc && !choice.empty()) s.printerDevice = choice;
 }
 
 void weightingMenu(Settings& s) {
@@ -56,7 +57,7 @@ void weightingMenu(Settings& s) {
     int offset = 0, code = 0;
     std::string choice;
     menuBox(7, 0, 11, 15, 3, 28, lines, 2, -2, choice, code, highlight, offset);
-    if (code != 27 && !choice.empty()) s.weighting = choice;
+    if (code != keyEsc && !choice.empty()) s.weighting = choice;
 }
 
 // Shows a one-column choice list and returns the chosen item number, or 0 after Esc.
@@ -66,7 +67,7 @@ int notationMenu(const std::vector<std::string>& lines, int top, int left, int c
     std::string choice;
     int n = static_cast<int>(lines.size()) - 1;
     menuBox(7, 0, top, left, n, 50, lines, n, -2, choice, code, highlight, offset);
-    return code == 27 || choice.empty() ? 0 : code;
+    return code == keyEsc || choice.empty() ? 0 : code;
 }
 } // namespace
 
@@ -89,7 +90,7 @@ void orientationModeDialog(int row, int column, float& mode, int which) {
         std::string choice;
         int code = 0;
         menuBox(7, 0, row, column, 6, 40, lines, 5, -2, choice, code, highlight, offset);
-        if (code == 27 || choice == "EXIT") break;
+        if (code == keyEsc || choice == "EXIT") break;
         if (choice == "HELP") {
             helpViewer("format.txt", 0);
         } else if (choice == "P") {
@@ -139,7 +140,7 @@ void settingsDialog(bool firstStart) {
         std::string choice;
         int code = 0;
         menuBox(3, 0, 4, 5, 9, 55, lines, 9, -2, choice, code, highlight, offset);
-        if (code == 27 || choice == "EXIT") break;
+        if (code == keyEsc || choice == "EXIT") break;
         if (choice == "HELP")
             helpViewer("Default.txt", 0);
         else if (choice == "I")

@@ -69,7 +69,7 @@ bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
     int code =
         fileName.empty() ? errFileNotFound : readFileBytes(installationFile("Help/" + fileName), bytes);
     if (code != 0) {
-        showErrorDialog(103);
+        showErrorDialog(errHelpMissing);
         programState().fileNotOpened = true;
         return false;
     }
@@ -170,7 +170,7 @@ std::string confirmReplace(const std::string& directory, const std::string& file
             if (!std::filesystem::is_directory(parent, ec)) code = errPathNotFound;
         }
         // A file that cannot be written is answered "N" with the message; it never restarts the program.
-        if (code == 52 || code == 53 || code == 55 || code == 64 || code == 76) {
+        if (fileNameError(code)) {
             handleFileError(code);
         } else {
             showErrorDialog(code);
