@@ -1,8 +1,7 @@
 #include "results/tensorlist.h"
 
-#include <ctime>
-
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 
@@ -12,15 +11,6 @@ namespace {
 void placeAt(std::string& line, int column, const std::string& field) {
     line.resize(column - 1, ' ');
     line += field;
-}
-
-std::string creationDate() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-    return buf;
 }
 
 bool entryMatches(const std::string& entry, const std::string& kind) {
@@ -115,7 +105,7 @@ int appendTensorEntry(const std::string& directory, const std::string& fileName,
     std::string existing;
     std::vector<std::string> lines;
     if (readFileBytes(path, existing) != 0 || existing.empty())
-        lines.push_back(fileName + "          Date of creation :" + creationDate());
+        lines.push_back(fileName + "          Date of creation :" + todayText());
     lines.push_back(entry);
     return appendLines(path, lines);
 }

@@ -1,11 +1,10 @@
 #include "shell/datafilescreen.h"
 
-#include <ctime>
-
 #include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -128,6 +127,14 @@ bool savePageIfModified(Screen& s) {
     if (!saveDataFile(s.fileName, s.header, s.page, s.count, true, s.pageNumber)) return false;
     s.modified = false;
     return true;
+}
+
+// A file just loaded is shown from its first line, unmodified.
+void toFirstLine(Screen& s) {
+    s.pageNumber = 0;
+    s.windowOffset = 0;
+    s.cursorRow = 1;
+    s.modified = false;
 }
 
 void reloadPage(Screen& s) {
@@ -258,15 +265,6 @@ void setIndexNumberTo(Screen& s) {
     s.modified = true;
 }
 
-std::string dateText(const char* format) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, format, &tm);
-    return buf;
-}
-
 // The base name of the derived files: the file name up to its first ".", at most 8 characters.
 std::string baseName(const std::string& fileName) {
     std::string base = fileName.substr(0, fileName.find('.'));
@@ -302,8 +300,8 @@ void selectionAndProgrammes(Screen& s) {
     std::string existing;
     int readErr = readFileBytes(inf, existing);
     if (readErr == errFileNotFound || (readErr == 0 && existing.empty())) {
-        int err = appendLines(
-            inf, informationHeader(s.fileName, s.header, dateText("%m-%d-%Y"), dateText("%H:%M:%S")));
+        int err =
+            appendLines(inf, informationHeader(s.fileName, s.header, todayText(), localTimeText("%H:%M:%S")));
         if (err) showErrorDialog(err);
     } else if (readErr) {
         showErrorDialog(readErr); // not a file that can be read (a FIFO, a folder): said, never waited on
@@ -411,10 +409,7 @@ void dataFileScreen(std::string& fileName, int& count) {
             if (!savePageIfModified(s)) break;
             if (!loadWithDialog(s, true)) return;
             restoreScreen("Picture.pic");
-            s.pageNumber = 0;
-            s.windowOffset = 0;
-            s.cursorRow = 1;
-            s.modified = false;
+            toFirstLine(s);
             redraw(s);
             break;
         }
@@ -428,10 +423,7 @@ void dataFileScreen(std::string& fileName, int& count) {
             saveScreen("Picture.pic");
             if (!loadWithDialog(s, false)) s.fileName = previous;
             restoreScreen("Picture.pic");
-            s.pageNumber = 0;
-            s.windowOffset = 0;
-            s.cursorRow = 1;
-            s.modified = false;
+            toFirstLine(s);
             reloadPage(s);
             drawFileFields(s);
             redraw(s);

@@ -6,6 +6,7 @@
 #include "data/datafile.h"
 #include "data/tableimport.h"
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -16,13 +17,6 @@
 #include "ui/menubox.h"
 
 namespace {
-std::string today() {
-    char text[16];
-    std::time_t now = std::time(nullptr);
-    std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
-    return text;
-}
-
 std::string fitted(const std::string& text, size_t width) {
     std::string t = text.size() > width ? text.substr(0, width - 3) + "..." : text;
     return t + std::string(width - t.size(), ' ');
@@ -71,7 +65,7 @@ bool importTableDialog(std::string& dataFileName) {
     std::string outName = upperCase(base) + ".DAT";
     ImportOptions options;
     options.fileName = outName;
-    options.encodingDate = today();
+    options.encodingDate = todayText();
     std::string kind = askInBox(" What does " + name + " hold ? ", {},
                                 {"  <F>: faults, joints, stylolites ... (one row a datum)      ",
                                  "  <M>: focal mechanisms (strike, dip, rake: both planes)     "});

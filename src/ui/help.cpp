@@ -56,6 +56,21 @@ bool showLevel(HelpLevel& level, std::string& chosen, int& keyCode) {
 bool usableTopic(const std::string& topic) {
     return !topic.empty() && topic.find('/') == std::string::npos && topic.find('\0') == std::string::npos;
 }
+// The levels a topic may open below the first.
+constexpr int helpDepth = 4;
+
+// Shows a level and, until it is left, opens each topic chosen in it one level deeper; the deepest level
+// opens no further topic.
+void browseLevel(const std::string& fileName, int maxLines, int depth) {
+    HelpLevel level{fileName, maxLines};
+    std::string chosen;
+    int keyCode = 0;
+    if (!showLevel(level, chosen, keyCode) || depth == helpDepth) return;
+    while (keyCode != keyEsc && !isExit(chosen)) {
+        if (usableTopic(chosen)) browseLevel(topicFileName(chosen), maxLines, depth + 1);
+        if (!showLevel(level, chosen, keyCode)) break;
+    }
+}
 } // namespace
 
 std::string topicFileName(const std::string& topic) {
@@ -94,41 +109,7 @@ bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
 
 void helpViewer(const std::string& fileName, int maxLines) {
     saveScreen("Help1.pic");
-    HelpLevel first{fileName, maxLines};
-    std::string chosen;
-    int keyCode = 0;
-    if (showLevel(first, chosen, keyCode)) {
-        while (keyCode != keyEsc && !isExit(chosen)) {
-            if (usableTopic(chosen)) {
-                HelpLevel second{topicFileName(chosen), maxLines};
-                std::string chosen2;
-                int key2 = 0;
-                if (showLevel(second, chosen2, key2)) {
-                    while (key2 != keyEsc && !isExit(chosen2)) {
-                        if (usableTopic(chosen2)) {
-                            HelpLevel third{topicFileName(chosen2), maxLines};
-                            std::string chosen3;
-                            int key3 = 0;
-                            if (showLevel(third, chosen3, key3)) {
-                                while (key3 != keyEsc && !isExit(chosen3)) {
-                                    // The deepest level opens no further topic.
-                                    if (usableTopic(chosen3)) {
-                                        HelpLevel fourth{topicFileName(chosen3), maxLines};
-                                        std::string chosen4;
-                                        int key4 = 0;
-                                        showLevel(fourth, chosen4, key4);
-                                    }
-                                    if (!showLevel(third, chosen3, key3)) break;
-                                }
-                            }
-                        }
-                        if (!showLevel(second, chosen2, key2)) break;
-                    }
-                }
-            }
-            if (!showLevel(first, chosen, keyCode)) break;
-        }
-    }
+    browseLevel(fileName, maxLines, 1);
     restoreScreen("Help1.pic");
 }
 
