@@ -14,6 +14,10 @@ bool ratioMode(int mode) {
     return mode == modeSlipDeviation || mode == modeSlipSine || mode == modeComposite;
 }
 
+float frictionAngle(float Tmag, float Nmag, float cohesion) {
+    return Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((Tmag - cohesion) / Nmag))), 1);
+}
+
 bool maximisingMode(int mode) {
     return mode == modeFrictionMax || mode == modeShearMax || mode == modeNormalMax;
 }
@@ -172,8 +176,7 @@ DatumScore scoreDatum(const FaultDatum& datum, const DirectionCosines& normal, c
 
     s.Nmag = m.ratioS3S1 * m.sigma1 + (1 - m.ratioS3S1) * s.reducedNormal;
     s.Tmag = (1 - m.ratioS3S1) * s.reducedShear;
-    s.phi =
-        s.Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((s.Tmag - options.cohesion) / s.Nmag))), 1);
+    s.phi = frictionAngle(s.Tmag, s.Nmag, options.cohesion);
 
     float f = options.typeFactor;
     if (m.mean - f * (m.mean - m.sigma3) > s.Nmag)
@@ -301,8 +304,7 @@ float evaluateTensor(const DirectionCosines axes[4], float R, float ratioS3S1, c
         float Tmag, Nmag;
         stressOnPlane(vectors.normals[i], axes[1], axes[2], axes[3], sigma1, sigma2, sigma3, shear, Tmag,
                       Nmag);
-        float phi =
-            Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((Tmag - options.cohesion) / Nmag))), 1);
+        float phi = frictionAngle(Tmag, Nmag, options.cohesion);
         if (phi < options.frictionAngle) continue; // weight 0
         const DirectionCosines& slip = vectors.slipVectors[i];
         float alpha = 0;

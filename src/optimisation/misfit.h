@@ -66,6 +66,9 @@ struct DatumScore {
     float value = 0;
 };
 
+// The friction angle Phi of a plane, 0-90 to one decimal: atan((Tmag - cohesion) / Nmag), 0 when Nmag is 0.
+float frictionAngle(float Tmag, float Nmag, float cohesion);
+
 // "Tfault" ... "Cjoint" for 1-6, six blanks otherwise.
 std::string characterText(int character);
 

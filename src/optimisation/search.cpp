@@ -7,6 +7,7 @@
 #include "geometry/common.h"
 #include "geometry/tolerances.h"
 #include "platform/cp437.h"
+#include "results/tensorlist.h"
 
 namespace {
 
@@ -320,16 +321,11 @@ void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, Searc
                 lastF = res.fOptimum;
                 if (res.fOptimum != 0) {
                     float newR = res.value;
-                    if (newR > 1) {
+                    if (int k = ratioFoldPair(newR)) {
                         Y += 100;
-                        state.R = 2 - newR;
-                        std::swap(state.axes[1], state.axes[2]);
-                        std::swap(state.texts[1], state.texts[2]);
-                    } else if (newR < 0) {
-                        Y += 100;
-                        state.R = std::fabs(newR);
-                        std::swap(state.axes[2], state.axes[3]);
-                        std::swap(state.texts[2], state.texts[3]);
+                        state.R = foldedRatio(newR);
+                        std::swap(state.axes[k], state.axes[k + 1]);
+                        std::swap(state.texts[k], state.texts[k + 1]);
                     } else {
                         Y += 100 * std::fabs(newR - oldR);
                         state.R = newR;
@@ -368,13 +364,8 @@ bool runLevels(const std::string& key, int& firstLevel, int& lastLevel) {
 }
 
 void tensorFromLogKey(const std::string& key, std::array<std::string, 4>& texts, std::string& rText) {
-    auto part = [&](size_t from, size_t n) {
-        return from < key.size() ? key.substr(from, n) : std::string();
-    };
-    texts[1] = part(0, 6);
-    texts[2] = part(7, 6);
-    texts[3] = part(14, 6);
-    rText = part(21, std::string::npos);
+    axisTextsFrom(key, texts);
+    rText = tensorTextPart(key, tensorTextRAt);
 }
 
 namespace {

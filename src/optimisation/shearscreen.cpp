@@ -69,6 +69,16 @@ void printBox(int top, int column, const std::vector<const char*>& lines) {
     }
 }
 
+// The ratio field R brought into 0-1: "1" above, "0" below, the text as typed otherwise.
+std::string ratioFieldInRange(const std::string& text) {
+    float R = textValue(text);
+    return R > 1 ? "1" : R < 0 ? "0" : text;
+}
+// The S3/S1 field below 1: "0.99" for 1 or more.
+std::string s3s1FieldInRange(const std::string& text) {
+    return textValue(text) >= 1 ? "0.99" : text;
+}
+
 // The rounded number as a field shows it.
 std::string fieldNumber(float x, int decimals) {
     return numberText(roundTo(x, decimals));
@@ -480,13 +490,11 @@ struct ShearProgram {
                 if (fieldLeft <= 6) magnitudesEdited = true;
                 if (fieldLeft == 9) {
                     ratiosEdited = true;
-                    float R = textValue(text);
-                    if (R > 1) fields[9] = "1";
-                    if (R < 0) fields[9] = "0";
+                    fields[9] = ratioFieldInRange(fields[9]);
                 }
                 if (fieldLeft == 10) {
                     ratiosEdited = true;
-                    if (textValue(text) >= 1) fields[10] = "0.99";
+                    fields[10] = s3s1FieldInRange(fields[10]);
                 }
             }
             drawField(fieldLeft);
@@ -588,30 +596,20 @@ struct ShearProgram {
 } // namespace
 
 void foldSearchRatio(float& R, TensorTexts& fields) {
-    if (R > 1) {
-        R = 2 - R;
-        std::swap(fields[1], fields[2]);
-    } else if (R < 0) {
-        R = std::fabs(R);
-        std::swap(fields[2], fields[3]);
+    if (int k = ratioFoldPair(R)) {
+        R = foldedRatio(R);
+        std::swap(fields[k], fields[k + 1]);
     }
 }
 
 void fieldsFromTensorText(const std::string& tensorText, TensorTexts& fields, bool checks) {
-    auto part = [&](size_t from, size_t count) {
-        return from < tensorText.size() ? tensorText.substr(from, count) : std::string();
-    };
-    fields[1] = part(0, 6);
-    fields[2] = part(7, 6);
-    fields[3] = part(14, 6);
-    fields[9] = trim(part(21, 4));
-    fields[10] = trim(part(26, 4));
+    axisTextsFrom(tensorText, fields);
+    fields[9] = trim(tensorTextPart(tensorText, tensorTextRAt, tensorTextRatioWidth));
+    fields[10] = trim(tensorTextPart(tensorText, tensorTextPhiAt, tensorTextRatioWidth));
     if (!fields[10].empty() && fields[10].back() == '>') fields[10].pop_back();
     if (checks) {
-        float R = textValue(fields[9]);
-        if (R > 1) fields[9] = "1";
-        if (R < 0) fields[9] = "0";
-        if (textValue(fields[10]) >= 1) fields[10] = "0.99";
+        fields[9] = ratioFieldInRange(fields[9]);
+        fields[10] = s3s1FieldInRange(fields[10]);
     }
 }
 

@@ -9,6 +9,23 @@
 // 9 the ratio R, 10 the value listed under "Phi"; the other elements belong to the owning program.
 using TensorTexts = std::array<std::string, 11>;
 
+// A tensor text (the part of an entry between "<" and ">"): S1 at 1-6, S2 8-13, S3 15-20, R 22-25, Phi 27-30.
+constexpr size_t tensorTextAxisAt[4] = {0, 0, 7, 14}; // 0-based, S1-S3 at 1-3
+constexpr size_t tensorTextAxisWidth = 6;
+constexpr size_t tensorTextRAt = 21;
+constexpr size_t tensorTextPhiAt = 26;
+constexpr size_t tensorTextRatioWidth = 4;
+
+// count characters of text from the 0-based position from; empty when text ends before it.
+inline std::string tensorTextPart(const std::string& text, size_t from, size_t count = std::string::npos) {
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+// The three axis texts of a tensor text into texts[1..3].
+template <class Texts> void axisTextsFrom(const std::string& text, Texts& texts) {
+    for (int k = 1; k <= 3; ++k)
+        texts[k] = tensorTextPart(text, tensorTextAxisAt[k], tensorTextAxisWidth);
+}
+
 // The list's file name for a data file name (SITE.DAT gives SITE.kes).
 std::string tensorListName(const std::string& fileName);
 

@@ -48,10 +48,6 @@ std::string shown(std::string text) {
     return text;
 }
 
-std::string signedNumber(int n) {
-    return (n >= 0 ? " " : "") + numberText(static_cast<float>(n));
-}
-
 struct Screen {
     Screen(std::string& name, int& lineCount) : fileName(name), count(lineCount) {}
     std::string& fileName;
@@ -86,7 +82,7 @@ void drawFileFields(Screen& s) {
     std::string name = s.fileName.size() > 12 ? s.fileName.substr(s.fileName.size() - 12) : s.fileName;
     printAt(2, 9, shown(name));
     printAt(2, 28, shown(s.header[3].substr(0, 41)));
-    printAt(2, 73, signedNumber(s.count));
+    printAt(2, 73, signedNumberText(static_cast<float>(s.count)));
 }
 
 void drawRows(Screen& s) {
@@ -101,7 +97,7 @@ void drawRows(Screen& s) {
         }
         const std::string& t = s.lineText(line);
         setColor(5, 7);
-        printAt(r, 2, signedNumber(line));
+        printAt(r, 2, signedNumberText(static_cast<float>(line)));
         printAt(r, 7, shown(columns(t, 5, 5)));
         printAt(r, 11, shown(columns(t, 37, 54)));
         printAt(r, 30, shown(columns(t, 26, 26)));
