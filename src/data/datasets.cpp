@@ -78,8 +78,7 @@ char kinematicDigit(const std::string& line, float minInclination) {
     float dip, dipDirection, plunge, azimuth;
     readCompiledField(columns(line, column::planeCompiled, column::planeCompiledEnd), dip, dipDirection);
     readCompiledField(columns(line, column::lineCompiled, column::lineCompiledEnd), plunge, azimuth);
-    DirectionCosines dipLine = toDirectionCosines(dip, dipDirection);
-    DirectionCosines pole = verticalPerpendicular(dipLine);
+    DirectionCosines pole = poleOfPlane(dip, dipDirection);
     std::string dipSlip, strikeSlip;
     DirectionCosines slip;
     slipSense(dip, dipDirection, plunge, azimuth, code.substr(0, 1), dipSlip, strikeSlip, slip);

@@ -104,6 +104,14 @@ DirectionCosines verticalPerpendicular(const DirectionCosines& v) {
     return unitCross(v, h);
 }
 
+DirectionCosines poleOfPlane(float dip, float dipDirection) {
+    DirectionCosines pole = verticalPerpendicular(toDirectionCosines(dip, dipDirection));
+    if (pole.x == 0 && pole.y == 0 && pole.z == 0)
+        pole =
+            toDirectionCosines(90 - dip, dipDirection + 180 > 360 ? dipDirection - 180 : dipDirection + 180);
+    return pole;
+}
+
 DirectionCosines applyMatrix(const RotationMatrix& m, const DirectionCosines& v) {
     DirectionCosines r;
     for (int i = 1; i <= 3; ++i)

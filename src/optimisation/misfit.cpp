@@ -59,15 +59,7 @@ PreparedData prepareData(const FaultDataList& list) {
             p.normals[i] = toDirectionCosines(d.linePlunge, d.lineAzimuth);
             continue;
         }
-        DirectionCosines dipLine = toDirectionCosines(d.planeDip, d.planeDipDirection);
-        DirectionCosines pole = verticalPerpendicular(dipLine);
-        // An exactly vertical dip line (a vertical plane) has no defined perpendicular; its pole is
-        // horizontal.
-        if (pole.x == 0 && pole.y == 0 && pole.z == 0)
-            pole = toDirectionCosines(90 - d.planeDip, d.planeDipDirection + 180 > 360
-                                                           ? d.planeDipDirection - 180
-                                                           : d.planeDipDirection + 180);
-        p.normals[i] = pole;
+        p.normals[i] = poleOfPlane(d.planeDip, d.planeDipDirection);
         if (!missingLine(d)) {
             std::string dipSlip, strikeSlip;
             DirectionCosines slip;

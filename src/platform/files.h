@@ -49,6 +49,8 @@ int openRegularFile(const std::string& path, int flags);
 int readFileBytes(const std::string& path, std::string& bytes);
 // Splits bytes into lines; CR LF and LF both end a line; a last line without line end is kept.
 std::vector<std::string> splitLines(const std::string& bytes);
+// The same, with the end of each line ("\r\n", "\n", or "" for a last line without one) in ends.
+void splitLines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::string>& ends);
 // Writes the lines (each followed by CR LF) to path + tmpSuffix, flushes, then renames it over path, so no
 // failure leaves path incomplete. Returns the error code; on failure path is untouched and the temporary
 // removed.
