@@ -31,9 +31,40 @@ int modeItem(int mode) {
     return mode <= 5 ? mode + 1 : mode + 2;
 }
 
+// The title and the fixed items of the options menu; the options follow.
+const char* const menuHead[] = {" Rotational Optimisation : Options ", " e<X>it                          ",
+                                " <M>ore about Optimisation method ", " Use <P>reset values ",
+                                " ----------------------------------------"};
+
+// The numeric options: the menu line, the field of the settings, the row and the two lines of its input box.
+struct NumberOption {
+    const char* label;
+    float Settings::*value;
+    int top;
+    const char* prompt1;
+    const char* prompt2;
+};
+const NumberOption numberOptions[] = {
+    {" <I>nitial Friction angle     :", &Settings::frictionAngle, 7, "Initial Friction angle for  ",
+     "fault activation : "},
+    {" <S>lip deviation Alpha max.  :", &Settings::alphaMax, 8, "Minimum slip deviation Alpha for  ",
+     "fault compatibility : "},
+    {" <C>onjugacy dev. Delta max.  :", &Settings::deltaMax, 9, "Maximum conjugacy deviation Delta for ",
+     "conjugated faults : "},
+    {" Co<H>esion Coefficient   COH :", &Settings::cohesion, 10, "Cohesion Coefficient COH  ", ""},
+    {" <F>actor for type            :", &Settings::typeFactor, 11, "Factor for fault characterisation into  ",
+     "Compressive/Shear/Tensile : "},
+};
+
 void editNumber(int top, const char* line1, const char* line2, float& value) {
     std::vector<std::string> lines = {"", line1, line2};
     numberInputBox(2, 0, top, 30, 2, static_cast<int>(lines[1].size()), lines, value);
+}
+
+const NumberOption* numberOptionOfKey(const std::string& key) {
+    for (const NumberOption& o : numberOptions)
+        if (menuItemKey(o.label) == key) return &o;
+    return nullptr;
 }
 
 } // namespace
@@ -46,21 +77,13 @@ std::string modeMenuLine(int mode) {
 void optimisationOptions(Settings& settings, int& initialDataCount, std::string& modeText) {
     int highlight = 0, scroll = 0;
     for (;;) {
-        std::vector<std::string> lines = {
-            " Rotational Optimisation : Options ",
-            " e<X>it                          ",
-            " <M>ore about Optimisation method ",
-            " Use <P>reset values ",
-            " ----------------------------------------",
-            " <W>eighting                  : " + settings.weighting,
-            " <I>nitial Friction angle     :" + signedNumberText(settings.frictionAngle),
-            " <S>lip deviation Alpha max.  :" + signedNumberText(settings.alphaMax),
-            " <C>onjugacy dev. Delta max.  :" + signedNumberText(settings.deltaMax),
-            " Co<H>esion Coefficient   COH :" + signedNumberText(settings.cohesion),
-            " <F>actor for type            :" + signedNumberText(settings.typeFactor),
-            " <O>ptimisation mode          :" + signedNumberText(settings.optimisationMode),
-            " <T>otal number of valid data :" + signedNumberText(static_cast<float>(initialDataCount)),
-        };
+        std::vector<std::string> lines(std::begin(menuHead), std::end(menuHead));
+        lines.push_back(" <W>eighting                  : " + settings.weighting);
+        for (const NumberOption& o : numberOptions)
+            lines.push_back(o.label + signedNumberText(settings.*o.value));
+        lines.push_back(" <O>ptimisation mode          :" + signedNumberText(settings.optimisationMode));
+        lines.push_back(" <T>otal number of valid data :" +
+                        signedNumberText(static_cast<float>(initialDataCount)));
         std::string key;
         int code = 0;
         menuBox(3, 15, 5, 15, 12, 40, lines, 12, menuModeHotKeys, key, code, highlight, scroll);
@@ -71,12 +94,9 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         } else if (key == "P") {
             // The preset values are those of a first start.
             const Settings preset = firstStartSettings();
-            settings.frictionAngle = preset.frictionAngle;
-            settings.alphaMax = preset.alphaMax;
-            settings.deltaMax = preset.deltaMax;
+            for (const NumberOption& o : numberOptions)
+                settings.*o.value = preset.*o.value;
             settings.optimisationMode = preset.optimisationMode;
-            settings.cohesion = preset.cohesion;
-            settings.typeFactor = preset.typeFactor;
             settings.weighting = preset.weighting;
             modeText = modeMenuLine(5);
         } else if (key == "W") {
@@ -86,18 +106,8 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
             std::string choice;
             menuBox(3, 0, 7, 35, 3, 28, w, 2, menuModeHotKeys, choice, c, row, off);
             if (c != 27 && (choice == "Y" || choice == "N")) settings.weighting = choice;
-        } else if (key == "I") {
-            editNumber(7, "Initial Friction angle for  ", "fault activation : ", settings.frictionAngle);
-        } else if (key == "S") {
-            editNumber(8, "Minimum slip deviation Alpha for  ", "fault compatibility : ", settings.alphaMax);
-        } else if (key == "C") {
-            editNumber(9, "Maximum conjugacy deviation Delta for ",
-                       "conjugated faults : ", settings.deltaMax);
-        } else if (key == "H") {
-            editNumber(10, "Cohesion Coefficient COH  ", "", settings.cohesion);
-        } else if (key == "F") {
-            editNumber(11, "Factor for fault characterisation into  ",
-                       "Compressive/Shear/Tensile : ", settings.typeFactor);
+        } else if (const NumberOption* o = numberOptionOfKey(key)) {
+            editNumber(o->top, o->prompt1, o->prompt2, settings.*o->value);
         } else if (key == "T") {
             float value = static_cast<float>(initialDataCount);
             editNumber(13, "Total number of valid data", "", value);
