@@ -32,5 +32,5 @@ bool lineInClass(const std::string& line, char classLetter);
 
 // Rewrites path: the header lines as they are, each of the first count data lines through change, the lines
 // beyond unchanged; through a temporary file renamed over path. Returns the error code (0 on success).
-int rewriteDataLines(const std::string& path, int count,
-                     const std::function<std::string(const std::string&)>& change);
+[[nodiscard]] int rewriteDataLines(const std::string& path, int count,
+                                   const std::function<std::string(const std::string&)>& change);

@@ -75,7 +75,7 @@ std::string modeMenuLine(int mode) {
 }
 
 void optimisationOptions(Settings& settings, int& initialDataCount, std::string& modeText) {
-    int highlight = 0, scroll = 0;
+    MenuBoxOptions menu{.colours = {3, 15}, .place = {5, 15, 12, 40}, .itemCount = 12};
     for (;;) {
         std::vector<std::string> lines(std::begin(menuHead), std::end(menuHead));
         lines.push_back(" <W>eighting                  : " + settings.weighting);
@@ -84,10 +84,10 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         lines.push_back(" <O>ptimisation mode          :" + signedNumberText(settings.optimisationMode));
         lines.push_back(" <T>otal number of valid data :" +
                         signedNumberText(static_cast<float>(initialDataCount)));
-        std::string key;
-        int code = 0;
-        menuBox(3, 15, 5, 15, 12, 40, lines, 12, menuModeHotKeys, key, code, highlight, scroll);
-        if (code == keyEsc || key == "X") return;
+        menu.lines = lines;
+        MenuBoxResult chosen = menuBoxAgain(menu);
+        const std::string& key = chosen.chosenText;
+        if (chosen.escaped() || key == "X") return;
         saveScreen("pictureD.pic");
         if (key == "M") {
             helpViewer("shear.txt", 0);
@@ -102,10 +102,13 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
         } else if (key == "W") {
             std::vector<std::string> w = {" data weighting ? ", "        <Y>: Yes          ",
                                           "        <N>: No           "};
-            int row = settings.weighting == "N" ? 2 : 1, off = 0, c = 0;
-            std::string choice;
-            menuBox(3, 0, 7, 35, 3, 28, w, 2, menuModeHotKeys, choice, c, row, off);
-            if (c != 27 && (choice == "Y" || choice == "N")) settings.weighting = choice;
+            MenuBoxResult answer = menuBox({.colours = {3, 0},
+                                            .place = {7, 35, 3, 28},
+                                            .lines = w,
+                                            .itemCount = 2,
+                                            .highlightRow = settings.weighting == "N" ? 2 : 1});
+            const std::string& choice = answer.chosenText;
+            if (!answer.escaped() && (choice == "Y" || choice == "N")) settings.weighting = choice;
         } else if (const NumberOption* o = numberOptionOfKey(key)) {
             editNumber(o->top, o->prompt1, o->prompt2, settings.*o->value);
         } else if (key == "T") {
@@ -117,10 +120,13 @@ void optimisationOptions(Settings& settings, int& initialDataCount, std::string&
             for (const char* item : modeItems)
                 m.push_back(item);
             int mode = wholeNumber(settings.optimisationMode);
-            int row = mode >= 1 && mode <= 9 ? modeItem(mode) : 1, off = 0, c = 0;
-            std::string choice;
-            menuBox(7, 0, 6, 30, 11, 38, m, 11, menuModeHotKeys, choice, c, row, off);
-            if (c != 27 && choice.size() == 1 && choice[0] >= '1' && choice[0] <= '9') {
+            MenuBoxResult answer = menuBox({.colours = {7, 0},
+                                            .place = {6, 30, 11, 38},
+                                            .lines = m,
+                                            .itemCount = 11,
+                                            .highlightRow = mode >= 1 && mode <= 9 ? modeItem(mode) : 1});
+            const std::string& choice = answer.chosenText;
+            if (!answer.escaped() && choice.size() == 1 && choice[0] >= '1' && choice[0] <= '9') {
                 mode = choice[0] - '0';
                 settings.optimisationMode = static_cast<float>(mode);
             }

@@ -110,13 +110,12 @@ struct ShearProgram {
         : fileName(name), areaName(area), list(l), nT(initialCount) {}
 
     void readOptions() {
-        settings = shared();
-        readSettings(settings);
+        settings = withSettingsFile(shared());
         int mode = wholeNumber(settings.optimisationMode);
         optimisationOptions(settings, nT, modeText);
         if (modeText.empty() || wholeNumber(settings.optimisationMode) != mode)
             modeText = modeMenuLine(wholeNumber(settings.optimisationMode));
-        writeSettings(settings);
+        saveSettings(settings);
         options = optionsFromSettings(settings);
     }
 
@@ -368,13 +367,13 @@ struct ShearProgram {
             "List of tensors from <DIEDER> method ", "List of tensors from <SHEAR> method  ",
             "List of <LABEL>led tensors           ", "Use <PREVIOUS> tensor                ",
             "<EXIT> without selection             "};
-        std::string kind;
-        int code = 0, row = 0, offset = 0;
         saveScreen("picture.pic");
         // wide enough for the whole title (a box keeps only the last width - 4 characters of it)
-        menuBox(3, 0, 4, 20, 6, 41, lines, 6, menuModeHotKeys, kind, code, row, offset);
+        MenuBoxResult menu =
+            menuBox({.colours = {3, 0}, .place = {4, 20, 6, 41}, .lines = lines, .itemCount = 6});
         restoreScreen("picture.pic");
-        if (code == keyEsc || kind.empty() || kind == "EXIT") return;
+        const std::string& kind = menu.chosenText;
+        if (menu.escaped() || kind.empty() || kind == "EXIT") return;
         std::string choice;
         int position = 0, initial = 0;
         do {
@@ -394,11 +393,8 @@ struct ShearProgram {
         setColor(0, 7);
         locate(13, 30);
         print("<Label:             >");
-        std::string label;
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
-        editField(13, 37, 6, 7, finished, lineStep, columnStep, label, arrow, caseFlag, exitFlag, cls, key);
         // Whatever key ends the label, the tensor is marked.
+        std::string label = editField({.row = 13, .column = 37, .width = 6}).text;
         int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);
@@ -412,10 +408,10 @@ struct ShearProgram {
         std::vector<std::string> lines = {
             " Rotational optimisation : R ratio", "<A> : whole range of R values (0.0-1.0) ",
             "<B> : present R value +/- 0.20          ", "<C> : present R value +/- 0.10          "};
-        std::string key;
-        int code = 0, row = 0, offset = 0;
-        menuBox(3, 0, 5, 20, 3, 42, lines, 3, menuModeHotKeys, key, code, row, offset);
-        if (code == keyEsc || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return R;
+        MenuBoxResult chosen =
+            menuBox({.colours = {3, 0}, .place = {5, 20, 3, 42}, .lines = lines, .itemCount = 3});
+        const std::string& key = chosen.chosenText;
+        if (chosen.escaped() || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return R;
         showProcessingBox(2, list.count(), modeText);
         SearchContext ctx = screenSearchContext(list, vectors, options, areaName);
         SearchResult res = ratioSearch(key[0] - 'A' + 1, axes, R, magnitudes.ratioS3S1, ctx, !ctx.cancelled);
@@ -467,11 +463,13 @@ struct ShearProgram {
             drawRow2();
 
             const FieldPlace& p = fieldPlaces[field];
-            std::string text = fields[field];
-            int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-            std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "F";
-            editField(p.row, p.column, p.width, 7, finished, lineStep, columnStep, text, arrow, caseFlag,
-                      exitFlag, cls, key);
+            EditFieldResult edited = editField({.row = p.row,
+                                                .column = p.column,
+                                                .width = p.width,
+                                                .text = fields[field],
+                                                .characters = FieldCharacters::figures});
+            const std::string& text = edited.text;
+            int key = edited.keyCode;
             int fieldLeft = field;
             int move = key == keyDown   ? 1
                        : key == keyUp   ? -1

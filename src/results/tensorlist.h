@@ -37,14 +37,15 @@ std::string tensorEntryLine(const std::string& label, int count, int initialCoun
 
 // Appends the entry to directory + tensorListName(fileName), writing the date line first when the file is new
 // or empty. Returns the error code (0 on success).
-int appendTensorEntry(const std::string& directory, const std::string& fileName, const std::string& label,
-                      int count, int initialCount, TensorTexts& tensorTexts, float deviation1,
-                      float deviation2, const std::string& remark);
+[[nodiscard]] int appendTensorEntry(const std::string& directory, const std::string& fileName,
+                                    const std::string& label, int count, int initialCount,
+                                    TensorTexts& tensorTexts, float deviation1, float deviation2,
+                                    const std::string& remark);
 
 // The whole entries of the list of fileName (line 1 skipped, each cut to 76 characters). Returns the error
 // code: 101 when the list is missing or cannot be read.
-int readTensorEntries(const std::string& directory, const std::string& fileName,
-                      std::vector<std::string>& entries);
+[[nodiscard]] int readTensorEntries(const std::string& directory, const std::string& fileName,
+                                    std::vector<std::string>& entries);
 
 // "LAST" or "PREVIOUS": the tensor text of the last or the one-before-last entry with its closing ">", and
 // its initial count; choice is empty when there is no such entry.

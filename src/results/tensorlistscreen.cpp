@@ -32,11 +32,15 @@ void readTensorList(const std::string& directory, const std::string& fileName, c
         lines.push_back(item);
     int visible = std::min(n, 18);
     int highlight = visible, offset = n - visible;
-    std::string chosen;
-    int keyCode = 0;
-    menuBox(3, 0, 2, 1, visible, 76, lines, n, menuModeHotKeys, chosen, keyCode, highlight, offset);
-    if (keyCode == keyEsc || chosen.empty()) return;
-    int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
+    MenuBoxResult chosen = menuBox({.colours = {3, 0},
+                                    .place = {2, 1, visible, 76},
+                                    .lines = lines,
+                                    .itemCount = n,
+                                    .highlightRow = highlight,
+                                    .scrollOffset = offset});
+    if (chosen.escaped() || chosen.chosenText.empty()) return;
+    int keyCode = chosen.keyCode;
+    int index = (keyCode >= 1 && keyCode <= n) ? keyCode : chosen.scrollOffset + chosen.highlightRow;
     if (index < 1 || index > n) return;
     chooseTensorItem(menu, index, choice, position, initialCount);
 }

@@ -165,11 +165,10 @@ void setIndexAccordingTo(Screen& s) {
         "     7   : Shear fracture          ",  "     8   : Tension fracture        ",
         "     9   : Compression fr/stylolite",
     };
-    std::string chosen;
-    int keyCode = 0, highlight = 0, offset = 0;
-    menuBox(3, 0, 4, 10, 12, 42, lines, 12, menuModeHotKeys, chosen, keyCode, highlight, offset);
-    chosen = upperCase(chosen);
-    if (keyCode != keyEsc &&
+    MenuBoxResult rule =
+        menuBox({.colours = {3, 0}, .place = {4, 10, 12, 42}, .lines = lines, .itemCount = 12});
+    std::string chosen = upperCase(rule.chosenText);
+    if (!rule.escaped() &&
         (chosen == "I" || chosen == "R" || chosen == "S" || chosen == "A" || chosen == "K")) {
         float minimum = 60;
         if (chosen == "K") {
@@ -225,14 +224,18 @@ void setIndexNumberTo(Screen& s) {
     int field = 1;
     bool apply = false;
     for (;;) {
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "", upper = "U", exitFlag = "", characterClass = field == 1 ? "F" : "C";
-        if (field == 1)
-            editField(5, 40, 1, 3, finished, lineStep, columnStep, digit, arrow, upper, exitFlag,
-                      characterClass, key);
-        else
-            editField(5, 55, 1, 3, finished, lineStep, columnStep, letter, arrow, upper, exitFlag,
-                      characterClass, key);
+        std::string& text = field == 1 ? digit : letter;
+        EditFieldResult edited =
+            editField({.row = 5,
+                       .column = field == 1 ? 40 : 55,
+                       .width = 1,
+                       .background = 3,
+                       .text = text,
+                       .arrow = true,
+                       .upperCase = true,
+                       .characters = field == 1 ? FieldCharacters::figures : FieldCharacters::noFigures});
+        text = edited.text;
+        int key = edited.keyCode;
         if (key == keyEsc) break;
         if (key == keyUp || key == keyDown || (key == keyEnter && field == 1)) {
             field = field == 1 ? 2 : 1;
@@ -374,23 +377,28 @@ void dataFileScreen(std::string& fileName, int& count) {
         redraw(s);
 
         std::string& lineText = s.lineText(line);
-        std::string before(1, columnChar(lineText, 58));
-        std::string text = before;
-        int finished = 0, lineStep = s.cursorRow, columnStep = 0, key = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "T", characterClass = "F";
+        std::string before(1, columnChar(lineText, column::currentIndex));
         editedOffset = s.windowOffset;
         editedRow = s.cursorRow;
-        editField(s.cursorRow + 5, 44, 1, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
-                  characterClass, key);
+        EditFieldResult edited = editField({.row = s.cursorRow + 5,
+                                            .column = 44,
+                                            .width = 1,
+                                            .background = 3,
+                                            .text = before,
+                                            .leftRightEnd = true,
+                                            .characters = FieldCharacters::figures,
+                                            .lineStep = s.cursorRow});
+        std::string text = edited.text;
+        int key = edited.keyCode;
         s.lastKey = key;
         char typed = text.empty() ? ' ' : text[0];
         if (typed != before[0]) {
-            lineText = withColumn(lineText, 58, typed);
+            lineText = withColumn(lineText, column::currentIndex, typed);
             s.modified = true;
         }
         setColor(5, 3);
         printAt(s.cursorRow + 5, 45, shown(std::string(1, typed)));
-        s.cursorRow = lineStep;
+        s.cursorRow = edited.lineStep;
         // Past the last line inside the window: back to the last line. Beyond the window the window rule
         // above decides, so Down on the last line of a full window wraps to its first row.
         if (s.cursorRow >= 1 && s.cursorRow <= 16 && s.windowOffset + s.cursorRow > s.count)

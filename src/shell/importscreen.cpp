@@ -30,16 +30,19 @@ std::string askInBox(const std::string& title, const std::vector<std::string>& m
         lines.push_back(" " + fitted(m, 66));
     for (const std::string& c : choices)
         lines.push_back(c);
-    std::string chosen;
-    int keyCode = 0, highlight = static_cast<int>(lines.size()) - 1, offset = 0;
+    int highlight = static_cast<int>(lines.size()) - 1, offset = 0;
     int visible = std::min(static_cast<int>(lines.size()) - 1, 14);
     if (highlight > visible) {
         offset = highlight - visible;
         highlight = visible;
     }
-    menuBox(4, 15, 5, 5, visible, 70, lines, static_cast<int>(lines.size()) - 1, menuModeHotKeys, chosen,
-            keyCode, highlight, offset);
-    return upperCase(chosen);
+    MenuBoxResult chosen = menuBox({.colours = {4, 15},
+                                    .place = {5, 5, visible, 70},
+                                    .lines = lines,
+                                    .itemCount = -1,
+                                    .highlightRow = highlight,
+                                    .scrollOffset = offset});
+    return upperCase(chosen.chosenText);
 }
 } // namespace
 

@@ -43,12 +43,19 @@ struct HelpLevel {
     int highlightRow = 0, scrollOffset = 0;
 };
 
-// Shows one level; false when its file is missing. chosen/keyCode as the menu box gives them.
-bool showLevel(HelpLevel& level, std::string& chosen, int& keyCode) {
+// Shows one level; false when its file is missing. The level keeps its position for the next showing.
+bool showLevel(HelpLevel& level, MenuBoxResult& chosen) {
     HelpPage page;
     if (!loadHelpPage(level.fileName, level.maxLines, page)) return false;
-    menuBox(1, 15, 1, 1, 20, 73, page.lines, page.itemCount, menuModeKeys, chosen, keyCode,
-            level.highlightRow, level.scrollOffset);
+    chosen = menuBox({.colours = {1, 15},
+                      .place = {1, 1, 20, 73},
+                      .lines = page.lines,
+                      .itemCount = page.itemCount,
+                      .mode = menuModeKeys,
+                      .highlightRow = level.highlightRow,
+                      .scrollOffset = level.scrollOffset});
+    level.highlightRow = chosen.highlightRow;
+    level.scrollOffset = chosen.scrollOffset;
     return true;
 }
 
@@ -63,12 +70,12 @@ constexpr int helpDepth = 4;
 // opens no further topic.
 void browseLevel(const std::string& fileName, int maxLines, int depth) {
     HelpLevel level{fileName, maxLines};
-    std::string chosen;
-    int keyCode = 0;
-    if (!showLevel(level, chosen, keyCode) || depth == helpDepth) return;
-    while (keyCode != keyEsc && !isExit(chosen)) {
-        if (usableTopic(chosen)) browseLevel(topicFileName(chosen), maxLines, depth + 1);
-        if (!showLevel(level, chosen, keyCode)) break;
+    MenuBoxResult chosen;
+    if (!showLevel(level, chosen) || depth == helpDepth) return;
+    while (!chosen.escaped() && !isExit(chosen.chosenText)) {
+        if (usableTopic(chosen.chosenText))
+            browseLevel(topicFileName(chosen.chosenText), maxLines, depth + 1);
+        if (!showLevel(level, chosen)) break;
     }
 }
 } // namespace
@@ -128,13 +135,14 @@ void helpMenu() {
                                          "<APPLICATIONS>",
                                          "<READ-ME> first",
                                          "<WhatsNew> in the last KESTRA version"};
-    int highlightRow = 0, scrollOffset = 0;
-    std::string chosen;
-    int keyCode = 0;
+    MenuBoxOptions menu{
+        .colours = {1, 15}, .place = {3, 10, 12, 60}, .lines = lines, .itemCount = 12, .mode = menuModeKeys};
     for (;;) {
-        menuBox(1, 15, 3, 10, 12, 60, lines, 12, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
-        if (keyCode == keyEsc || isExit(chosen)) break;
-        helpViewer(topicFileName(chosen), 100);
+        MenuBoxResult chosen = menuBox(menu);
+        menu.highlightRow = chosen.highlightRow;
+        menu.scrollOffset = chosen.scrollOffset;
+        if (chosen.escaped() || isExit(chosen.chosenText)) break;
+        helpViewer(topicFileName(chosen.chosenText), 100);
     }
     restoreScreen("Help.pic");
 }
@@ -165,9 +173,8 @@ std::string confirmReplace(const std::string& directory, const std::string& file
 
     const std::vector<std::string> lines{" File already exists ", "  <C>: Cancel              ",
                                          "  <R>: Replace             "};
-    std::string chosen;
-    int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-    menuBox(4, 15, 13, 22, 2, 30, lines, 2, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
-    if (keyCode == keyEsc) return "";
-    return chosen == "R" ? "Y" : "N";
+    MenuBoxResult chosen = menuBox(
+        {.colours = {4, 15}, .place = {13, 22, 2, 30}, .lines = lines, .itemCount = 2, .mode = menuModeKeys});
+    if (chosen.escaped()) return "";
+    return chosen.chosenText == "R" ? "Y" : "N";
 }
