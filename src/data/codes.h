@@ -7,6 +7,30 @@ struct FractureCode {
     int number;
 };
 
+// The code numbers the rules of the methods test by name.
+enum FractureCodeNumber : int {
+    codeUnknownSense = 0,       // XX: fault with slip line, sense unknown
+    codeNormal = 10,            // NX
+    codeNormalDextral = 11,     // ND
+    codeNormalSinistral = 12,   // NS
+    codeInverse = -10,          // IX
+    codeInverseDextral = -11,   // ID
+    codeInverseSinistral = -12, // IS
+    codeAxisUnknown = 20,       // XA
+    codeAxisExtensional = 21,   // FA
+    codeTensionJoint = 23,      // TJ
+    codeCompressionJoint = -23, // CJ
+    codeStylolite = -24,        // SA: the line is the peak axis
+    codeJointUnknown = 30,      // XJ: from here up every code is a joint
+    codeDextralJoint = 31,      // DJ
+    codeSinistralJoint = 32,    // SJ
+    codeNormalJoint = 33,       // NJ
+    codeInverseJoint = 34,      // IJ
+    codeShearJoint = 35,        // MJ
+};
+// The largest |code| of a fault with a slip line (the families 0 and +-1).
+constexpr int codeLastFault = 12;
+
 // The eighteen codes, in table order.
 extern const FractureCode fractureCodes[18];
 

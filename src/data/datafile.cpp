@@ -124,23 +124,7 @@ void readCompiledField(const std::string& field, float& first, float& second) {
 }
 
 void parseDataFile(const std::string& bytes, DataFile& file) {
-    file.lines.clear();
-    file.ends.clear();
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
-            file.lines.push_back(bytes.substr(start));
-            file.ends.push_back("");
-            break;
-        }
-        size_t end = nl;
-        bool cr = end > start && bytes[end - 1] == '\r';
-        if (cr) --end;
-        file.lines.push_back(bytes.substr(start, end - start));
-        file.ends.push_back(cr ? "\r\n" : "\n");
-        start = nl + 1;
-    }
+    splitLines(bytes, file.lines, file.ends);
 }
 
 bool isDataFileLine(const std::string& line1) {

@@ -1,16 +1,12 @@
 #include "data/datasets.h"
 
 #include "data/codes.h"
+#include "data/datacolumns.h"
 #include "geometry/common.h"
 #include "geometry/vectors.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/settings.h"
-#include "ui/errordialog.h"
-#include "ui/keywait.h"
 
 int dataSetOfLine(const std::string& line) {
-    char c = columnChar(line, 58);
+    char c = columnChar(line, column::currentIndex);
     return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
@@ -25,16 +21,18 @@ std::array<int, 10> dataSetCounts(const DataFile& file, int n) {
 FaultDatum datumFromLine(const std::string& line, int w, int& previousType) {
     FaultDatum d;
     d.lineNumber = w;
-    char t = columnChar(line, 5);
+    char t = columnChar(line, column::dataType);
     int type = (t >= '0' && t <= '9') ? t - '0' : 0;
     // A type left 0 or blank continues the one above, so a group typed once stays one kind down the column.
     if (type == 0) type = previousType;
     previousType = type;
     d.dataType = type;
-    readCompiledField(columns(line, 37, 43), d.planeDip, d.planeDipDirection);
-    readCompiledField(columns(line, 45, 51), d.linePlunge, d.lineAzimuth);
-    d.typeCode = codeFromText(columns(line, 53, 54));
-    switch (columnChar(line, 26)) {
+    readCompiledField(columns(line, column::planeCompiled, column::planeCompiledEnd), d.planeDip,
+                      d.planeDipDirection);
+    readCompiledField(columns(line, column::lineCompiled, column::lineCompiledEnd), d.linePlunge,
+                      d.lineAzimuth);
+    d.typeCode = codeFromText(columns(line, column::typeCode, column::typeCodeEnd));
+    switch (columnChar(line, column::senseCertainty)) {
     case 'C':
         d.senseWeight = 1;
         break;
@@ -50,7 +48,7 @@ FaultDatum datumFromLine(const std::string& line, int w, int& previousType) {
     default:
         d.senseWeight = 0;
     }
-    char wd = columnChar(line, 28);
+    char wd = columnChar(line, column::weight);
     d.weight = (wd >= '0' && wd <= '9') ? static_cast<float>(wd - '0') : 0;
     d.dataSet = dataSetOfLine(line);
     return d;
@@ -70,59 +68,17 @@ void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used
     }
 }
 
-void selectDataSets(int count, FaultDataList& list) {
-    list.clear();
-    setColor(0, 7);
-    clearScreen();
-    locate(1, 1);
-    print("   Selection of data sets for further processing according to their index");
-    locate(2, 1);
-    print(" ");
-    std::string rule;
-    for (int i = 0; i < 75; ++i)
-        rule += cp437("─");
-    print(rule);
-
-    DataFile file;
-    int err = readDataFile(shared().dataDirectory + shared().dataFileName, file);
-    if (err) {
-        showErrorDialog(err);
-        return;
-    }
-    std::array<int, 10> counts = dataSetCounts(file, count);
-    int highest = 0;
-    for (int s = 0; s <= 9; ++s)
-        if (counts[s] > 0) highest = s;
-    std::array<bool, 10> used{};
-    for (int s = 0; s <= highest; ++s) {
-        int r = 4 + s;
-        locate(r, 1);
-        print(" Data set " + numberItem(static_cast<float>(s)));
-        locate(r, 20);
-        print("Number of data =" + numberItem(static_cast<float>(counts[s])));
-        if (counts[s] == 0) continue;
-        locate(r, 41);
-        print("   Use it ? <Y/N> : (Y) ");
-        std::string yes = "Y", no = "N", esc = "X", none = "";
-        std::string answer = waitForChoice(yes, no, esc, none);
-        print(answer);
-        used[s] = answer != "N";
-    }
-    buildDataList(file, count, used, list);
-}
-
 char kinematicDigit(const std::string& line, float minInclination) {
-    std::string code = columns(line, 53, 54);
+    std::string code = columns(line, column::typeCode, column::typeCodeEnd);
     if (code == "MJ" || code == "SJ" || code == "DJ" || code == "NJ" || code == "IJ") return '7';
     if (code == "TJ") return '8';
     if (code == "CJ" || code == "SA") return '9';
     if (code == "XJ" || code == "XX" || code == "XA") return '0';
 
     float dip, dipDirection, plunge, azimuth;
-    readCompiledField(columns(line, 37, 43), dip, dipDirection);
-    readCompiledField(columns(line, 45, 51), plunge, azimuth);
-    DirectionCosines dipLine = toDirectionCosines(dip, dipDirection);
-    DirectionCosines pole = verticalPerpendicular(dipLine);
+    readCompiledField(columns(line, column::planeCompiled, column::planeCompiledEnd), dip, dipDirection);
+    readCompiledField(columns(line, column::lineCompiled, column::lineCompiledEnd), plunge, azimuth);
+    DirectionCosines pole = poleOfPlane(dip, dipDirection);
     std::string dipSlip, strikeSlip;
     DirectionCosines slip;
     slipSense(dip, dipDirection, plunge, azimuth, code.substr(0, 1), dipSlip, strikeSlip, slip);
@@ -144,15 +100,15 @@ char kinematicDigit(const std::string& line, float minInclination) {
 std::string indexRuleLine(const std::string& line, char rule, float minInclination) {
     switch (rule) {
     case 'I':
-        return withColumn(line, 58, columnChar(line, 56));
+        return withColumn(line, column::currentIndex, columnChar(line, column::inputIndex));
     case 'R':
-        return withColumn(line, 58, columnChar(line, 60));
+        return withColumn(line, column::currentIndex, columnChar(line, column::resultIndex));
     case 'S':
-        return withColumn(line, 60, columnChar(line, 58));
+        return withColumn(line, column::resultIndex, columnChar(line, column::currentIndex));
     case 'A':
-        return withColumn(line, 58, columnChar(line, 31));
+        return withColumn(line, column::currentIndex, columnChar(line, column::activation));
     case 'K':
-        return withColumn(line, 58, kinematicDigit(line, minInclination));
+        return withColumn(line, column::currentIndex, kinematicDigit(line, minInclination));
     default:
         return line;
     }
@@ -166,15 +122,15 @@ bool lineInClass(const std::string& line, char classLetter) {
     case 'P':
     case 'S':
     case 'X':
-        return columnChar(line, 26) == classLetter;
+        return columnChar(line, column::senseCertainty) == classLetter;
     case 'U':
-        return columnChar(line, 31) == '0';
+        return columnChar(line, column::activation) == '0';
     case 'N':
-        return columnChar(line, 31) == '1';
+        return columnChar(line, column::activation) == '1';
     case 'R':
-        return columnChar(line, 31) == '2';
+        return columnChar(line, column::activation) == '2';
     case 'J':
-        return columnChar(line, 5) == '4';
+        return columnChar(line, column::dataType) == '4';
     default:
         return false;
     }

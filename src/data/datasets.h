@@ -18,10 +18,6 @@ FaultDatum datumFromLine(const std::string& line, int w, int& previousType);
 // The data of the used sets among the first n lines, set 0 first, file order within a set.
 void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used, FaultDataList& list);
 
-// The data-set dialog: reads the first count data lines of shared().dataDirectory + dataFileName, asks for
-// every set that has data "Use it ?" (Enter yes, Esc keeps it, "N" drops it) and fills list.
-void selectDataSets(int count, FaultDataList& list);
-
 // --- index rules -------------------------------------------------------------------------------------------
 // The kinematic class digit of a line from its type code and, for faults, its kinematic axes (P, B, T between
 // the pole and the slip vector at 30 degrees): '0'-'9'. minInclination is the least plunge of a vertical
@@ -36,5 +32,5 @@ bool lineInClass(const std::string& line, char classLetter);
 
 // Rewrites path: the header lines as they are, each of the first count data lines through change, the lines
 // beyond unchanged; through a temporary file renamed over path. Returns the error code (0 on success).
-int rewriteDataLines(const std::string& path, int count,
-                     const std::function<std::string(const std::string&)>& change);
+[[nodiscard]] int rewriteDataLines(const std::string& path, int count,
+                                   const std::function<std::string(const std::string&)>& change);

@@ -21,4 +21,4 @@ std::vector<std::string> exportLines(char kind, const std::string& title, const 
 
 // Writes the lines (CR LF) through a temporary file renamed over path; returns the error code (0 success).
 // On failure path is left as it was.
-int writeExportFile(const std::string& path, const std::vector<std::string>& lines);
+[[nodiscard]] int writeExportFile(const std::string& path, const std::vector<std::string>& lines);

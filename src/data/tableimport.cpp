@@ -8,6 +8,7 @@
 
 #include "data/codes.h"
 #include "data/csvtable.h"
+#include "data/datacolumns.h"
 #include "geometry/common.h"
 #include "geometry/slipgeometry.h"
 #include "platform/cp437.h"
@@ -402,7 +403,8 @@ void importFaultRow(RowReader& r, std::vector<Datum>& out) {
         r.fail(cType, "type 4 (joint) with the fault code " + d.code);
         return;
     }
-    if (!hasPlane && std::abs(code) != 20 && std::abs(code) != 21 && code != -24) {
+    if (!hasPlane && std::abs(code) != codeAxisUnknown && std::abs(code) != codeAxisExtensional &&
+        code != codeStylolite) {
         r.fail(cDip, "a line without a plane needs an axis code (SA, FA, XA), not " + d.code);
         return;
     }
@@ -516,17 +518,19 @@ std::string exportTable(const DataFile& file) {
     };
     for (int w = 1; w <= file.dataLineCount(); ++w) {
         const std::string& line = file.dataLine(w);
-        char type = columnChar(line, 5);
+        char type = columnChar(line, column::dataType);
         // A blank or 0 type is the type of the line before.
         if (type < '1' || type > '9') type = previousType;
         previousType = type;
-        std::string code = textFromCode(static_cast<float>(codeFromText(columns(line, 53, 54))));
+        std::string code = textFromCode(
+            static_cast<float>(codeFromText(columns(line, column::typeCode, column::typeCodeEnd))));
         std::string remark = line.size() > 62 ? rightTrim(line.substr(62)) : std::string();
         auto cell = [&](int c) {
             char ch = columnChar(line, c);
             return ch == ' ' ? std::string() : std::string(1, ch);
         };
-        out += pair(columns(line, 37, 43)) + "," + pair(columns(line, 45, 51)) + "," + code + "," +
+        out += pair(columns(line, column::planeCompiled, column::planeCompiledEnd)) + "," +
+               pair(columns(line, column::lineCompiled, column::lineCompiledEnd)) + "," + code + "," +
                std::string(1, type) + "," + cell(26) + "," + cell(28) + "," + cell(58) + "," +
                csvField(utf8FromCp437(remark), ',') + "\r\n";
     }

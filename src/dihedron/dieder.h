@@ -13,9 +13,8 @@ constexpr int gridDirectionCount = 384;
 // Degrees to radians in this method: the single-precision value of 3.1416 / 180, which stored grids rely on.
 constexpr float diederDegree = 0.017453333f;
 constexpr float deviationNotApplicable = -999;
-// Error codes of the grid file beyond the file system's: missing (the program's own message), too short, not
+// Error codes of a damaged grid file (a missing one is errGridMissing of the file layer): too short, not
 // numbers.
-constexpr int errGridMissing = 104;
 constexpr int errGridTooShort = 62;
 constexpr int errGridNotNumbers = 13;
 

@@ -77,11 +77,10 @@ struct DiederScreen {
         : fileName(name), areaName(area), list(l), tensor(t) {}
 
     void readOptions() {
-        settings = shared();
-        readSettings(settings);
+        settings = withSettingsFile(shared());
         if (settings.coneAngle == 0) settings.coneAngle = 16.7f;
         diederOptions(settings.weighting, settings.countingDeviation, settings.coneAngle);
-        writeSettings(settings);
+        saveSettings(settings);
         options.weighting = settings.weighting;
         options.countingDeviation = settings.countingDeviation;
         options.coneAngle = settings.coneAngle;
@@ -484,12 +483,11 @@ struct DiederScreen {
                     setColor(0, 7);
                 }
                 if (key == keyEsc) {
-                    Settings s = shared();
-                    readSettings(s);
+                    Settings s = withSettingsFile(shared());
                     s.weighting = options.weighting;
                     s.countingDeviation = options.countingDeviation;
                     s.coneAngle = options.coneAngle;
-                    writeSettings(s);
+                    saveSettings(s);
                     return;
                 }
                 if (key == keyEnter || key == keyF2) break;

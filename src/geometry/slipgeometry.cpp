@@ -1,4 +1,5 @@
 #include "geometry/slipgeometry.h"
+#include "geometry/tolerances.h"
 
 #include <cmath>
 
@@ -60,7 +61,7 @@ PlaneWithSlip planeWithSlip(const StrikeDipRake& p) {
     Vector3 down = u.z > 0 ? scaled(u, -1) : u;
     double h = std::hypot(down.x, down.y);
     out.plunge = deg(std::atan2(-down.z, h));
-    out.azimuth = h < 1e-12 ? 0 : azimuthOf(down.x, down.y);
+    out.azimuth = h < tolerance::verticalHorizontal ? 0 : azimuthOf(down.x, down.y);
     double l = rad(p.rake);
     if (std::sin(l) > letterThreshold) out.dipSlip = 'I';
     if (std::sin(l) < -letterThreshold) out.dipSlip = 'N';
@@ -82,7 +83,7 @@ StrikeDipRake auxiliaryPlane(const StrikeDipRake& p) {
     StrikeDipRake q;
     double h = std::hypot(n2.x, n2.y);
     q.dip = deg(std::atan2(h, n2.z));
-    double dipDirection = h < 1e-12 ? 0 : azimuthOf(n2.x, n2.y);
+    double dipDirection = h < tolerance::verticalHorizontal ? 0 : azimuthOf(n2.x, n2.y);
     q.strike = std::fmod(dipDirection + 270, 360);
     q.rake = rakeOfSlip(q.dip, dipDirection, u2);
     return q;

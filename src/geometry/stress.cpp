@@ -59,3 +59,11 @@ void stressOnPlane(const DirectionCosines& normal, const DirectionCosines& axis1
         shearDirection = {};
     normalStress = sigmaN;
 }
+
+int ratioFoldPair(float R) {
+    return R > 1 ? 1 : R < 0 ? 2 : 0;
+}
+
+float foldedRatio(float R) {
+    return R > 1 ? 2 - R : std::fabs(R);
+}

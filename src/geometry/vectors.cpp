@@ -104,6 +104,14 @@ DirectionCosines verticalPerpendicular(const DirectionCosines& v) {
     return unitCross(v, h);
 }
 
+DirectionCosines poleOfPlane(float dip, float dipDirection) {
+    DirectionCosines pole = verticalPerpendicular(toDirectionCosines(dip, dipDirection));
+    if (pole.x == 0 && pole.y == 0 && pole.z == 0)
+        pole =
+            toDirectionCosines(90 - dip, dipDirection + 180 > 360 ? dipDirection - 180 : dipDirection + 180);
+    return pole;
+}
+
 DirectionCosines applyMatrix(const RotationMatrix& m, const DirectionCosines& v) {
     DirectionCosines r;
     for (int i = 1; i <= 3; ++i)
@@ -193,24 +201,17 @@ void lineFromPitch(float pitch, const std::string& letter, float dip, float dipD
     plunge = std::fabs(radToDeg(r));
     float e = 90 - std::fabs(atanDegrees(std::cos(degToRad(dip)) * std::tan(degToRad(pitch))));
     float dd = dipDirection;
-    azimuth = 0;
-    if (dd >= 0 && dd <= 180) {
-        if (letter == "N") azimuth = dd - e;
-        if (letter == "S") azimuth = dd + e;
-    } else if (dd >= 181 && dd <= 360) {
-        if (letter == "N") azimuth = dd + e;
-        if (letter == "S") azimuth = dd - e;
+    // The side of the dip direction towards the pitch letter's end of the strike: -1 or +1; 0 (azimuth 0)
+    // for a letter that names no end or a dip direction outside the ranges.
+    int side = 0;
+    if (letter == "N" || letter == "S") {
+        side = dd >= 0 && dd <= 180 ? -1 : dd >= 181 && dd <= 360 ? 1 : 0;
+        if (letter == "S") side = -side;
+    } else if (letter == "E" || letter == "W") {
+        side = dd >= 91 && dd <= 270 ? -1 : (dd >= 271 && dd <= 360) || (dd >= 0 && dd <= 90) ? 1 : 0;
+        if (letter == "W") side = -side;
     }
-    if (dd >= 91 && dd <= 270) {
-        if (letter == "E") azimuth = dd - e;
-        if (letter == "W") azimuth = dd + e;
-    } else if (dd >= 271 && dd <= 360) {
-        if (letter == "E") azimuth = dd + e;
-        if (letter == "W") azimuth = dd - e;
-    } else if (dd >= 0 && dd <= 90) {
-        if (letter == "E") azimuth = dd + e;
-        if (letter == "W") azimuth = dd - e;
-    }
+    azimuth = side == 0 ? 0 : dd + static_cast<float>(side) * e;
     if (azimuth < 0) azimuth += 360;
     if (azimuth > 360) azimuth -= 360;
     plunge = wholeDegrees(plunge);

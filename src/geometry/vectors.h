@@ -60,6 +60,9 @@ DirectionCosines unitCross(const DirectionCosines& a, const DirectionCosines& b)
 // Pole of the plane whose dip line is v, or dip line of the plane whose pole is v (downward v at azimuth a,
 // plunge p gives azimuth a + 180, plunge 90 - p). A vertical or zero v gives the zero vector.
 DirectionCosines verticalPerpendicular(const DirectionCosines& v);
+// The pole of the plane of the given dip and dip direction: the vertical perpendicular of its dip line; a dip
+// line that is exactly vertical has none, and the pole of that vertical plane is horizontal.
+DirectionCosines poleOfPlane(float dip, float dipDirection);
 
 // M v.
 DirectionCosines applyMatrix(const RotationMatrix& m, const DirectionCosines& v);

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "data/codes.h"
+#include "graphics/netsettings.h"
 #include "graphics/projection.h"
 #include "platform/graphics.h"
-#include "platform/settings.h"
 
 namespace {
-// The settings are looked up at every call: the settings dialog may change them between two plots.
 NetView currentView() {
-    return netViewOf(shared().projection, shared().hemisphere);
+    return currentNetView();
 }
 
 float rad(float degrees) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/codes.h"
+#include "geometry/tolerances.h"
 
 namespace {
 using Vec = std::array<double, 3>;
@@ -77,7 +78,7 @@ bool faultSlip(const FaultDatum& d, Vec& normal, Vec& slip) {
     for (int i = 0; i < 3; ++i)
         l[i] -= off * (dot(l, normal) < 0 ? -1 : 1) * normal[i];
     double len = std::sqrt(dot(l, l));
-    if (len < 1e-9) return false;
+    if (len < tolerance::projectedLength) return false;
     for (double& c : l)
         c /= len;
     // N: the hanging wall goes down the dip; I: up; D: to the right seen from the other block, i.e. against
@@ -109,7 +110,7 @@ bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
         int p = c;
         for (int r = c + 1; r < 5; ++r)
             if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
-        if (std::fabs(a[p][c]) < 1e-10 * scale) return false;
+        if (std::fabs(a[p][c]) < tolerance::relativePivot * scale) return false;
         std::swap(a[p], a[c]);
         for (int r = 0; r < 5; ++r) {
             if (r == c) continue;
@@ -128,10 +129,10 @@ void eigenSymmetric(Mat a, Vec& values, Mat& v) {
     v = Mat{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     for (int sweep = 0; sweep < 50; ++sweep) {
         double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
-        if (off < 1e-15) break;
+        if (off < tolerance::jacobiOffDiagonal) break;
         for (int p = 0; p < 2; ++p)
             for (int q = p + 1; q < 3; ++q) {
-                if (std::fabs(a[p][q]) < 1e-300) continue;
+                if (std::fabs(a[p][q]) < tolerance::jacobiNegligible) continue;
                 double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
                 double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
                 double c = 1 / std::sqrt(t * t + 1), s = t * c;
@@ -162,7 +163,7 @@ LinearAxis axisOf(Vec v) {
     double h = std::hypot(v[0], v[1]);
     LinearAxis a;
     a.plunge = std::atan2(-v[2], h) * 180 / pi;
-    a.azimuth = h < 1e-12 ? 0 : std::atan2(v[0], v[1]) * 180 / pi;
+    a.azimuth = h < tolerance::verticalHorizontal ? 0 : std::atan2(v[0], v[1]) * 180 / pi;
     if (a.azimuth < 0) a.azimuth += 360;
     return a;
 }

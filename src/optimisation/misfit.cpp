@@ -6,30 +6,20 @@
 #include "data/codes.h"
 #include "geometry/common.h"
 
-OptimisationOptions optionsFromSettings(const Settings& s) {
-    OptimisationOptions o;
-    o.weighting = s.weighting;
-    o.cohesion = s.cohesion;
-    o.frictionAngle = s.frictionAngle;
-    o.alphaMax = s.alphaMax;
-    o.deltaMax = s.deltaMax;
-    o.optimisationMode = wholeNumber(s.optimisationMode);
-    o.typeFactor = s.typeFactor;
-    return o;
+int effectiveMode(int mode) {
+    return mode >= modeSlipDeviation && mode <= modeNormalMax ? mode : modeComposite;
 }
 
-void optionsToSettings(const OptimisationOptions& o, Settings& s) {
-    s.weighting = o.weighting;
-    s.cohesion = o.cohesion;
-    s.frictionAngle = o.frictionAngle;
-    s.alphaMax = o.alphaMax;
-    s.deltaMax = o.deltaMax;
-    s.optimisationMode = static_cast<float>(o.optimisationMode);
-    s.typeFactor = o.typeFactor;
+bool ratioMode(int mode) {
+    return mode == modeSlipDeviation || mode == modeSlipSine || mode == modeComposite;
+}
+
+float frictionAngle(float Tmag, float Nmag, float cohesion) {
+    return Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((Tmag - cohesion) / Nmag))), 1);
 }
 
 bool maximisingMode(int mode) {
-    return mode == 3 || mode == 4 || mode == 9;
+    return mode == modeFrictionMax || mode == modeShearMax || mode == modeNormalMax;
 }
 
 std::string characterText(int character) {
@@ -65,19 +55,11 @@ PreparedData prepareData(const FaultDataList& list) {
     for (int i = 1; i <= n; ++i) {
         const FaultDatum& d = list[i];
         if (d.weight == 0) continue;
-        if (d.typeCode == -24) {
+        if (d.typeCode == codeStylolite) {
             p.normals[i] = toDirectionCosines(d.linePlunge, d.lineAzimuth);
             continue;
         }
-        DirectionCosines dipLine = toDirectionCosines(d.planeDip, d.planeDipDirection);
-        DirectionCosines pole = verticalPerpendicular(dipLine);
-        // An exactly vertical dip line (a vertical plane) has no defined perpendicular; its pole is
-        // horizontal.
-        if (pole.x == 0 && pole.y == 0 && pole.z == 0)
-            pole = toDirectionCosines(90 - d.planeDip, d.planeDipDirection + 180 > 360
-                                                           ? d.planeDipDirection - 180
-                                                           : d.planeDipDirection + 180);
-        p.normals[i] = pole;
+        p.normals[i] = poleOfPlane(d.planeDip, d.planeDipDirection);
         if (!missingLine(d)) {
             std::string dipSlip, strikeSlip;
             DirectionCosines slip;
@@ -109,28 +91,28 @@ float datumWeight(const FaultDatum& d, const OptimisationOptions& options) {
 }
 
 bool activeDatum(const FaultDatum& d, const OptimisationOptions& options) {
-    return datumWeight(d, options) != 0 && d.typeCode != 20 && d.typeCode != 30;
+    return datumWeight(d, options) != 0 && d.typeCode != codeAxisUnknown && d.typeCode != codeJointUnknown;
 }
 
 float datumValue(int mode, int selection, int typeCode, float Tmag, float Nmag, float sigma1, float sigma3,
                  float alpha, float phi) {
-    if (mode < 1 || mode > 9) mode = 5;
+    mode = effectiveMode(mode);
     bool ratio = selection == 2;
     switch (mode) {
-    case 1:
+    case modeSlipDeviation:
         return alpha;
-    case 2: {
+    case modeSlipSine: {
         float s = std::sin(degToRad(alpha / 2));
         return 360 * s * s;
     }
-    case 3:
-    case 6:
+    case modeFrictionMax:
+    case modeFrictionMin:
         return ratio ? 0 : phi;
-    case 4:
-    case 7:
+    case modeShearMax:
+    case modeShearMin:
         return ratio ? 0 : Tmag;
-    case 8:
-    case 9:
+    case modeNormalMin:
+    case modeNormalMax:
         return ratio ? 0 : Nmag;
     default:
         break;
@@ -139,16 +121,17 @@ float datumValue(int mode, int selection, int typeCode, float Tmag, float Nmag, 
     float nPercent = d == 0 ? 0 : 100 - (100 - Nmag) * 100 / d;
     float tPercent = d == 0 ? 0 : Tmag * 100 / d;
     int absCode = std::abs(typeCode);
-    if (absCode <= 12) {
+    if (absCode <= codeLastFault) {
         float s = std::sin(degToRad(alpha / 2));
         float v = 360 * s * s;
         if (!ratio) v += (nPercent - 29.7f + (50 - tPercent)) / 5;
         return v;
     }
     if (ratio) return 0;
-    if (typeCode == 23) return (tPercent + nPercent) / 5;
-    if (typeCode == -23 || typeCode == -24) return (sigma1 - nPercent + tPercent) / 5;
-    if (absCode >= 30) return (nPercent - 29.7f + (50 - tPercent)) / 5;
+    if (typeCode == codeTensionJoint) return (tPercent + nPercent) / 5;
+    if (typeCode == codeCompressionJoint || typeCode == codeStylolite)
+        return (sigma1 - nPercent + tPercent) / 5;
+    if (absCode >= codeJointUnknown) return (nPercent - 29.7f + (50 - tPercent)) / 5;
     return 0;
 }
 
@@ -180,13 +163,12 @@ DatumScore scoreDatum(const FaultDatum& datum, const DirectionCosines& normal, c
     s.delta = roundTo(best, 1);
     bool noSlip = slip.x == 0 && slip.y == 0 && slip.z == 0;
     s.alpha = noSlip ? 0 : roundTo(angleBetween(s.shearDirection, slip), 1);
-    if (datum.typeCode == 0 && s.alpha > 90) s.alpha = 180 - s.alpha;
+    if (datum.typeCode == codeUnknownSense && s.alpha > 90) s.alpha = 180 - s.alpha;
     if (std::abs(datum.typeCode) > 20) s.alpha = 0;
 
     s.Nmag = m.ratioS3S1 * m.sigma1 + (1 - m.ratioS3S1) * s.reducedNormal;
     s.Tmag = (1 - m.ratioS3S1) * s.reducedShear;
-    s.phi =
-        s.Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((s.Tmag - options.cohesion) / s.Nmag))), 1);
+    s.phi = frictionAngle(s.Tmag, s.Nmag, options.cohesion);
 
     float f = options.typeFactor;
     if (m.mean - f * (m.mean - m.sigma3) > s.Nmag)
@@ -300,26 +282,27 @@ float evaluateTensor(const DirectionCosines axes[4], float R, float ratioS3S1, c
                      const PreparedData& vectors, const OptimisationOptions& options, int selection) {
     const float sigma1 = 100, sigma3 = 100 * ratioS3S1, sigma2 = sigma3 + (100 - sigma3) * R;
     int mode = options.optimisationMode;
-    if (mode < 1 || mode > 9) mode = 5;
+    mode = effectiveMode(mode);
     float sw = 0, sv = 0;
     for (int i = 1; i <= list.count(); ++i) {
         const FaultDatum& d = list[i];
         float w = datumWeight(d, options);
-        if (w == 0 || d.typeCode == 20 || d.typeCode == 30) continue;
+        if (!activeDatum(d, options)) continue;
         int absCode = std::abs(d.typeCode);
-        if (selection == 2 && !(mode == 1 || mode == 2 || (mode == 5 && absCode <= 12))) continue;
+        if (selection == 2 && !(mode == modeSlipDeviation || mode == modeSlipSine ||
+                                (mode == modeComposite && absCode <= codeLastFault)))
+            continue;
         DirectionCosines shear;
         float Tmag, Nmag;
         stressOnPlane(vectors.normals[i], axes[1], axes[2], axes[3], sigma1, sigma2, sigma3, shear, Tmag,
                       Nmag);
-        float phi =
-            Nmag == 0 ? 0 : roundTo(std::fabs(radToDeg(std::atan((Tmag - options.cohesion) / Nmag))), 1);
+        float phi = frictionAngle(Tmag, Nmag, options.cohesion);
         if (phi < options.frictionAngle) continue; // weight 0
         const DirectionCosines& slip = vectors.slipVectors[i];
         float alpha = 0;
-        if (absCode <= 20 && !(slip.x == 0 && slip.y == 0 && slip.z == 0)) {
+        if (absCode <= codeAxisUnknown && !(slip.x == 0 && slip.y == 0 && slip.z == 0)) {
             alpha = angleBetween(shear, slip);
-            if (d.typeCode == 0 && alpha > 90) alpha = 180 - alpha;
+            if (d.typeCode == codeUnknownSense && alpha > 90) alpha = 180 - alpha;
         }
         sw += w;
         sv += w * datumValue(mode, selection, d.typeCode, Tmag, Nmag, sigma1, sigma3, alpha, phi);

@@ -10,9 +10,8 @@
 #include "data/faultdata.h"
 #include "geometry/stress.h"
 #include "geometry/vectors.h"
-#include "platform/settings.h"
 
-// The optimisation fields of the settings.
+// The options of the scoring, kept in the settings file between runs.
 struct OptimisationOptions {
     std::string weighting = "Y";
     float cohesion = 0;
@@ -22,8 +21,24 @@ struct OptimisationOptions {
     int optimisationMode = 5; // 1-9; anything else behaves as 5
     float typeFactor = 0.5f;
 };
-OptimisationOptions optionsFromSettings(const Settings& s);
-void optionsToSettings(const OptimisationOptions& o, Settings& s);
+
+// The optimisation modes: what the misfit value of a datum measures, 1-5 for fault-slip data, 6-9 for
+// tension and compression fractures.
+enum OptimisationMode : int {
+    modeSlipDeviation = 1, // alpha, minimised
+    modeSlipSine = 2,      // sin^2(alpha/2), minimised
+    modeFrictionMax = 3,   // friction angle, maximised
+    modeShearMax = 4,      // shear stress, maximised
+    modeComposite = 5,     // the composite function, minimised
+    modeFrictionMin = 6,
+    modeShearMin = 7,
+    modeNormalMin = 8,
+    modeNormalMax = 9,
+};
+// The mode that applies: any value outside 1-9 behaves as the composite function.
+int effectiveMode(int mode);
+// The modes whose ratio search scores only the fault-slip data (1, 2 and 5).
+bool ratioMode(int mode);
 
 // True for the modes whose F is maximised (3, 4, 9).
 bool maximisingMode(int mode);
@@ -50,6 +65,9 @@ struct DatumScore {
     float effectiveWeight = 0;
     float value = 0;
 };
+
+// The friction angle Phi of a plane, 0-90 to one decimal: atan((Tmag - cohesion) / Nmag), 0 when Nmag is 0.
+float frictionAngle(float Tmag, float Nmag, float cohesion);
 
 // "Tfault" ... "Cjoint" for 1-6, six blanks otherwise.
 std::string characterText(int character);

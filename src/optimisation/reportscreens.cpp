@@ -39,19 +39,17 @@ void writeInformation(const std::string& dataFileName, const TensorTexts& fields
                                       "     <B>: Detailed results         ",
                                       "     <C>: Classified fractures     ",
                                       "     <X>: Exit                     "};
-    std::string key;
-    int code = 0, row = 0, offset = 0;
-    menuBox(3, 0, 6, 22, 4, 37, lines, 4, menuModeHotKeys, key, code, row, offset);
-    if (code == keyEsc || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return;
+    MenuBoxResult chosen =
+        menuBox({.colours = {3, 0}, .place = {6, 22, 4, 37}, .lines = lines, .itemCount = 4});
+    const std::string& key = chosen.chosenText;
+    if (chosen.escaped() || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return;
     setColor(0, 3);
     locate(16, 22);
     print("Comment ");
-    std::string text = comment;
-    int finished = 0, lineStep = 0, columnStep = 0, keyCode = 0;
-    std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
-    editFieldScrolling(16, 30, 40, 74, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
-                       cls, keyCode);
-    comment = text;
+    // Whatever key ends it, the comment typed is kept.
+    comment = editFieldScrolling(
+                  {.row = 16, .column = 30, .width = 40, .maxLength = 74, .background = 3, .text = comment})
+                  .text;
     setColor(16, 3);
     locate(16, 22);
     print("    Sending to info file " + std::string(26, ' '));
@@ -118,14 +116,12 @@ std::vector<int> focalPlaneSeparation(const FaultDataList& list, const std::vect
     clearScreen();
     locate(2, 1);
     print(" Minimal difference between values of the function ?");
-    std::string text = numberText(fctDiff);
-    int keyCode = 0;
-    do {
-        int finished = 0, lineStep = 0, columnStep = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "F";
-        editField(2, 55, 4, 7, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag, cls, keyCode);
-    } while (keyCode != keyEnter);
-    fctDiff = textValue(text);
+    fctDiff = textValue(editFieldUntilEnter({.row = 2,
+                                             .column = 55,
+                                             .width = 4,
+                                             .text = numberText(fctDiff),
+                                             .characters = FieldCharacters::figures})
+                            .text);
     FocalSeparation sep = separateFocalPlanes(list, scores, alphaMax, fctDiff);
 
     setColor(0, 7);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/stereogramscreen.h"
+#include "graphics/stereogramdata.h"
 #include "optimisation/misfit.h"
 #include "results/regime.h"
 #include "results/tensorlist.h"

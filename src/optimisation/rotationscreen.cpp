@@ -80,12 +80,15 @@ struct RotationScreen {
             drawChoice();
             int key = 0;
             if (choice == 4) {
-                int finished = 0, lineStep = 0, columnStep = 0;
-                std::string arrow = "N", caseFlag = "", exitFlag = "T", cls = "F";
-                std::string t = otherText;
-                editField(11, 44, 6, 3, finished, lineStep, columnStep, t, arrow, caseFlag, exitFlag, cls,
-                          key);
-                otherText = t;
+                EditFieldResult edited = editField({.row = 11,
+                                                    .column = 44,
+                                                    .width = 6,
+                                                    .background = 3,
+                                                    .text = otherText,
+                                                    .leftRightEnd = true,
+                                                    .characters = FieldCharacters::figures});
+                otherText = edited.text;
+                key = edited.keyCode;
             } else {
                 key = keyNumberUpper(waitKey());
             }
@@ -136,10 +139,10 @@ struct RotationScreen {
                     "  <D> : rotation angle  +/-  5°         "};
                 for (auto& l : lines)
                     l = cp437(l);
-                std::string chosen;
-                int code = 0, row = 0, offset = 0;
-                menuBox(7, 0, 10, 18, 4, 42, lines, 4, menuModeHotKeys, chosen, code, row, offset);
-                if (code != keyEsc && chosen.size() == 1 && chosen[0] >= 'A' && chosen[0] <= 'D') {
+                MenuBoxResult step =
+                    menuBox({.colours = {7, 0}, .place = {10, 18, 4, 42}, .lines = lines, .itemCount = 4});
+                const std::string& chosen = step.chosenText;
+                if (!step.escaped() && chosen.size() == 1 && chosen[0] >= 'A' && chosen[0] <= 'D') {
                     showProcessingBox(1, list.count(), modeText);
                     SearchContext ctx = screenSearchContext(list, vectors, options, titleLine);
                     SearchResult res = rotationSearch(0, chosen[0] - 'A' + 1, base, u, R, ratioS3S1, ctx,

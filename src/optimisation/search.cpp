@@ -5,7 +5,9 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "geometry/tolerances.h"
 #include "platform/cp437.h"
+#include "results/tensorlist.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ FitResult fitOptimum(const std::vector<float>& x, const std::vector<float>& f, i
     double scale = 0;
     for (int i = 0; i < size; ++i)
         scale = std::max(scale, std::fabs(a[i][i]));
-    const double negligible = 1e-10 * scale;
+    const double negligible = tolerance::relativePivot * scale;
     for (int c = 0; c < size; ++c) {
         int pivot = -1;
         for (int rw = c; rw < size; ++rw)
@@ -281,8 +283,8 @@ void addLog(AutomaticState& s, const std::string& line) {
 void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, SearchContext& ctx,
                      const AutomaticHooks& hooks) {
     int mode = ctx.options.optimisationMode;
-    if (mode < 1 || mode > 9) mode = 5;
-    bool ratioStep = mode == 1 || mode == 2 || mode == 5;
+    mode = effectiveMode(mode);
+    bool ratioStep = ratioMode(mode);
     const std::string degree = cp437("°");
     for (int Q = firstLevel; Q <= lastLevel; ++Q) {
         if (Q == 1 && ratioStep) state.R = 0.5f;
@@ -319,16 +321,11 @@ void automaticSearch(int firstLevel, int lastLevel, AutomaticState& state, Searc
                 lastF = res.fOptimum;
                 if (res.fOptimum != 0) {
                     float newR = res.value;
-                    if (newR > 1) {
+                    if (int k = ratioFoldPair(newR)) {
                         Y += 100;
-                        state.R = 2 - newR;
-                        std::swap(state.axes[1], state.axes[2]);
-                        std::swap(state.texts[1], state.texts[2]);
-                    } else if (newR < 0) {
-                        Y += 100;
-                        state.R = std::fabs(newR);
-                        std::swap(state.axes[2], state.axes[3]);
-                        std::swap(state.texts[2], state.texts[3]);
+                        state.R = foldedRatio(newR);
+                        std::swap(state.axes[k], state.axes[k + 1]);
+                        std::swap(state.texts[k], state.texts[k + 1]);
                     } else {
                         Y += 100 * std::fabs(newR - oldR);
                         state.R = newR;
@@ -367,13 +364,8 @@ bool runLevels(const std::string& key, int& firstLevel, int& lastLevel) {
 }
 
 void tensorFromLogKey(const std::string& key, std::array<std::string, 4>& texts, std::string& rText) {
-    auto part = [&](size_t from, size_t n) {
-        return from < key.size() ? key.substr(from, n) : std::string();
-    };
-    texts[1] = part(0, 6);
-    texts[2] = part(7, 6);
-    texts[3] = part(14, 6);
-    rText = part(21, std::string::npos);
+    axisTextsFrom(key, texts);
+    rText = tensorTextPart(key, tensorTextRAt);
 }
 
 namespace {

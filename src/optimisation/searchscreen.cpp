@@ -179,12 +179,11 @@ bool automaticOptimisation(const FaultDataList& list, const PreparedData& vector
     };
     for (auto& line : runMenu)
         line = cp437(line);
-    std::string key;
-    int code = 0, row = 0, offset = 0;
-    menuBox(3, 0, 5, 15, 11, 46, runMenu, 11, menuModeHotKeys, key, code, row, offset);
+    MenuBoxResult levels =
+        menuBox({.colours = {3, 0}, .place = {5, 15, 11, 46}, .lines = runMenu, .itemCount = 11});
     int first = 0, last = 0;
-    const bool best = key == "K";
-    if (code == keyEsc || (!best && !runLevels(key, first, last))) return false;
+    const bool best = levels.chosenText == "K";
+    if (levels.escaped() || (!best && !runLevels(levels.chosenText, first, last))) return false;
 
     AutomaticState state = automaticStart(texts, R, ratioS3S1);
     SearchContext ctx = screenSearchContext(list, vectors, options, areaName);
@@ -217,12 +216,13 @@ bool automaticOptimisation(const FaultDataList& list, const PreparedData& vector
 
     // The fields follow the run; the result menu decides what stays.
     std::vector<std::string> menu(state.log.begin(), state.log.begin() + state.logCount + 1);
-    int hl = 0, off = 0;
+    MenuBoxOptions result{
+        .colours = {3, 15}, .place = {2, 10, 16, 57}, .lines = menu, .itemCount = state.logCount};
     for (;;) {
-        std::string choice;
-        int c = 0;
-        menuBox(3, 15, 2, 10, 16, 57, menu, state.logCount, menuModeHotKeys, choice, c, hl, off);
-        if (c == keyEsc || choice == "X") {
+        MenuBoxResult chosen = menuBox(result);
+        result.highlightRow = chosen.highlightRow, result.scrollOffset = chosen.scrollOffset;
+        const std::string& choice = chosen.chosenText;
+        if (chosen.escaped() || choice == "X") {
             texts = rememberedTexts;
             R = rememberedR;
             return false;

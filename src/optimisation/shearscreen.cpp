@@ -7,7 +7,9 @@
 #include "optimisation/confidencescreen.h"
 #include "optimisation/graphicsmenu.h"
 #include "optimisation/misfit.h"
-#include "optimisation/options.h"
+#include "optimisation/optionsdialog.h"
+#include "optimisation/optionsettings.h"
+#include "optimisation/processing.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/resultsmenu.h"
 #include "optimisation/rotationscreen.h"
@@ -19,6 +21,7 @@
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/regime.h"
+#include "results/tensorlistscreen.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
@@ -70,6 +73,16 @@ void printBox(int top, int column, const std::vector<const char*>& lines) {
     }
 }
 
+// The ratio field R brought into 0-1: "1" above, "0" below, the text as typed otherwise.
+std::string ratioFieldInRange(const std::string& text) {
+    float R = textValue(text);
+    return R > 1 ? "1" : R < 0 ? "0" : text;
+}
+// The S3/S1 field below 1: "0.99" for 1 or more.
+std::string s3s1FieldInRange(const std::string& text) {
+    return textValue(text) >= 1 ? "0.99" : text;
+}
+
 // The rounded number as a field shows it.
 std::string fieldNumber(float x, int decimals) {
     return numberText(roundTo(x, decimals));
@@ -102,13 +115,12 @@ struct ShearProgram {
         : fileName(name), areaName(area), list(l), nT(initialCount) {}
 
     void readOptions() {
-        settings = shared();
-        readSettings(settings);
+        settings = withSettingsFile(shared());
         int mode = wholeNumber(settings.optimisationMode);
         optimisationOptions(settings, nT, modeText);
         if (modeText.empty() || wholeNumber(settings.optimisationMode) != mode)
             modeText = modeMenuLine(wholeNumber(settings.optimisationMode));
-        writeSettings(settings);
+        saveSettings(settings);
         options = optionsFromSettings(settings);
     }
 
@@ -278,49 +290,18 @@ struct ShearProgram {
                         " ║             Press a key to continue          ║ ",
                         " ╚══════════════════════════════════════════════╝ "});
         showProcessingBox(0, list.count(), modeText);
-        scores.assign(list.count() + 1, DatumScore{});
-        DirectionCosines conjugate[2];
-        conjugatePlaneNormals(axes[1], axes[3], conjugate[0], conjugate[1]);
-        double sw = 0, sense = 0, type = 0;
-        float previousType = 0;
-        for (int i = 1; i <= list.count(); ++i) {
-            FaultDatum& d = list[i];
-            if (!activeDatum(d, options)) {
-                d.planeDip = d.planeDipDirection = d.linePlunge = d.lineAzimuth = 0;
-                continue;
-            }
+        clearInactiveData(list, options);
+        ProcessingResult r = processTensor(list, vectors, axes, magnitudes, options, nT, [](int i) {
             locate(14, 29);
             print(cp437("n°") + numberItem(static_cast<float>(i)));
-            scores[i] = scoreDatum(d, vectors.normals[i], vectors.slipVectors[i], axes, magnitudes, conjugate,
-                                   options);
-            float w = datumWeight(d, options);
-            previousType = typeWeight(d.dataType, d.typeCode, previousType);
-            sw += w;
-            sense += w * d.senseWeight;
-            type += w * previousType;
-        }
+        });
         tensorModified = false;
-        statistics = categoriseData(list, scores, options);
-        F = functionF(list, scores, options);
-        float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
-        float DTw = sw == 0 ? 0 : roundTo(static_cast<float>(type / sw), 2);
-        int count = list.count();
-        std::vector<float> dips(count + 1), dipDirections(count + 1), plunges(count + 1), azimuths(count + 1);
-        for (int i = 1; i <= count; ++i) {
-            dips[i] = list[i].planeDip, dipDirections[i] = list[i].planeDipDirection;
-            plunges[i] = list[i].linePlunge, azimuths[i] = list[i].lineAzimuth;
-        }
-        float Plen = 0, Slen = 0, spread = 0;
-        DirectionCosines mean;
-        if (count >= 1) {
-            meanOrientation(count, "P", dips, dipDirections, mean, Plen, spread);
-            meanOrientation(count, "L", plunges, azimuths, mean, Slen, spread);
-        }
-        // A count of valid data cannot be below the data used; a smaller nT would pass every threshold.
-        nTRaised = nT != 0 && nT < n;
-        nTUsed = nTRaised ? n : nT;
-        QualityRank q = qualityRanking(n, nTUsed, CLw, statistics.meanAlpha[0], DTw, Plen, Slen);
-        drawResults(CLw, DTw, Plen, Slen, q);
+        scores = std::move(r.scores);
+        statistics = r.statistics;
+        F = r.F;
+        nTRaised = r.nTRaised;
+        nTUsed = r.nTUsed;
+        drawResults(r.CLw, r.DTw, r.Plen, r.Slen, r.quality);
         std::string label = "Shear: mode" + signedNumberText(static_cast<float>(options.optimisationMode));
         int code = appendTensorEntry(shared().dataDirectory, fileName, label, n, nTUsed, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
@@ -391,13 +372,13 @@ struct ShearProgram {
             "List of tensors from <DIEDER> method ", "List of tensors from <SHEAR> method  ",
             "List of <LABEL>led tensors           ", "Use <PREVIOUS> tensor                ",
             "<EXIT> without selection             "};
-        std::string kind;
-        int code = 0, row = 0, offset = 0;
         saveScreen("picture.pic");
         // wide enough for the whole title (a box keeps only the last width - 4 characters of it)
-        menuBox(3, 0, 4, 20, 6, 41, lines, 6, menuModeHotKeys, kind, code, row, offset);
+        MenuBoxResult menu =
+            menuBox({.colours = {3, 0}, .place = {4, 20, 6, 41}, .lines = lines, .itemCount = 6});
         restoreScreen("picture.pic");
-        if (code == keyEsc || kind.empty() || kind == "EXIT") return;
+        const std::string& kind = menu.chosenText;
+        if (menu.escaped() || kind.empty() || kind == "EXIT") return;
         std::string choice;
         int position = 0, initial = 0;
         do {
@@ -417,11 +398,8 @@ struct ShearProgram {
         setColor(0, 7);
         locate(13, 30);
         print("<Label:             >");
-        std::string label;
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
-        editField(13, 37, 6, 7, finished, lineStep, columnStep, label, arrow, caseFlag, exitFlag, cls, key);
         // Whatever key ends the label, the tensor is marked.
+        std::string label = editField({.row = 13, .column = 37, .width = 6}).text;
         int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);
@@ -435,10 +413,10 @@ struct ShearProgram {
         std::vector<std::string> lines = {
             " Rotational optimisation : R ratio", "<A> : whole range of R values (0.0-1.0) ",
             "<B> : present R value +/- 0.20          ", "<C> : present R value +/- 0.10          "};
-        std::string key;
-        int code = 0, row = 0, offset = 0;
-        menuBox(3, 0, 5, 20, 3, 42, lines, 3, menuModeHotKeys, key, code, row, offset);
-        if (code == keyEsc || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return R;
+        MenuBoxResult chosen =
+            menuBox({.colours = {3, 0}, .place = {5, 20, 3, 42}, .lines = lines, .itemCount = 3});
+        const std::string& key = chosen.chosenText;
+        if (chosen.escaped() || key.size() != 1 || key[0] < 'A' || key[0] > 'C') return R;
         showProcessingBox(2, list.count(), modeText);
         SearchContext ctx = screenSearchContext(list, vectors, options, areaName);
         SearchResult res = ratioSearch(key[0] - 'A' + 1, axes, R, magnitudes.ratioS3S1, ctx, !ctx.cancelled);
@@ -490,11 +468,13 @@ struct ShearProgram {
             drawRow2();
 
             const FieldPlace& p = fieldPlaces[field];
-            std::string text = fields[field];
-            int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-            std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "F";
-            editField(p.row, p.column, p.width, 7, finished, lineStep, columnStep, text, arrow, caseFlag,
-                      exitFlag, cls, key);
+            EditFieldResult edited = editField({.row = p.row,
+                                                .column = p.column,
+                                                .width = p.width,
+                                                .text = fields[field],
+                                                .characters = FieldCharacters::figures});
+            const std::string& text = edited.text;
+            int key = edited.keyCode;
             int fieldLeft = field;
             int move = key == keyDown   ? 1
                        : key == keyUp   ? -1
@@ -513,13 +493,11 @@ struct ShearProgram {
                 if (fieldLeft <= 6) magnitudesEdited = true;
                 if (fieldLeft == 9) {
                     ratiosEdited = true;
-                    float R = textValue(text);
-                    if (R > 1) fields[9] = "1";
-                    if (R < 0) fields[9] = "0";
+                    fields[9] = ratioFieldInRange(fields[9]);
                 }
                 if (fieldLeft == 10) {
                     ratiosEdited = true;
-                    if (textValue(text) >= 1) fields[10] = "0.99";
+                    fields[10] = s3s1FieldInRange(fields[10]);
                 }
             }
             drawField(fieldLeft);
@@ -635,30 +613,20 @@ struct ShearProgram {
 } // namespace
 
 void foldSearchRatio(float& R, TensorTexts& fields) {
-    if (R > 1) {
-        R = 2 - R;
-        std::swap(fields[1], fields[2]);
-    } else if (R < 0) {
-        R = std::fabs(R);
-        std::swap(fields[2], fields[3]);
+    if (int k = ratioFoldPair(R)) {
+        R = foldedRatio(R);
+        std::swap(fields[k], fields[k + 1]);
     }
 }
 
 void fieldsFromTensorText(const std::string& tensorText, TensorTexts& fields, bool checks) {
-    auto part = [&](size_t from, size_t count) {
-        return from < tensorText.size() ? tensorText.substr(from, count) : std::string();
-    };
-    fields[1] = part(0, 6);
-    fields[2] = part(7, 6);
-    fields[3] = part(14, 6);
-    fields[9] = trim(part(21, 4));
-    fields[10] = trim(part(26, 4));
+    axisTextsFrom(tensorText, fields);
+    fields[9] = trim(tensorTextPart(tensorText, tensorTextRAt, tensorTextRatioWidth));
+    fields[10] = trim(tensorTextPart(tensorText, tensorTextPhiAt, tensorTextRatioWidth));
     if (!fields[10].empty() && fields[10].back() == '>') fields[10].pop_back();
     if (checks) {
-        float R = textValue(fields[9]);
-        if (R > 1) fields[9] = "1";
-        if (R < 0) fields[9] = "0";
-        if (textValue(fields[10]) >= 1) fields[10] = "0.99";
+        fields[9] = ratioFieldInRange(fields[9]);
+        fields[10] = s3s1FieldInRange(fields[10]);
     }
 }
 

@@ -127,20 +127,29 @@ int readFileBytes(const std::string& path, std::string& bytes) {
     return err;
 }
 
-std::vector<std::string> splitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
+void splitLines(const std::string& bytes, std::vector<std::string>& lines, std::vector<std::string>& ends) {
+    lines.clear();
+    ends.clear();
     size_t start = 0;
     while (start < bytes.size()) {
         size_t nl = bytes.find('\n', start);
         if (nl == std::string::npos) {
             lines.push_back(bytes.substr(start));
+            ends.push_back("");
             break;
         }
         size_t end = nl;
-        if (end > start && bytes[end - 1] == '\r') --end;
+        bool cr = end > start && bytes[end - 1] == '\r';
+        if (cr) --end;
         lines.push_back(bytes.substr(start, end - start));
+        ends.push_back(cr ? "\r\n" : "\n");
         start = nl + 1;
     }
+}
+
+std::vector<std::string> splitLines(const std::string& bytes) {
+    std::vector<std::string> lines, ends;
+    splitLines(bytes, lines, ends);
     return lines;
 }
 

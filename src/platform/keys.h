@@ -3,15 +3,22 @@
 // scan code for an extended key. Programs turn it into a number: the character code, or scan code + 200.
 #include <string>
 
+// An extended key's number: 200 + its scan code.
+constexpr int extendedCode(int scanCode) {
+    return 200 + scanCode;
+}
+
 enum KeyCode : int {
+    // ordinary keys: the character code
     keyBackspace = 8,
     keyTab = 9,
     keyEnter = 13,
     keyEsc = 27,
-    keyAltL = 238,
-    keyAltC = 246,
-    keyAltM = 250,
-    keyF1 = 259,
+    // extended keys
+    keyAltL = extendedCode(38),
+    keyAltC = extendedCode(46),
+    keyAltM = extendedCode(50),
+    keyF1 = extendedCode(59), // F1-F10 follow one another: 259..268
     keyF2,
     keyF3,
     keyF4,
@@ -20,17 +27,17 @@ enum KeyCode : int {
     keyF7,
     keyF8,
     keyF9,
-    keyF10, // 259..268
-    keyHome = 271,
-    keyUp = 272,
-    keyPgUp = 273,
-    keyLeft = 275,
-    keyRight = 277,
-    keyEnd = 279,
-    keyDown = 280,
-    keyPgDn = 281,
-    keyInsert = 282,
-    keyDelete = 283,
+    keyF10,
+    keyHome = extendedCode(71),
+    keyUp = extendedCode(72),
+    keyPgUp = extendedCode(73),
+    keyLeft = extendedCode(75),
+    keyRight = extendedCode(77),
+    keyEnd = extendedCode(79),
+    keyDown = extendedCode(80),
+    keyPgDn = extendedCode(81),
+    keyInsert = extendedCode(82),
+    keyDelete = extendedCode(83),
 };
 
 // The text of an extended key with the given scan code (code - 200).

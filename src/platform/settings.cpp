@@ -91,6 +91,22 @@ int readSettings(Settings& settings) {
     return 0;
 }
 
+Settings withSettingsFile(Settings base) {
+    static_cast<void>(readSettings(base)); // a missing file keeps base
+    return base;
+}
+
+void saveSettings(const Settings& settings) {
+    static_cast<void>(writeSettings(settings)); // the reporter has shown a failure
+}
+
+int storeDataFile(const Settings& base, const std::string& directory, const std::string& fileName) {
+    Settings file = withSettingsFile(base);
+    file.dataDirectory = directory;
+    file.dataFileName = fileName;
+    return writeSettings(file);
+}
+
 std::vector<std::string> settingsLines(const Settings& s) {
     return {rightTrim(s.dataDirectory),
             rightTrim(s.dataFileName),

@@ -23,10 +23,10 @@ bool readLine(int row, const std::string& prompt, std::string& text) {
     text.clear();
     int key = 0;
     do {
-        int finished = 0, lineStep = 0, columnStep = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", characterClass = "A";
-        editFieldScrolling(row, 31, 48, 200, 7, finished, lineStep, columnStep, text, arrow, caseFlag,
-                           exitFlag, characterClass, key);
+        EditFieldResult edited =
+            editFieldScrolling({.row = row, .column = 31, .width = 48, .maxLength = 200, .text = text});
+        text = edited.text;
+        key = edited.keyCode;
     } while (key != keyEnter && key != keyEsc);
     return key != keyEsc;
 }
@@ -36,9 +36,9 @@ void sameNameBox() {
     const std::vector<std::string> lines{" Same name as the original DATA file ! ",
                                          "  <N>: No saving                           ",
                                          "  You must save results on a different file !"};
-    std::string chosen;
-    int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-    menuBox(4, 15, 9, 20, 2, 45, lines, 2, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
+    // The box is only shown: whatever key closes it, nothing is saved.
+    static_cast<void>(menuBox(
+        {.colours = {4, 15}, .place = {9, 20, 2, 45}, .lines = lines, .itemCount = 2, .mode = menuModeKeys}));
 }
 
 void showSavingBox(const std::string& name) {
@@ -96,7 +96,7 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
         // The replace check leaves an empty file of a new name behind; it holds nothing of the user's.
         std::string bytes;
         if (!existed && readFileBytes(resolveFileName(directory + name), bytes) == 0 && bytes.empty())
-            deleteFile(directory + name);
+            static_cast<void>(deleteFile(directory + name)); // left behind, it is only an empty file
         showErrorDialog(code);
     }
 }
@@ -115,10 +115,10 @@ void exportData(std::string& fileName, const std::string& title, const std::vect
     for (;;) {
         setColor(0, 7);
         clearScreen();
-        std::string chosen;
-        int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-        menuBox(2, 15, 5, 10, 3, 58, menu, 2, menuModeHotKeys, chosen, keyCode, highlightRow, scrollOffset);
-        if (keyCode == keyEsc || chosen.empty()) break;
+        MenuBoxResult choice =
+            menuBox({.colours = {2, 15}, .place = {5, 10, 3, 58}, .lines = menu, .itemCount = 2});
+        const std::string& chosen = choice.chosenText;
+        if (choice.escaped() || chosen.empty()) break;
         if (chosen == "P" || chosen == "S")
             exportOnce(chosen[0], fileName, title, planeDips, planeDipDirections, linePlunges, lineAzimuths,
                        weights, count);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/codes.h"
 #include "geometry/common.h"
 
 StressRegime stressRegime(float s1Plunge, float s2Plunge, float s3Plunge, float R) {
@@ -102,8 +103,9 @@ float typeWeight(int dataType, int typeCode, float previous) {
     case 3:
         return 0.5f;
     case 4:
-        if (typeCode == 23 || typeCode == -23 || typeCode == -24) return 0.5f;
-        if (typeCode > 30) return 0.25f;
+        if (typeCode == codeTensionJoint || typeCode == codeCompressionJoint || typeCode == codeStylolite)
+            return 0.5f;
+        if (typeCode > codeJointUnknown) return 0.25f;
         return 0.0f;
     case 5:
     case 6:

@@ -195,7 +195,8 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
         // confirmReplace leaves an empty new file behind; it holds nothing of the user's.
         if (!targetExisted) {
             std::string empty;
-            if (readFileBytes(targetPath, empty) == 0 && empty.empty()) deleteFile(targetPath);
+            // Failing to remove it costs nothing but an empty file; the write error is what the user sees.
+            if (readFileBytes(targetPath, empty) == 0 && empty.empty()) (void)deleteFile(targetPath);
         }
         showErrorDialog(err);
     } else {

@@ -1,13 +1,9 @@
 #include "results/tensorlist.h"
 
-#include <ctime>
-
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/settings.h"
-#include "ui/errordialog.h"
-#include "ui/menubox.h"
 
 namespace {
 
@@ -15,15 +11,6 @@ namespace {
 void placeAt(std::string& line, int column, const std::string& field) {
     line.resize(column - 1, ' ');
     line += field;
-}
-
-std::string creationDate() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-    return buf;
 }
 
 bool entryMatches(const std::string& entry, const std::string& kind) {
@@ -118,7 +105,7 @@ int appendTensorEntry(const std::string& directory, const std::string& fileName,
     std::string existing;
     std::vector<std::string> lines;
     if (readFileBytes(path, existing) != 0 || existing.empty())
-        lines.push_back(fileName + "          Date of creation :" + creationDate());
+        lines.push_back(fileName + "          Date of creation :" + todayText());
     lines.push_back(entry);
     return appendLines(path, lines);
 }
@@ -145,45 +132,29 @@ TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::s
     return menu;
 }
 
-void readTensorList(const std::string& directory, const std::string& fileName, const std::string& kind,
-                    std::string& choice, int& position, int& initialCount) {
+int readTensorEntries(const std::string& directory, const std::string& fileName,
+                      std::vector<std::string>& entries) {
+    entries.clear();
     std::string bytes;
     std::string path = directory + tensorListName(fileName);
-    if (!fileExists(path) || readFileBytes(path, bytes) != 0) {
-        showErrorDialog(101);
-        programState().fileNotOpened = true;
-        choice.clear();
-        return;
-    }
-    std::vector<std::string> entries = listEntries(bytes);
+    if (!fileExists(path) || readFileBytes(path, bytes) != 0) return errTensorListMissing;
+    entries = listEntries(bytes);
+    return 0;
+}
 
-    if (kind == "LAST" || kind == "PREVIOUS") {
-        choice.clear();
-        size_t wanted = kind == "LAST" ? 1 : 2;
-        if (entries.size() < wanted) return;
-        const std::string& entry = entries[entries.size() - wanted];
-        choice = between(entry, 23, 31);
-        // The initial count is written from column 66.
-        initialCount = countField(between(entry, 65, 4));
-        return;
-    }
-
-    TensorMenu menu = tensorMenuItems(entries, kind, choice, position);
+void latestTensorEntry(const std::vector<std::string>& entries, const std::string& kind, std::string& choice,
+                       int& initialCount) {
     choice.clear();
-    if (menu.items.empty()) return;
-    int n = static_cast<int>(menu.items.size());
-    std::vector<std::string> lines;
-    lines.push_back("    Calculation method     S1     S2     S3     R    Phi  Deviation  nt");
-    for (const auto& item : menu.items)
-        lines.push_back(item);
-    int visible = std::min(n, 18);
-    int highlight = visible, offset = n - visible;
-    std::string chosen;
-    int keyCode = 0;
-    menuBox(3, 0, 2, 1, visible, 76, lines, n, menuModeHotKeys, chosen, keyCode, highlight, offset);
-    if (keyCode == 27 || chosen.empty()) return;
-    int index = (keyCode >= 1 && keyCode <= n) ? keyCode : offset + highlight;
-    if (index < 1 || index > n) return;
+    size_t wanted = kind == "LAST" ? 1 : 2;
+    if (entries.size() < wanted) return;
+    const std::string& entry = entries[entries.size() - wanted];
+    choice = between(entry, 23, 31);
+    // The initial count is written from column 66.
+    initialCount = countField(between(entry, 65, 4));
+}
+
+void chooseTensorItem(const TensorMenu& menu, int index, std::string& choice, int& position,
+                      int& initialCount) {
     const std::string& item = menu.items[index - 1];
     // The tensor text stands in its columns (the entry's 24-53, after the item number); a "<" or ">" in the
     // label must not be taken for its brackets.

@@ -9,6 +9,23 @@
 // 9 the ratio R, 10 the value listed under "Phi"; the other elements belong to the owning program.
 using TensorTexts = std::array<std::string, 11>;
 
+// A tensor text (the part of an entry between "<" and ">"): S1 at 1-6, S2 8-13, S3 15-20, R 22-25, Phi 27-30.
+constexpr size_t tensorTextAxisAt[4] = {0, 0, 7, 14}; // 0-based, S1-S3 at 1-3
+constexpr size_t tensorTextAxisWidth = 6;
+constexpr size_t tensorTextRAt = 21;
+constexpr size_t tensorTextPhiAt = 26;
+constexpr size_t tensorTextRatioWidth = 4;
+
+// count characters of text from the 0-based position from; empty when text ends before it.
+inline std::string tensorTextPart(const std::string& text, size_t from, size_t count = std::string::npos) {
+    return from < text.size() ? text.substr(from, count) : std::string();
+}
+// The three axis texts of a tensor text into texts[1..3].
+template <class Texts> void axisTextsFrom(const std::string& text, Texts& texts) {
+    for (int k = 1; k <= 3; ++k)
+        texts[k] = tensorTextPart(text, tensorTextAxisAt[k], tensorTextAxisWidth);
+}
+
 // The list's file name for a data file name (SITE.DAT gives SITE.kes).
 std::string tensorListName(const std::string& fileName);
 
@@ -20,17 +37,20 @@ std::string tensorEntryLine(const std::string& label, int count, int initialCoun
 
 // Appends the entry to directory + tensorListName(fileName), writing the date line first when the file is new
 // or empty. Returns the error code (0 on success).
-int appendTensorEntry(const std::string& directory, const std::string& fileName, const std::string& label,
-                      int count, int initialCount, TensorTexts& tensorTexts, float deviation1,
-                      float deviation2, const std::string& remark);
+[[nodiscard]] int appendTensorEntry(const std::string& directory, const std::string& fileName,
+                                    const std::string& label, int count, int initialCount,
+                                    TensorTexts& tensorTexts, float deviation1, float deviation2,
+                                    const std::string& remark);
 
-// Reads the list. kind: "LAST", "PREVIOUS", "ALL", "DIEDER", "SHEAR" or "LABEL". choice returns the chosen
-// tensor text (for "LAST" and "PREVIOUS" with the closing ">"), "PREVIOUS" or "NEXT" when the user pages, or
-// empty (missing list: error 101 is shown; Esc; no entry). position is the paging position (0 at the first
-// call); the caller calls again with the same kind and the returned choice until it is neither "PREVIOUS" nor
-// "NEXT". initialCount returns the initial number of data of the chosen entry.
-void readTensorList(const std::string& directory, const std::string& fileName, const std::string& kind,
-                    std::string& choice, int& position, int& initialCount);
+// The whole entries of the list of fileName (line 1 skipped, each cut to 76 characters). Returns the error
+// code: 101 when the list is missing or cannot be read.
+[[nodiscard]] int readTensorEntries(const std::string& directory, const std::string& fileName,
+                                    std::vector<std::string>& entries);
+
+// "LAST" or "PREVIOUS": the tensor text of the last or the one-before-last entry with its closing ">", and
+// its initial count; choice is empty when there is no such entry.
+void latestTensorEntry(const std::vector<std::string>& entries, const std::string& kind, std::string& choice,
+                       int& initialCount);
 
 // The pure part of the menu kinds: the menu items for the entries (line 1 already skipped), given the
 // incoming choice and position; stoppedEarly tells that reading stopped before the last entry.
@@ -40,3 +60,8 @@ struct TensorMenu {
 };
 TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::string& kind,
                            const std::string& choice, int position);
+
+// Menu item index (1-based) chosen: the tensor text and its initial count, or "PREVIOUS" / "NEXT" with the
+// new paging position.
+void chooseTensorItem(const TensorMenu& menu, int index, std::string& choice, int& position,
+                      int& initialCount);

@@ -22,7 +22,7 @@ OrientationData rotateData(OrientationData& data, const RotationMatrix& m) {
     out.resize(n);
     for (int i = 0; i <= n; ++i) {
         std::string t = textFromCode(static_cast<float>(data.code[i]));
-        DirectionCosines p = verticalPerpendicular(toDirectionCosines(data.dip[i], data.dipDirection[i]));
+        DirectionCosines p = poleOfPlane(data.dip[i], data.dipDirection[i]);
         const bool noLine = data.plunge[i] == 0 && data.azimuth[i] == 0;
         DirectionCosines s;
         if (t != "XX") {

@@ -153,14 +153,15 @@ void rotationProgram(const std::string& fileName, const FaultDataList& list) {
     while (key != keyEsc) {
         if (field < 1) field = 3;
         if (field > 3) field = 1;
-        std::string text = state.fields[field];
-        int finished = 0, columnStep = 0;
-        int lineStep = field;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", characterClass = "F";
-        editField(fieldRow[field], 30, fieldWidth[field], 7, finished, lineStep, columnStep, text, arrow,
-                  caseFlag, exitFlag, characterClass, key);
-        setRotationField(state, field, text);
-        field = lineStep;
+        EditFieldResult edited = editField({.row = fieldRow[field],
+                                            .column = 30,
+                                            .width = fieldWidth[field],
+                                            .text = state.fields[field],
+                                            .characters = FieldCharacters::figures,
+                                            .lineStep = field});
+        key = edited.keyCode;
+        setRotationField(state, field, edited.text);
+        field = edited.lineStep;
         switch (key) {
         case keyF1:
             helpViewer("Rotation.txt", 0);

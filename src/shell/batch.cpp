@@ -14,6 +14,7 @@
 #include "optimisation/bootstrap.h"
 #include "optimisation/linearinversion.h"
 #include "optimisation/misfit.h"
+#include "optimisation/optionsettings.h"
 #include "optimisation/search.h"
 #include "platform/settings.h"
 #include "results/regime.h"
@@ -129,8 +130,8 @@ int batch(const BatchOptions& o, std::ostream& out) {
     }
     if (o.sets.empty()) used.fill(true);
 
-    Settings settings = firstStartSettings();
-    readSettings(settings); // a missing settings file leaves the first-start values
+    // a missing settings file leaves the first-start values
+    Settings settings = withSettingsFile(firstStartSettings());
     OptimisationOptions options = optionsFromSettings(settings);
     if (o.mode != 0) options.optimisationMode = o.mode;
     if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;

@@ -1,15 +1,16 @@
 #include "shell/datafilescreen.h"
 
-#include <ctime>
-
+#include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "shell/datasetsdialog.h"
 #include "shell/importscreen.h"
 #include "shell/programs.h"
 #include "shell/settingsdialog.h"
@@ -47,10 +48,6 @@ std::string shown(std::string text) {
     return text;
 }
 
-std::string signedNumber(int n) {
-    return (n >= 0 ? " " : "") + numberText(static_cast<float>(n));
-}
-
 struct Screen {
     Screen(std::string& name, int& lineCount) : fileName(name), count(lineCount) {}
     std::string& fileName;
@@ -85,7 +82,7 @@ void drawFileFields(Screen& s) {
     std::string name = s.fileName.size() > 12 ? s.fileName.substr(s.fileName.size() - 12) : s.fileName;
     printAt(2, 9, shown(name));
     printAt(2, 28, shown(s.header[3].substr(0, 41)));
-    printAt(2, 73, signedNumber(s.count));
+    printAt(2, 73, signedNumberText(static_cast<float>(s.count)));
 }
 
 void drawRows(Screen& s) {
@@ -100,7 +97,7 @@ void drawRows(Screen& s) {
         }
         const std::string& t = s.lineText(line);
         setColor(5, 7);
-        printAt(r, 2, signedNumber(line));
+        printAt(r, 2, signedNumberText(static_cast<float>(line)));
         printAt(r, 7, shown(columns(t, 5, 5)));
         printAt(r, 11, shown(columns(t, 37, 54)));
         printAt(r, 30, shown(columns(t, 26, 26)));
@@ -126,6 +123,14 @@ bool savePageIfModified(Screen& s) {
     if (!saveDataFile(s.fileName, s.header, s.page, s.count, true, s.pageNumber)) return false;
     s.modified = false;
     return true;
+}
+
+// A file just loaded is shown from its first line, unmodified.
+void toFirstLine(Screen& s) {
+    s.pageNumber = 0;
+    s.windowOffset = 0;
+    s.cursorRow = 1;
+    s.modified = false;
 }
 
 void reloadPage(Screen& s) {
@@ -160,11 +165,10 @@ void setIndexAccordingTo(Screen& s) {
         "     7   : Shear fracture          ",  "     8   : Tension fracture        ",
         "     9   : Compression fr/stylolite",
     };
-    std::string chosen;
-    int keyCode = 0, highlight = 0, offset = 0;
-    menuBox(3, 0, 4, 10, 12, 42, lines, 12, menuModeHotKeys, chosen, keyCode, highlight, offset);
-    chosen = upperCase(chosen);
-    if (keyCode != 27 &&
+    MenuBoxResult rule =
+        menuBox({.colours = {3, 0}, .place = {4, 10, 12, 42}, .lines = lines, .itemCount = 12});
+    std::string chosen = upperCase(rule.chosenText);
+    if (!rule.escaped() &&
         (chosen == "I" || chosen == "R" || chosen == "S" || chosen == "A" || chosen == "K")) {
         float minimum = 60;
         if (chosen == "K") {
@@ -220,14 +224,18 @@ void setIndexNumberTo(Screen& s) {
     int field = 1;
     bool apply = false;
     for (;;) {
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "", upper = "U", exitFlag = "", characterClass = field == 1 ? "F" : "C";
-        if (field == 1)
-            editField(5, 40, 1, 3, finished, lineStep, columnStep, digit, arrow, upper, exitFlag,
-                      characterClass, key);
-        else
-            editField(5, 55, 1, 3, finished, lineStep, columnStep, letter, arrow, upper, exitFlag,
-                      characterClass, key);
+        std::string& text = field == 1 ? digit : letter;
+        EditFieldResult edited =
+            editField({.row = 5,
+                       .column = field == 1 ? 40 : 55,
+                       .width = 1,
+                       .background = 3,
+                       .text = text,
+                       .arrow = true,
+                       .upperCase = true,
+                       .characters = field == 1 ? FieldCharacters::figures : FieldCharacters::noFigures});
+        text = edited.text;
+        int key = edited.keyCode;
         if (key == keyEsc) break;
         if (key == keyUp || key == keyDown || (key == keyEnter && field == 1)) {
             field = field == 1 ? 2 : 1;
@@ -246,7 +254,7 @@ void setIndexNumberTo(Screen& s) {
     if (apply) {
         char d = digit[0], c = letter[0];
         int err = rewriteDataLines(dataFilePath(s), s.count, [&](const std::string& line) {
-            return lineInClass(line, c) ? withColumn(line, 58, d) : line;
+            return lineInClass(line, c) ? withColumn(line, column::currentIndex, d) : line;
         });
         if (err) showErrorDialog(err);
     }
@@ -254,15 +262,6 @@ void setIndexNumberTo(Screen& s) {
     reloadPage(s);
     redraw(s);
     s.modified = true;
-}
-
-std::string dateText(const char* format) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, format, &tm);
-    return buf;
 }
 
 // The base name of the derived files: the file name up to its first ".", at most 8 characters.
@@ -300,8 +299,8 @@ void selectionAndProgrammes(Screen& s) {
     std::string existing;
     int readErr = readFileBytes(inf, existing);
     if (readErr == errFileNotFound || (readErr == 0 && existing.empty())) {
-        int err = appendLines(
-            inf, informationHeader(s.fileName, s.header, dateText("%m-%d-%Y"), dateText("%H:%M:%S")));
+        int err =
+            appendLines(inf, informationHeader(s.fileName, s.header, todayText(), localTimeText("%H:%M:%S")));
         if (err) showErrorDialog(err);
     } else if (readErr) {
         showErrorDialog(readErr); // not a file that can be read (a FIFO, a folder): said, never waited on
@@ -378,23 +377,28 @@ void dataFileScreen(std::string& fileName, int& count) {
         redraw(s);
 
         std::string& lineText = s.lineText(line);
-        std::string before(1, columnChar(lineText, 58));
-        std::string text = before;
-        int finished = 0, lineStep = s.cursorRow, columnStep = 0, key = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "T", characterClass = "F";
+        std::string before(1, columnChar(lineText, column::currentIndex));
         editedOffset = s.windowOffset;
         editedRow = s.cursorRow;
-        editField(s.cursorRow + 5, 44, 1, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
-                  characterClass, key);
+        EditFieldResult edited = editField({.row = s.cursorRow + 5,
+                                            .column = 44,
+                                            .width = 1,
+                                            .background = 3,
+                                            .text = before,
+                                            .leftRightEnd = true,
+                                            .characters = FieldCharacters::figures,
+                                            .lineStep = s.cursorRow});
+        std::string text = edited.text;
+        int key = edited.keyCode;
         s.lastKey = key;
         char typed = text.empty() ? ' ' : text[0];
         if (typed != before[0]) {
-            lineText = withColumn(lineText, 58, typed);
+            lineText = withColumn(lineText, column::currentIndex, typed);
             s.modified = true;
         }
         setColor(5, 3);
         printAt(s.cursorRow + 5, 45, shown(std::string(1, typed)));
-        s.cursorRow = lineStep;
+        s.cursorRow = edited.lineStep;
         // Past the last line inside the window: back to the last line. Beyond the window the window rule
         // above decides, so Down on the last line of a full window wraps to its first row.
         if (s.cursorRow >= 1 && s.cursorRow <= 16 && s.windowOffset + s.cursorRow > s.count)
@@ -409,10 +413,7 @@ void dataFileScreen(std::string& fileName, int& count) {
             if (!savePageIfModified(s)) break;
             if (!loadWithDialog(s, true)) return;
             restoreScreen("Picture.pic");
-            s.pageNumber = 0;
-            s.windowOffset = 0;
-            s.cursorRow = 1;
-            s.modified = false;
+            toFirstLine(s);
             redraw(s);
             break;
         }
@@ -426,10 +427,7 @@ void dataFileScreen(std::string& fileName, int& count) {
             saveScreen("Picture.pic");
             if (!loadWithDialog(s, false)) s.fileName = previous;
             restoreScreen("Picture.pic");
-            s.pageNumber = 0;
-            s.windowOffset = 0;
-            s.cursorRow = 1;
-            s.modified = false;
+            toFirstLine(s);
             reloadPage(s);
             drawFileFields(s);
             redraw(s);

@@ -1,18 +1,11 @@
 #include "shell/importcli.h"
 
-#include <ctime>
-
 #include "data/datafile.h"
 #include "data/tableimport.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace {
-std::string today() {
-    char text[16];
-    std::time_t now = std::time(nullptr);
-    std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
-    return text;
-}
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -44,7 +37,7 @@ int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
     ImportOptions o;
     o.fileName = baseName(c.output);
     o.area = c.area;
-    o.encodingDate = today();
+    o.encodingDate = todayText();
     o.kind = c.mechanisms ? ImportKind::mechanisms : ImportKind::faults;
     ImportResult r = importTable(table, o);
     if (!r.error.empty()) {
@@ -73,7 +66,7 @@ int runExportCsv(const std::string& dataFile, const std::string& output, bool fo
                  std::ostream& err) {
     DataFile f;
     int code = readDataFile(dataFile, f);
-    if (code == 102) {
+    if (code == errNotDataFile) {
         err << "kestra: " << dataFile << " is not a data file\n";
         return 2;
     }

@@ -6,6 +6,7 @@
 #include "data/datafile.h"
 #include "data/tableimport.h"
 #include "geometry/common.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -16,13 +17,6 @@
 #include "ui/menubox.h"
 
 namespace {
-std::string today() {
-    char text[16];
-    std::time_t now = std::time(nullptr);
-    std::strftime(text, sizeof text, "%m-%d-%Y", std::localtime(&now));
-    return text;
-}
-
 std::string fitted(const std::string& text, size_t width) {
     std::string t = text.size() > width ? text.substr(0, width - 3) + "..." : text;
     return t + std::string(width - t.size(), ' ');
@@ -36,16 +30,19 @@ std::string askInBox(const std::string& title, const std::vector<std::string>& m
         lines.push_back(" " + fitted(m, 66));
     for (const std::string& c : choices)
         lines.push_back(c);
-    std::string chosen;
-    int keyCode = 0, highlight = static_cast<int>(lines.size()) - 1, offset = 0;
+    int highlight = static_cast<int>(lines.size()) - 1, offset = 0;
     int visible = std::min(static_cast<int>(lines.size()) - 1, 14);
     if (highlight > visible) {
         offset = highlight - visible;
         highlight = visible;
     }
-    menuBox(4, 15, 5, 5, visible, 70, lines, static_cast<int>(lines.size()) - 1, menuModeHotKeys, chosen,
-            keyCode, highlight, offset);
-    return upperCase(chosen);
+    MenuBoxResult chosen = menuBox({.colours = {4, 15},
+                                    .place = {5, 5, visible, 70},
+                                    .lines = lines,
+                                    .itemCount = -1,
+                                    .highlightRow = highlight,
+                                    .scrollOffset = offset});
+    return upperCase(chosen.chosenText);
 }
 } // namespace
 
@@ -71,7 +68,7 @@ bool importTableDialog(std::string& dataFileName) {
     std::string outName = upperCase(base) + ".DAT";
     ImportOptions options;
     options.fileName = outName;
-    options.encodingDate = today();
+    options.encodingDate = todayText();
     std::string kind = askInBox(" What does " + name + " hold ? ", {},
                                 {"  <F>: faults, joints, stylolites ... (one row a datum)      ",
                                  "  <M>: focal mechanisms (strike, dip, rake: both planes)     "});

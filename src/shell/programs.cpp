@@ -13,6 +13,7 @@
 #include "platform/settings.h"
 #include "results/exportscreen.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "rotation/rotationscreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/editfield.h"
@@ -55,13 +56,9 @@ int initialDataCount(const std::string& fileName, int selected) {
     locate(17, 1);
     print(" Initial number of fault-slip / focal mechanism data ");
     std::string text = numberText(static_cast<float>(selected));
-    int key = 0;
-    do {
-        int finished = 0, lineStep = 0, columnStep = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", characterClass = "F";
-        editField(17, 60, 3, 7, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag,
-                  characterClass, key);
-    } while (key != keyEnter);
+    text = editFieldUntilEnter(
+               {.row = 17, .column = 60, .width = 3, .text = text, .characters = FieldCharacters::figures})
+               .text;
     return static_cast<int>(textValue(text));
 }
 
@@ -101,8 +98,7 @@ void exportList(std::string& fileName, const FaultDataList& list, const std::str
 } // namespace
 
 void availableProgrammes(std::string& fileName, FaultDataList& list, std::string& areaName) {
-    Settings settings = shared();
-    readSettings(settings);
+    Settings settings = withSettingsFile(shared());
     int initialCount = initialDataCount(fileName, list.count());
     (void)initialCount;
     (void)areaName;

@@ -7,6 +7,7 @@
 #include "geometry/common.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/settings.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
@@ -26,47 +27,51 @@ void projectionMenu(Settings& s) {
                                       "        <WL>: Wulf    Lower       ",
                                       "        <WU>: Wulf    Upper       "};
     int highlight = (s.projection == "WULF" ? 3 : 1) + (s.hemisphere == "UPPER" ? 1 : 0);
-    int offset = 0, code = 0;
-    std::string choice;
-    menuBox(3, 0, 9, 15, 4, 34, lines, 4, -2, choice, code, highlight, offset);
-    if (code == 27 || choice.empty()) return;
+    MenuBoxResult chosen = menuBox({.colours = {3, 0},
+                                    .place = {9, 15, 4, 34},
+                                    .lines = lines,
+                                    .itemCount = 4,
+                                    .highlightRow = highlight});
+    const std::string& choice = chosen.chosenText;
+    if (chosen.escaped() || choice.empty()) return;
     s.projection = choice[0] == 'W' ? "WULF" : "SCHMIDT";
     s.hemisphere = choice.back() == 'U' ? "UPPER" : "LOWER";
 }
 
-void printerMenu(Settings& s) {
+// A choice list over the dialog: the key of the chosen item replaces field; Esc keeps it.
+void chooseInto(std::string& field, std::vector<std::string> lines, BoxPlace place, int highlight) {
     KeepScreen keep;
+    MenuBoxResult chosen =
+        menuBox({.colours = {7, 0}, .place = place, .lines = std::move(lines), .highlightRow = highlight});
+    if (!chosen.escaped() && !chosen.chosenText.empty()) field = chosen.chosenText;
+}
+
+void printerMenu(Settings& s) {
     std::vector<std::string> lines = {" Printer device "};
     for (int i = 1; i <= 4; ++i)
         lines.push_back("        <LPT" + std::to_string(i) + ":>           ");
     int highlight = 1;
     for (int i = 1; i <= 4; ++i)
         if (s.printerDevice == "LPT" + std::to_string(i) + ":") highlight = i;
-    int offset = 0, code = 0;
-    std::string choice;
-    menuBox(7, 0, 6, 15, 4, 28, lines, 4, -2, choice, code, highlight, offset);
-    if (code != 27 && !choice.empty()) s.printerDevice = choice;
+    chooseInto(s.printerDevice, lines, {6, 15, 4, 28}, highlight);
 }
 
 void weightingMenu(Settings& s) {
-    KeepScreen keep;
-    std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
-                                      "        <N>: No           "};
-    int highlight = s.weighting == "N" ? 2 : 1;
-    int offset = 0, code = 0;
-    std::string choice;
-    menuBox(7, 0, 11, 15, 3, 28, lines, 2, -2, choice, code, highlight, offset);
-    if (code != 27 && !choice.empty()) s.weighting = choice;
+    chooseInto(s.weighting,
+               {" data weighting ? ", "        <Y>: Yes          ", "        <N>: No           "},
+               {11, 15, 3, 28}, s.weighting == "N" ? 2 : 1);
 }
 
 // Shows a one-column choice list and returns the chosen item number, or 0 after Esc.
 int notationMenu(const std::vector<std::string>& lines, int top, int left, int current) {
     KeepScreen keep;
-    int highlight = current, offset = 0, code = 0;
-    std::string choice;
     int n = static_cast<int>(lines.size()) - 1;
-    menuBox(7, 0, top, left, n, 50, lines, n, -2, choice, code, highlight, offset);
-    return code == 27 || choice.empty() ? 0 : code;
+    MenuBoxResult chosen = menuBox({.colours = {7, 0},
+                                    .place = {top, left, n, 50},
+                                    .lines = lines,
+                                    .itemCount = n,
+                                    .highlightRow = current});
+    return chosen.escaped() || chosen.chosenText.empty() ? 0 : chosen.keyCode;
 }
 } // namespace
 
@@ -78,7 +83,7 @@ void orientationModeDialog(int row, int column, float& mode, int which) {
     int line = static_cast<int>(mode) - 10 * plane;
     std::string title =
         which == 1 ? " Input mode for orientation data " : " Output mode for orientation data ";
-    int highlight = 0, offset = 0;
+    MenuBoxOptions menu{.colours = {7, 0}, .place = {row, column, 6, 40}, .itemCount = 5};
     for (;;) {
         std::vector<std::string> lines = {title,
                                           " <EXIT>",
@@ -86,10 +91,10 @@ void orientationModeDialog(int row, int column, float& mode, int which) {
                                           "",
                                           " <P>: orientation of planes : mode" + signedNumberText(plane),
                                           " <L>: orientation of lines  : mode" + signedNumberText(line)};
-        std::string choice;
-        int code = 0;
-        menuBox(7, 0, row, column, 6, 40, lines, 5, -2, choice, code, highlight, offset);
-        if (code == 27 || choice == "EXIT") break;
+        menu.lines = lines;
+        MenuBoxResult chosen = menuBoxAgain(menu);
+        const std::string& choice = chosen.chosenText;
+        if (chosen.escaped() || choice == "EXIT") break;
         if (choice == "HELP") {
             helpViewer("format.txt", 0);
         } else if (choice == "P") {
@@ -118,12 +123,11 @@ void settingsDialog(bool firstStart) {
     saveScreen("Picture.pic");
     // The file may name another folder and file (a second copy of the program working in the same start
     // folder): only the fields edited here are taken from it; the run keeps its own directory and file.
-    Settings s = firstStart ? firstStartSettings() : shared();
-    if (!firstStart) readSettings(s);
+    Settings s = firstStart ? firstStartSettings() : withSettingsFile(shared());
     s.dataDirectory = shared().dataDirectory;
     s.dataFileName = shared().dataFileName;
     setColor(0, 7);
-    int highlight = 0, offset = 0;
+    MenuBoxOptions menu{.colours = {3, 0}, .place = {4, 5, 9, 55}, .itemCount = 9};
     for (;;) {
         std::vector<std::string> lines = {
             " Set default values ",
@@ -136,10 +140,10 @@ void settingsDialog(bool firstStart) {
             " <O>utput mode for orientation data :" + signedNumberText(s.outputMode),
             " <S>tereographic projection         : " + s.projection + " " + s.hemisphere,
             " <W>eighting                        : " + s.weighting};
-        std::string choice;
-        int code = 0;
-        menuBox(3, 0, 4, 5, 9, 55, lines, 9, -2, choice, code, highlight, offset);
-        if (code == 27 || choice == "EXIT") break;
+        menu.lines = lines;
+        MenuBoxResult chosen = menuBoxAgain(menu);
+        const std::string& choice = chosen.chosenText;
+        if (chosen.escaped() || choice == "EXIT") break;
         if (choice == "HELP")
             helpViewer("Default.txt", 0);
         else if (choice == "I")
@@ -154,6 +158,6 @@ void settingsDialog(bool firstStart) {
             weightingMenu(s);
     }
     shared() = s;
-    writeSettings(s); // a failure is shown by the program's reporter
+    saveSettings(s);
     restoreScreen("Picture.pic");
 }

@@ -54,9 +54,9 @@ bool exitDialog() {
                                       "  <X>: Exit and erase temporary files                            ",
                                       "  <E>: Exit and leave temporary files ",
                                       "(for running KESTRAP and KESTRAP in parallel)"};
-    std::string choice;
-    int code = 0, highlight = 0, offset = 0;
-    menuBox(4, 15, 10, 10, 4, 50, lines, 4, -2, choice, code, highlight, offset);
+    // Esc chooses nothing: the program ends and keeps the files, as with E.
+    const std::string choice =
+        menuBox({.colours = {4, 15}, .place = {10, 10, 4, 50}, .lines = lines}).chosenText;
     if (choice == "C") {
         restoreScreen("Picture.pic");
         return false;
@@ -143,11 +143,8 @@ void farewell() {
     setColor(7, 0);
     refreshScreen();
     // Options saved meanwhile by other screens come from the file; the run's directory and name are its own.
-    Settings s = shared();
-    readSettings(s);
-    s.dataDirectory = rightTrim(shared().dataDirectory);
-    s.dataFileName = rightTrim(shared().dataFileName);
-    writeSettings(s);
+    static_cast<void>(storeDataFile(shared(), rightTrim(shared().dataDirectory),
+                                    rightTrim(shared().dataFileName))); // the reporter has shown a failure
 }
 
 void runProgram() {
@@ -163,7 +160,7 @@ void runProgram() {
                 locate(5, 1);
                 settingsDialog(true);
             } else {
-                readSettings(s);
+                s = withSettingsFile(s);
             }
             resetScrollWindow();
             setColor(0, 7);

@@ -199,19 +199,73 @@ void editLine(int row, int column, int width, int maxLength, int background, int
 }
 } // namespace
 
-void editField(int row, int column, int width, int background, int& finishedColour, int& lineStep,
-               int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
-               std::string& exitFlag, std::string& characterClass, int& keyCode) {
-    editLine(row, column, width, width, background, finishedColour, lineStep, columnStep, text, arrowFlag,
-             caseFlag, exitFlag, characterClass, keyCode);
+namespace {
+// The editor's own flags for the options.
+EditFieldResult runEditLine(const EditFieldOptions& o, int maxLength) {
+    EditFieldResult r;
+    r.text = o.text;
+    r.lineStep = o.lineStep;
+    r.columnStep = o.columnStep;
+    std::string arrow = o.arrow ? "Y" : "N", caseFlag = o.upperCase ? "U" : "L";
+    std::string exitFlag = o.leftRightEnd ? "T" : o.noBrackets ? "X" : "N";
+    std::string characters = o.characters == FieldCharacters::figures      ? "F"
+                             : o.characters == FieldCharacters::noFigures  ? "C"
+                             : o.characters == FieldCharacters::anyKeyEnds ? "X"
+                                                                           : "A";
+    editLine(o.row, o.column, o.width, maxLength, o.background, r.finishedColour, r.lineStep, r.columnStep,
+             r.text, arrow, caseFlag, exitFlag, characters, r.keyCode);
+    return r;
+}
+} // namespace
+
+EditFieldResult editField(const EditFieldOptions& options) {
+    return runEditLine(options, options.width);
 }
 
-void editFieldScrolling(int row, int column, int width, int maxLength, int background, int& finishedColour,
-                        int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
-                        std::string& caseFlag, std::string& exitFlag, std::string& characterClass,
-                        int& keyCode) {
-    editLine(row, column, width, maxLength, background, finishedColour, lineStep, columnStep, text, arrowFlag,
-             caseFlag, exitFlag, characterClass, keyCode);
+EditFieldResult editFieldUntilEnter(EditFieldOptions options, bool escEnds) {
+    for (;;) {
+        EditFieldResult r = editField(options);
+        if (r.keyCode == keyEnter || (escEnds && r.keyCode == keyEsc)) return r;
+        options.text = r.text;
+    }
+}
+
+EditFieldResult editFieldScrolling(const EditFieldOptions& options) {
+    return runEditLine(options, options.maxLength);
+}
+
+EditFieldOptions editFieldOptions(int row, int column, int width, int background, int lineStep,
+                                  int columnStep, const std::string& text, const std::string& arrowFlag,
+                                  const std::string& caseFlag, const std::string& exitFlag,
+                                  const std::string& characterClass) {
+    EditFieldOptions o;
+    o.row = row, o.column = column, o.width = width, o.background = background;
+    o.lineStep = lineStep, o.columnStep = columnStep;
+    o.text = text;
+    o.arrow = arrowFlag != "N";
+    o.upperCase = caseFlag == "U";
+    o.leftRightEnd = exitFlag == "T";
+    o.noBrackets = exitFlag == "X";
+    o.characters = characterClass == "F"   ? FieldCharacters::figures
+                   : characterClass == "C" ? FieldCharacters::noFigures
+                   : characterClass == "X" ? FieldCharacters::anyKeyEnds
+                                           : FieldCharacters::any;
+    return o;
+}
+
+void takeEditFieldResult(const EditFieldResult& r, int& finishedColour, int& lineStep, int& columnStep,
+                         std::string& text, std::string& arrowFlag, std::string& caseFlag,
+                         std::string& exitFlag, std::string& characterClass, int& keyCode) {
+    finishedColour = r.finishedColour;
+    lineStep = r.lineStep;
+    columnStep = r.columnStep;
+    text = r.text;
+    keyCode = r.keyCode;
+    // The flags hold for one call only.
+    exitFlag = "N";
+    caseFlag = "L";
+    characterClass = "A";
+    arrowFlag = "Y";
 }
 
 void numberInputBox(int background, int foreground, int top, int left, int lineCount, int width,
@@ -237,14 +291,13 @@ void numberInputBox(int background, int foreground, int top, int left, int lineC
     int fieldRow = top + std::max(lineCount, 1);
     int lastLength = lineCount >= 1 ? static_cast<int>(std::min<size_t>(lines[lineCount].size(), width)) : 0;
     int fieldColumn = left + 4 + lastLength;
-    std::string text = numberText(value);
-    int key = 0;
-    do {
-        int finished = 0, lineStep = 0, columnStep = 0;
-        std::string arrow = "N", caseFlag = "L", exitFlag = "N", cls = "F";
-        editField(fieldRow, fieldColumn, 5, background, finished, lineStep, columnStep, text, arrow, caseFlag,
-                  exitFlag, cls, key);
-    } while (key != keyEnter && key != keyEsc);
-    if (key == keyEnter) value = textValue(text);
+    EditFieldResult r = editFieldUntilEnter({.row = fieldRow,
+                                             .column = fieldColumn,
+                                             .width = 5,
+                                             .background = background,
+                                             .text = numberText(value),
+                                             .characters = FieldCharacters::figures},
+                                            true);
+    if (r.keyCode == keyEnter) value = textValue(r.text);
     setColor(oldFg, oldBg);
 }

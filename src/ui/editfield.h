@@ -3,24 +3,74 @@
 #include <string>
 #include <vector>
 
-// Edits text in a bracketed field of the given width at (row, column) and returns the key that ended editing
-// in keyCode (character code, or 200 + scan code). Flags (reset on return, so set them before every call):
-// arrowFlag "N" no "<--" marker; caseFlag "U" upper-cases letters and turns ")" into "°"; exitFlag "T" makes
-// Left/Right end editing, "X" draws no "[]" when width <= 0; characterClass "A"/"" any, "F" figures only
-// (codes 43-57), "C" refuses codes 44-57, "X" any key ends editing. lineStep/columnStep are the navigation
-// counters moved by the ending key.
-void editField(int row, int column, int width, int background, int& finishedColour, int& lineStep,
-               int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
-               std::string& exitFlag, std::string& characterClass, int& keyCode);
+// What a field accepts.
+enum class FieldCharacters {
+    any,
+    figures,    // codes 43-57 only ("+", ",", "-", ".", "/", digits), letters upper-cased
+    noFigures,  // refuses codes 44-57
+    anyKeyEnds, // the first key ends editing
+};
+struct EditFieldOptions {
+    int row = 1, column = 1;
+    int width = 1;     // 0 or less: no field, the text is cleared
+    int maxLength = 0; // editFieldScrolling: the longest text (at least width)
+    int background = 7;
+    std::string text{};
+    bool arrow = false;        // the "<--" marker after the field
+    bool upperCase = false;    // letters upper-cased, ")" typed as "°"
+    bool leftRightEnd = false; // Left and Right end editing
+    bool noBrackets = false;   // no "[]" for a field of width 0 or less
+    FieldCharacters characters = FieldCharacters::any;
+    int lineStep = 0, columnStep = 0; // the navigation counters the ending key moves
+};
+struct EditFieldResult {
+    std::string text;
+    int keyCode = 0; // the key that ended editing: character code, or 200 + scan code
+    int lineStep = 0, columnStep = 0;
+    int finishedColour = 5;
+};
+// Edits options.text in a bracketed field of the given width at (row, column).
+EditFieldResult editField(const EditFieldOptions& options);
+// editField again and again, the text kept, until Enter ends it (or Esc, when escEnds).
+EditFieldResult editFieldUntilEnter(EditFieldOptions options, bool escEnds = false);
+// editField for a text that may be longer than its field: the field shows a window of the text around the
+// cursor, and the text may grow to options.maxLength without being cut. The finished field shows its first
+// width characters.
+EditFieldResult editFieldScrolling(const EditFieldOptions& options);
 
 // Frames lines[1..lineCount] and edits value in a 5-character field after the last line; Esc keeps the value.
 void numberInputBox(int background, int foreground, int top, int left, int lineCount, int width,
                     const std::vector<std::string>& lines, float& value);
 
-// editField for a text that may be longer than its field: the field of the given width shows a window of the
-// text around the cursor, and the text may grow to maxLength without being cut. The finished field shows its
-// first width characters.
-void editFieldScrolling(int row, int column, int width, int maxLength, int background, int& finishedColour,
-                        int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
-                        std::string& caseFlag, std::string& exitFlag, std::string& characterClass,
-                        int& keyCode);
+// --- positional form, kept until every caller has moved
+// ------------------------------------------------------- Flags (reset on return, so set them before every
+// call): arrowFlag "N" no "<--" marker; caseFlag "U" upper-cases; exitFlag "T" Left/Right end editing, "X" no
+// "[]" when width <= 0; characterClass "A"/"" any, "F" figures only, "C" no figures, "X" any key ends
+// editing.
+EditFieldOptions editFieldOptions(int row, int column, int width, int background, int lineStep,
+                                  int columnStep, const std::string& text, const std::string& arrowFlag,
+                                  const std::string& caseFlag, const std::string& exitFlag,
+                                  const std::string& characterClass);
+void takeEditFieldResult(const EditFieldResult& r, int& finishedColour, int& lineStep, int& columnStep,
+                         std::string& text, std::string& arrowFlag, std::string& caseFlag,
+                         std::string& exitFlag, std::string& characterClass, int& keyCode);
+inline void editField(int row, int column, int width, int background, int& finishedColour, int& lineStep,
+                      int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
+                      std::string& exitFlag, std::string& characterClass, int& keyCode) {
+    EditFieldResult r = editField(editFieldOptions(row, column, width, background, lineStep, columnStep, text,
+                                                   arrowFlag, caseFlag, exitFlag, characterClass));
+    takeEditFieldResult(r, finishedColour, lineStep, columnStep, text, arrowFlag, caseFlag, exitFlag,
+                        characterClass, keyCode);
+}
+inline void editFieldScrolling(int row, int column, int width, int maxLength, int background,
+                               int& finishedColour, int& lineStep, int& columnStep, std::string& text,
+                               std::string& arrowFlag, std::string& caseFlag, std::string& exitFlag,
+                               std::string& characterClass, int& keyCode) {
+    EditFieldOptions o = editFieldOptions(row, column, width, background, lineStep, columnStep, text,
+                                          arrowFlag, caseFlag, exitFlag, characterClass);
+    o.maxLength = maxLength;
+    takeEditFieldResult(editFieldScrolling(o), finishedColour, lineStep, columnStep, text, arrowFlag,
+                        caseFlag, exitFlag, characterClass, keyCode);
+}
+// --- end of the positional form
+// --------------------------------------------------------------------------------

@@ -14,61 +14,61 @@ void errorMessageLines(int code, std::string& l1, std::string& l2, std::string& 
     codeText.pop_back(); // the number with its sign blank, without the item's trailing blank
     l1 = l2 = l3 = "";
     switch (code) {
-    case 7:
+    case errTooManyLines:
         l1 = " Out of range error ! ";
         l2 = " You exceed the allowed ";
         l3 = " maximum number od data lines ";
         break;
-    case 8:
+    case errNoMemoryForLine:
         l1 = " Out of range error !  " + codeText;
         l2 = " Available memory is not large enough ";
         l3 = " to add a new data line.              ";
         break;
-    case 9:
+    case errNoMemoryForFile:
         l1 = " Out of range error ! ";
         l2 = " Available memory is not large enough.    ";
         l3 = " The end of the data file will be skipped.";
         break;
-    case 10:
+    case errEmptyDataFile:
         l1 = " Data file is empty  !  ";
         l2 = "                        ";
         l3 = "    Try another...      ";
         break;
-    case 53:
+    case errFileNotFound:
         l1 = " File not found ! ";
         l2 = " Try another... or      ";
         l3 = " Type F8 for file list  ";
         break;
-    case 55:
+    case errFileAlreadyOpen:
         l1 = " File already open ! ";
         l3 = "       Retry ... ";
         break;
-    case 52:
-    case 64:
-    case 76:
+    case errBadFileNumber:
+    case errBadFileName:
+    case errPathNotFound:
         l1 = " Invalid path/file ! ";
         l2 = "   Retype...   or    ";
         l3 = " Type F8 for file list ";
         break;
-    case 100:
+    case errNoShell:
         l1 = " Dos shell error ! ";
         l2 = " Memory not large enough to  ";
         l3 = " execute DOS shell functions.";
         break;
-    case 101:
+    case errTensorListMissing:
         l1 = " Tensor list is empty !                   ";
         l2 = " Use Dieder program for preliminary tensor";
         l3 = " or use the default one as starting point ";
         break;
-    case 102:
+    case errNotDataFile:
         l1 = " Datafile of invalid format !             ";
         l2 = " Select another file and/or               ";
         l3 = " verify the file extension                ";
         break;
-    case 103:
+    case errHelpMissing:
         l3 = " Help file not available ! ";
         break;
-    case 104:
+    case errGridMissing:
         l1 = "   ! The file GRIDDATA.DEF is missing !    ";
         l2 = " Install in same direcory as KESTRAP.EXE   ";
         l3 = " It contains the reference grid for Dieder ";
@@ -128,7 +128,7 @@ void showErrorDialog(int code) {
 
 void handleFileError(int code) {
     showErrorDialog(code);
-    if (code == 52 || code == 53 || code == 55 || code == 64 || code == 76) {
+    if (fileNameError(code)) {
         programState().fileNotOpened = true;
         return;
     }

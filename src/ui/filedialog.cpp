@@ -209,12 +209,13 @@ void browseDirectory(std::string& directory, std::string& base, std::string& ext
         std::vector<std::string> lines{" Dir of " + (dir.empty() ? std::string(".") : dir)};
         for (const auto& e : entries)
             lines.push_back(e.item);
-        std::string chosen;
-        int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-        menuBox(3, 0, 2, 3, 15, 40, lines, static_cast<int>(entries.size()), menuModeWholeText, chosen,
-                keyCode, highlightRow, scrollOffset);
-        if (keyCode == keyEsc) break;
-        const DirectoryEntry& e = entries[highlightRow + scrollOffset - 1];
+        MenuBoxResult chosen = menuBox({.colours = {3, 0},
+                                        .place = {2, 3, 15, 40},
+                                        .lines = lines,
+                                        .itemCount = static_cast<int>(entries.size()),
+                                        .mode = menuModeWholeText});
+        if (chosen.escaped()) break;
+        const DirectoryEntry& e = entries[chosen.highlightRow + chosen.scrollOffset - 1];
         if (e.isDirectory) {
             std::string name = e.item.substr(1, e.item.size() - 2);
             if (name == "..")
@@ -245,16 +246,18 @@ void selectFile(std::string& name, const std::string& title, int& status) {
     int field = 2;
     int key = 0;
     for (;;) {
-        int finished = 0, lineStep = 0, columnStep = 0;
-        std::string arrow = "N", caseFlag = "L", exitFlag = "N", cls = "A";
-        if (field == 1)
-            editFieldScrolling(7, 19, 47, 1024, 7, finished, lineStep, columnStep, dir, arrow, caseFlag,
-                               exitFlag, cls, key);
-        else if (field == 2)
-            editField(10, 19, 8, 7, finished, lineStep, columnStep, base, arrow, caseFlag, exitFlag, cls,
-                      key);
-        else
-            editField(10, 53, 4, 7, finished, lineStep, columnStep, ext, arrow, caseFlag, exitFlag, cls, key);
+        // The three fields: folder, name and extension.
+        std::string& text = field == 1 ? dir : field == 2 ? base : ext;
+        EditFieldOptions edit{.row = field == 1 ? 7 : 10,
+                              .column = field == 3 ? 53 : 19,
+                              .width = field == 1   ? 47
+                                       : field == 2 ? 8
+                                                    : 4,
+                              .maxLength = 1024,
+                              .text = text};
+        EditFieldResult edited = field == 1 ? editFieldScrolling(edit) : editField(edit);
+        text = edited.text;
+        key = edited.keyCode;
         if (key == keyUp || key == keyDown || key == keyEnter)
             field = (field - 1 + (key == keyUp ? 2 : 1)) % 3 + 1;
 
@@ -305,11 +308,8 @@ void selectFile(std::string& name, const std::string& title, int& status) {
         name = base + ext;
         shared().dataDirectory = dir;
         if (entryStatus != 14) {
-            Settings s = shared();
-            readSettings(s);
-            s.dataDirectory = dir;
-            s.dataFileName = name;
-            writeSettings(s); // a failure is shown by the program's reporter
+            // a failure is shown by the program's reporter
+            static_cast<void>(storeDataFile(shared(), dir, name));
         }
     }
     setColor(oldFg, oldBg);

@@ -43,18 +43,40 @@ struct HelpLevel {
     int highlightRow = 0, scrollOffset = 0;
 };
 
-// Shows one level; false when its file is missing. chosen/keyCode as the menu box gives them.
-bool showLevel(HelpLevel& level, std::string& chosen, int& keyCode) {
+// Shows one level; false when its file is missing. The level keeps its position for the next showing.
+bool showLevel(HelpLevel& level, MenuBoxResult& chosen) {
     HelpPage page;
     if (!loadHelpPage(level.fileName, level.maxLines, page)) return false;
-    menuBox(1, 15, 1, 1, 20, 73, page.lines, page.itemCount, menuModeKeys, chosen, keyCode,
-            level.highlightRow, level.scrollOffset);
+    chosen = menuBox({.colours = {1, 15},
+                      .place = {1, 1, 20, 73},
+                      .lines = page.lines,
+                      .itemCount = page.itemCount,
+                      .mode = menuModeKeys,
+                      .highlightRow = level.highlightRow,
+                      .scrollOffset = level.scrollOffset});
+    level.highlightRow = chosen.highlightRow;
+    level.scrollOffset = chosen.scrollOffset;
     return true;
 }
 
 // A topic names a file in the help folder only; anything that could leave it is no topic.
 bool usableTopic(const std::string& topic) {
     return !topic.empty() && topic.find('/') == std::string::npos && topic.find('\0') == std::string::npos;
+}
+// The levels a topic may open below the first.
+constexpr int helpDepth = 4;
+
+// Shows a level and, until it is left, opens each topic chosen in it one level deeper; the deepest level
+// opens no further topic.
+void browseLevel(const std::string& fileName, int maxLines, int depth) {
+    HelpLevel level{fileName, maxLines};
+    MenuBoxResult chosen;
+    if (!showLevel(level, chosen) || depth == helpDepth) return;
+    while (!chosen.escaped() && !isExit(chosen.chosenText)) {
+        if (usableTopic(chosen.chosenText))
+            browseLevel(topicFileName(chosen.chosenText), maxLines, depth + 1);
+        if (!showLevel(level, chosen)) break;
+    }
 }
 } // namespace
 
@@ -69,7 +91,7 @@ bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
     int code =
         fileName.empty() ? errFileNotFound : readFileBytes(installationFile("Help/" + fileName), bytes);
     if (code != 0) {
-        showErrorDialog(103);
+        showErrorDialog(errHelpMissing);
         programState().fileNotOpened = true;
         return false;
     }
@@ -94,41 +116,7 @@ bool loadHelpPage(const std::string& fileName, int maxLines, HelpPage& page) {
 
 void helpViewer(const std::string& fileName, int maxLines) {
     saveScreen("Help1.pic");
-    HelpLevel first{fileName, maxLines};
-    std::string chosen;
-    int keyCode = 0;
-    if (showLevel(first, chosen, keyCode)) {
-        while (keyCode != keyEsc && !isExit(chosen)) {
-            if (usableTopic(chosen)) {
-                HelpLevel second{topicFileName(chosen), maxLines};
-                std::string chosen2;
-                int key2 = 0;
-                if (showLevel(second, chosen2, key2)) {
-                    while (key2 != keyEsc && !isExit(chosen2)) {
-                        if (usableTopic(chosen2)) {
-                            HelpLevel third{topicFileName(chosen2), maxLines};
-                            std::string chosen3;
-                            int key3 = 0;
-                            if (showLevel(third, chosen3, key3)) {
-                                while (key3 != keyEsc && !isExit(chosen3)) {
-                                    // The deepest level opens no further topic.
-                                    if (usableTopic(chosen3)) {
-                                        HelpLevel fourth{topicFileName(chosen3), maxLines};
-                                        std::string chosen4;
-                                        int key4 = 0;
-                                        showLevel(fourth, chosen4, key4);
-                                    }
-                                    if (!showLevel(third, chosen3, key3)) break;
-                                }
-                            }
-                        }
-                        if (!showLevel(second, chosen2, key2)) break;
-                    }
-                }
-            }
-            if (!showLevel(first, chosen, keyCode)) break;
-        }
-    }
+    browseLevel(fileName, maxLines, 1);
     restoreScreen("Help1.pic");
 }
 
@@ -147,13 +135,14 @@ void helpMenu() {
                                          "<APPLICATIONS>",
                                          "<READ-ME> first",
                                          "<WhatsNew> in the last KESTRA version"};
-    int highlightRow = 0, scrollOffset = 0;
-    std::string chosen;
-    int keyCode = 0;
+    MenuBoxOptions menu{
+        .colours = {1, 15}, .place = {3, 10, 12, 60}, .lines = lines, .itemCount = 12, .mode = menuModeKeys};
     for (;;) {
-        menuBox(1, 15, 3, 10, 12, 60, lines, 12, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
-        if (keyCode == keyEsc || isExit(chosen)) break;
-        helpViewer(topicFileName(chosen), 100);
+        MenuBoxResult chosen = menuBox(menu);
+        menu.highlightRow = chosen.highlightRow;
+        menu.scrollOffset = chosen.scrollOffset;
+        if (chosen.escaped() || isExit(chosen.chosenText)) break;
+        helpViewer(topicFileName(chosen.chosenText), 100);
     }
     restoreScreen("Help.pic");
 }
@@ -170,7 +159,7 @@ std::string confirmReplace(const std::string& directory, const std::string& file
             if (!std::filesystem::is_directory(parent, ec)) code = errPathNotFound;
         }
         // A file that cannot be written is answered "N" with the message; it never restarts the program.
-        if (code == 52 || code == 53 || code == 55 || code == 64 || code == 76) {
+        if (fileNameError(code)) {
             handleFileError(code);
         } else {
             showErrorDialog(code);
@@ -184,9 +173,8 @@ std::string confirmReplace(const std::string& directory, const std::string& file
 
     const std::vector<std::string> lines{" File already exists ", "  <C>: Cancel              ",
                                          "  <R>: Replace             "};
-    std::string chosen;
-    int keyCode = 0, highlightRow = 0, scrollOffset = 0;
-    menuBox(4, 15, 13, 22, 2, 30, lines, 2, menuModeKeys, chosen, keyCode, highlightRow, scrollOffset);
-    if (keyCode == keyEsc) return "";
-    return chosen == "R" ? "Y" : "N";
+    MenuBoxResult chosen = menuBox(
+        {.colours = {4, 15}, .place = {13, 22, 2, 30}, .lines = lines, .itemCount = 2, .mode = menuModeKeys});
+    if (chosen.escaped()) return "";
+    return chosen.chosenText == "R" ? "Y" : "N";
 }

@@ -83,9 +83,23 @@ struct Box {
 };
 } // namespace
 
-void menuBox(int background, int foreground, int top, int left, int visibleRows, int width,
-             const std::vector<std::string>& lines, int itemCount, int mode, std::string& chosenText,
-             int& keyCode, int& highlightRow, int& scrollOffset) {
+MenuBoxResult menuBoxAgain(MenuBoxOptions& options) {
+    MenuBoxResult r = menuBox(options);
+    options.highlightRow = r.highlightRow;
+    options.scrollOffset = r.scrollOffset;
+    return r;
+}
+
+MenuBoxResult menuBox(const MenuBoxOptions& options) {
+    const int background = options.colours.background, foreground = options.colours.foreground,
+              top = options.place.top, left = options.place.left, visibleRows = options.place.visibleRows,
+              width = options.place.width, mode = options.mode;
+    const std::vector<std::string>& lines = options.lines;
+    const int itemCount = options.itemCount < 0 ? static_cast<int>(lines.size()) - 1 : options.itemCount;
+    MenuBoxResult result;
+    std::string& chosenText = result.chosenText;
+    int& keyCode = result.keyCode;
+    const int highlightRow = options.highlightRow, scrollOffset = options.scrollOffset;
     const int oldFg = currentForeground(), oldBg = currentBackground();
     int n = std::max(0, std::min(itemCount, static_cast<int>(lines.size()) - 1));
     int v = std::max(1, visibleRows);
@@ -262,7 +276,8 @@ void menuBox(int background, int foreground, int top, int left, int visibleRows,
         }
     }
     if (n > 0) box.drawHighlight(hr, off, 30);
-    highlightRow = hr;
-    scrollOffset = off;
+    result.highlightRow = hr;
+    result.scrollOffset = off;
     setColor(oldFg, oldBg);
+    return result;
 }

@@ -4,21 +4,63 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 // Modes: -2 Enter and hot keys return the item's key, key code = item number; -1 Enter returns the key, no
 // hot keys; 0 or more Enter returns the whole item, key code 13.
 constexpr int menuModeHotKeys = -2;
 constexpr int menuModeKeys = -1;
 constexpr int menuModeWholeText = 0;
 
-// lines[0] is the title, lines[1..itemCount] the items. chosenText is empty and keyCode 27 after Esc.
-// highlightRow (1..visibleRows, 0 = first) and scrollOffset (items above the window) are the starting
-// position in and the final position out.
-void menuBox(int background, int foreground, int top, int left, int visibleRows, int width,
-             const std::vector<std::string>& lines, int itemCount, int mode, std::string& chosenText,
-             int& keyCode, int& highlightRow, int& scrollOffset);
+struct BoxColours {
+    int background = 0, foreground = 7;
+};
+// The box's top row and left column, its rows of items and its width.
+struct BoxPlace {
+    int top = 1, left = 1, visibleRows = 1, width = 26;
+};
+struct MenuBoxOptions {
+    BoxColours colours;
+    BoxPlace place;
+    std::vector<std::string> lines{}; // lines[0] the title, lines[1..itemCount] the items
+    int itemCount = -1;               // -1: every line after the title
+    int mode = menuModeHotKeys;
+    int highlightRow = 0; // starting position: 1..visibleRows, 0 = first
+    int scrollOffset = 0; // items above the window
+};
+struct MenuBoxResult {
+    std::string chosenText;                 // empty after Esc
+    int keyCode = 0;                        // 27 after Esc
+    int highlightRow = 0, scrollOffset = 0; // the final position, to start there next time
+    bool escaped() const { return keyCode == keyEsc; }
+};
+MenuBoxResult menuBox(const MenuBoxOptions& options);
+// A menu shown again and again (the main menu of a dialog): the final position is kept in options, so the
+// next showing starts where this one ended.
+MenuBoxResult menuBoxAgain(MenuBoxOptions& options);
 
 // The key of an item: the text between its first "<" and the next ">" ("" when it has no "<").
 std::string menuItemKey(const std::string& item);
+
+// --- positional form, kept until every caller has moved
+// -------------------------------------------------------
+inline void menuBox(int background, int foreground, int top, int left, int visibleRows, int width,
+                    const std::vector<std::string>& lines, int itemCount, int mode, std::string& chosenText,
+                    int& keyCode, int& highlightRow, int& scrollOffset) {
+    MenuBoxResult r = menuBox(MenuBoxOptions{{background, foreground},
+                                             {top, left, visibleRows, width},
+                                             lines,
+                                             itemCount,
+                                             mode,
+                                             highlightRow,
+                                             scrollOffset});
+    chosenText = r.chosenText;
+    keyCode = r.keyCode;
+    highlightRow = r.highlightRow;
+    scrollOffset = r.scrollOffset;
+}
+// --- end of the positional form
+// --------------------------------------------------------------------------------
 
 // Prints text at (row, column) in the colours, clipped to the 80 x 25 screen, so nothing wraps or scrolls.
 void printClipped(int row, int column, const std::string& text, int foreground, int background);

@@ -31,7 +31,7 @@ class DiederScreenTest : public InTempDir {
     }
     std::vector<std::string> tensorList() {
         std::string bytes;
-        readFileBytes("SITE.kes", bytes);
+        (void)readFileBytes("SITE.kes", bytes); // no list yet: no entries
         return splitLines(bytes);
     }
     // The key that answers the orthogonalisation dialog when the found axes need it.
@@ -110,7 +110,7 @@ TEST_F(DiederScreenTest, OrthogonalisationAndNewOptionsAppendEntries) {
     std::vector<std::string> lines = tensorList();
     ASSERT_EQ(lines.size(), 4u);
     Settings s;
-    readSettings(s);
+    ASSERT_EQ(readSettings(s), 0);
     EXPECT_FLOAT_EQ(s.coneAngle, 30);
     std::string texts[4] = {"", tensor[1], tensor[2], tensor[3]};
     EXPECT_TRUE(axisTextsPerpendicular(texts));

@@ -29,6 +29,7 @@
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "shell/datafilescreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/help.h"
@@ -76,7 +77,7 @@ inline void writeBytesTo(const std::string& path, const std::string& bytes) {
 
 inline std::string readBack(const std::string& path) {
     std::string bytes;
-    readFileBytes(path, bytes);
+    static_cast<void>(readFileBytes(path, bytes)); // a file not written reads empty
     return bytes;
 }
 
@@ -254,7 +255,7 @@ inline void dataFileScreenTarget(const std::string& bytes) {
     freshRun(tours[bytes.size() % 4]);
     Settings s;
     s.dataFileName = "FUZZ.DAT";
-    writeSettings(s);
+    saveSettings(s);
     shared() = s;
     untilKeysRunOut([] {
         std::string name = "FUZZ.DAT";
@@ -328,7 +329,7 @@ inline void shearScreenTarget(const std::string& input) {
     };
     Settings s;
     s.dataFileName = "FUZZ.DAT";
-    writeSettings(s);
+    saveSettings(s);
     freshCheckedRun(toShear + tours[input.size() % 4]);
     shared() = s;
     untilKeysRunOut([] {

@@ -465,3 +465,25 @@ TEST(SenseFromSlipVector, SenseOfTheVector) {
     senseFromSlipVector(60, 90, v);
     expectVector(v, 0, 0, 1); // normalised in place
 }
+
+namespace {
+// The pole of a plane is the unit vector perpendicular to both its dip line and its strike, vertical planes
+// included (their dip line is vertical and its own perpendicular undefined).
+TEST(PoleOfPlane, PerpendicularToDipLineAndStrike) {
+    const struct {
+        float dip, dipDirection;
+    } cases[] = {{30, 120}, {60, 300}, {90, 40}, {90, 270}, {89.9f, 10}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dip << "/" << c.dipDirection);
+        DirectionCosines pole = poleOfPlane(c.dip, c.dipDirection);
+        double a = rad(c.dipDirection), d = rad(c.dip);
+        // x east, y north, z up: the dip line points down the dip direction, the strike is horizontal.
+        double dipLine[3] = {std::sin(a) * std::cos(d), std::cos(a) * std::cos(d), -std::sin(d)};
+        double strike[3] = {std::cos(a), -std::sin(a), 0};
+        double length = std::sqrt(pole.x * pole.x + pole.y * pole.y + pole.z * pole.z);
+        EXPECT_NEAR(length, 1, 1e-5);
+        EXPECT_NEAR(pole.x * dipLine[0] + pole.y * dipLine[1] + pole.z * dipLine[2], 0, 1e-5);
+        EXPECT_NEAR(pole.x * strike[0] + pole.y * strike[1] + pole.z * strike[2], 0, 1e-5);
+    }
+}
+} // namespace

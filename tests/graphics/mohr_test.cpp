@@ -150,7 +150,9 @@ TEST_F(MohrScreenTest, EveryFractureBetweenTheCircles) {
                 if (data.weights[j] != 0 && mohrPoint(f, data.sigmaN[j], data.tau[j], xj, yj))
                     covered = covered || std::hypot(xj - x, yj - y) < 5;
             }
-            if (!covered) EXPECT_EQ(fb.at(px, py), mohrColour(data.categories[i])) << i;
+            if (!covered) {
+                EXPECT_EQ(fb.at(px, py), mohrColour(data.categories[i])) << i;
+            }
             auto distance = [&](const MohrCircle& c) { return std::hypot(x - c.pixelX, y - f.y0); };
             EXPECT_LE(distance(f.circles[2]), f.circles[2].pixelRadius + 0.5) << i;
             EXPECT_GE(distance(f.circles[0]), f.circles[0].pixelRadius - 0.5) << i;
@@ -166,8 +168,9 @@ TEST_F(MohrScreenTest, EveryFractureBetweenTheCircles) {
         for (int y = 130; y < 415; y += 3)
             for (int x = 55; x < 630; x += 3)
                 if (std::hypot(x - big.pixelX, y - f.y0) > big.pixelRadius + 2 &&
-                    !(x >= 90 && x <= 150 && y <= 110))
+                    !(x >= 90 && x <= 150 && y <= 110)) {
                     ASSERT_NE(fb.at(x, y), 1) << x << "," << y;
+                }
         leaveGraphics();
     }
 }

@@ -1,5 +1,6 @@
 #include "optimisation/misfit.h"
-#include "optimisation/options.h"
+#include "optimisation/optionsdialog.h"
+#include "optimisation/optionsettings.h"
 #include "support/fixtures.h"
 
 namespace {

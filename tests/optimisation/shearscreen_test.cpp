@@ -34,7 +34,7 @@ class ShearScreenTest : public InTempDir {
     }
     std::vector<std::string> tensorList() {
         std::string bytes;
-        readFileBytes("SITE.kes", bytes);
+        static_cast<void>(readFileBytes("SITE.kes", bytes)); // no list yet reads as no lines
         return splitLines(bytes);
     }
     void storeTensor(const char* s1, const char* s2, const char* s3, const char* R) {

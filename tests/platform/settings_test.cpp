@@ -90,7 +90,7 @@ TEST_P(SettingsSubstitution, ReadsWhatParsesAndSubstitutes) {
     const auto& c = GetParam();
     writeBytes("Default.def", c.bytes);
     Settings s; // the caller's values: first-start values
-    readSettings(s);
+    ASSERT_EQ(readSettings(s), 0);
     EXPECT_EQ(s.inputMode, c.inputMode);
     EXPECT_EQ(s.outputMode, c.outputMode);
     EXPECT_EQ(s.coneAngle, c.coneAngle);

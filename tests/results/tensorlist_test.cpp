@@ -1,6 +1,7 @@
 // The tensor list: entries placed column by column, read back by the last entry or through the paged menu.
 #include "platform/files.h"
 #include "results/tensorlist.h"
+#include "results/tensorlistscreen.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -112,9 +113,9 @@ TEST_F(TensorListFile, FirstEntryCreatesTheListWithItsDateLine) {
 
 TEST_F(TensorListFile, LastReadsTheTensorTextAndTheInitialCount) {
     TensorTexts t = axes("82/123", "05/014", "07/284", ".35", "12");
-    appendTensorEntry("", "SITE.DAT", "Dieder method", 25, 30, t, 12.34f, 4.56f, "");
+    ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Dieder method", 25, 30, t, 12.34f, 4.56f, ""), 0);
     TensorTexts u = axes("11/111", "22/222", "33/333", ".7", "3");
-    appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 24, 123, u, 1, 2, "remark");
+    ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 24, 123, u, 1, 2, "remark"), 0);
     std::string choice;
     int position = 0, initial = -1;
     readTensorList("", "SITE.DAT", "LAST", choice, position, initial);
@@ -170,7 +171,7 @@ TEST_F(TensorListFile, MissingListShowsError101AndChoosesNothing) {
 TEST_F(TensorListFile, MenuReturnsTheHighlightedTensorOrNothingOnEsc) {
     for (int i = 1; i <= 3; ++i) {
         TensorTexts t = axes("0" + std::to_string(i) + "/100", "05/014", "07/284", ".5", "1");
-        appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 20, 40 + i, t, 1, 2, "");
+        ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 20, 40 + i, t, 1, 2, ""), 0);
     }
     useHeadless("{Enter}");
     std::string choice;
@@ -191,7 +192,7 @@ TEST_F(TensorListFile, MenuReturnsTheHighlightedTensorOrNothingOnEsc) {
 
 TEST_F(TensorListFile, MenuTakesTheTensorFromItsColumnsWhateverTheLabel) {
     TensorTexts t = axes("11/111", "22/222", "33/333", ".7", "3");
-    appendTensorEntry("", "SITE.DAT", "LABEL: <a>b>c", 20, 57, t, 1, 2, "<x>");
+    ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "LABEL: <a>b>c", 20, 57, t, 1, 2, "<x>"), 0);
     std::string choice;
     int position = 0, initial = -1;
     for (const char* kind : {"LABEL", "ALL"}) {
@@ -220,7 +221,7 @@ TEST_F(TensorListFile, PagingAndDigitKeysThroughTheMenu) {
     // 45 entries; entry i has S1 "10/200" and initial count 100 + i, except entry 20 whose S1 starts with 5.
     for (int i = 1; i <= 45; ++i) {
         TensorTexts t = axes(i == 20 ? "55/100" : "10/200", "05/014", "07/284", ".5", "1");
-        appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 20, 100 + i, t, 1, 2, "");
+        ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 20, 100 + i, t, 1, 2, ""), 0);
     }
     std::string choice;
     int position = 0, initial = -1;

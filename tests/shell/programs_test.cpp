@@ -29,7 +29,9 @@ class Programmes : public InTempDir {
         t[1] = "10/200";
         t[2] = "75/345";
         t[3] = "08/108";
-        appendTensorEntry(shared().dataDirectory, name, "Dieder method", 12, initialCount, t, 10, 5, "");
+        EXPECT_EQ(
+            appendTensorEntry(shared().dataDirectory, name, "Dieder method", 12, initialCount, t, 10, 5, ""),
+            0);
     }
 };
 

@@ -167,7 +167,7 @@ TEST_F(Startup, FinalWriteKeepsOptionsSavedMeanwhile) {
     ASSERT_EQ(writeSettings(other), 0);
     farewell();
     Settings r;
-    readSettings(r);
+    ASSERT_EQ(readSettings(r), 0);
     EXPECT_EQ(r.dataDirectory, "/run/dir/");
     EXPECT_EQ(r.dataFileName, "NOW.dat");
     EXPECT_EQ(r.optimisationMode, 7.0f);

@@ -29,11 +29,17 @@ MenuRun runMenu(const std::vector<std::string>& lines, int visibleRows, int mode
                 int top = 3, int left = 10, int width = 30, int background = 3, int startRow = 0,
                 int startOffset = 0) {
     useHeadless(keys);
+    MenuBoxResult m = menuBox({.colours = {background, 0},
+                               .place = {top, left, visibleRows, width},
+                               .lines = lines,
+                               .mode = mode,
+                               .highlightRow = startRow,
+                               .scrollOffset = startOffset});
     MenuRun r;
-    r.highlightRow = startRow;
-    r.scrollOffset = startOffset;
-    menuBox(background, 0, top, left, visibleRows, width, lines, static_cast<int>(lines.size()) - 1, mode,
-            r.chosen, r.keyCode, r.highlightRow, r.scrollOffset);
+    r.chosen = m.chosenText;
+    r.keyCode = m.keyCode;
+    r.highlightRow = m.highlightRow;
+    r.scrollOffset = m.scrollOffset;
     return r;
 }
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What a stereogram shows, as plain records: the data, and the tensor with its confidence.
+#include <vector>
+
+#include "geometry/vectors.h"
+
+// Per datum, arrays indexed 1..n (element 0 unused); angles in degrees.
+struct StereogramData {
+    std::vector<int> dataType; // 4 marks a joint (left out of the slip-deviation histogram)
+    std::vector<float> planeDip, planeDipDirection;
+    std::vector<float> linePlunge, lineAzimuth;
+    std::vector<int> typeCode; // fracture code
+    std::vector<int> index;    // 0-9: data set, or the datum category of an optimisation
+    std::vector<float> alpha;  // slip deviation (only read with the histogram)
+    std::vector<float> weight; // 0: not shown, not counted
+};
+
+// The confidence of a tensor from resampled data: every resample's S1, S2, S3 (lower hemisphere) and, per
+// axis, the cone of angular radius radius[k] degrees about centre[k] that holds 95% of them.
+struct AxisConfidence {
+    bool present = false;
+    std::vector<AxisOrientation> points[3];
+    AxisOrientation centre[3];
+    float radius[3] = {0, 0, 0};
+};
+
+// The tensor of a caller that shows one: axes as lines, R and the mean slip deviation (degrees).
+struct StereogramTensor {
+    AxisOrientation s1, s2, s3;
+    float R = 0;
+    float meanDeviation = 0;
+    AxisConfidence confidence; // drawn with the tensor symbols when present
+};
+
