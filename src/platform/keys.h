@@ -8,6 +8,11 @@ enum KeyCode : int {
     keyTab = 9,
     keyEnter = 13,
     keyEsc = 27,
+    keyDel = 127, // what most terminals send for the Backspace key
+    keyShiftTab = 215,
+    keyAltQ = 216, // Alt+Q .. Alt+P: 216..225 (the top letter row)
+    keyAltA = 230, // Alt+A .. Alt+L: 230..238
+    keyAltZ = 244, // Alt+Z .. Alt+M: 244..250
     keyAltM = 250,
     keyF1 = 259,
     keyF2,
@@ -29,6 +34,8 @@ enum KeyCode : int {
     keyPgDn = 281,
     keyInsert = 282,
     keyDelete = 283,
+    keyF11 = 333,
+    keyF12 = 334,
 };
 
 // The text of an extended key with the given scan code (code - 200).
