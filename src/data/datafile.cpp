@@ -147,16 +147,27 @@ bool isDataFileLine(const std::string& line1) {
     return line1.compare(0, 30, firstLineLabel, 30) == 0;
 }
 
+int dataFileFromBytes(const std::string& bytes, DataFile& file) {
+    file = DataFile{};
+    DataFile parsed;
+    parseDataFile(bytes, parsed);
+    if (!parsed.lines.empty()) {
+        const std::string& first = parsed.lines[0];
+        if (!isDataFileLine(first)) return 102;
+        // Lines ended by CR alone run together into one: the whole file would read as a header with no data.
+        size_t cr = first.find('\r');
+        if (cr != std::string::npos && cr + 1 < first.size()) return 102;
+    }
+    file = std::move(parsed);
+    return 0;
+}
+
 int readDataFile(const std::string& path, DataFile& file) {
     file = DataFile{};
     std::string bytes;
     int err = readFileBytes(path, bytes);
     if (err) return err;
-    DataFile parsed;
-    parseDataFile(bytes, parsed);
-    if (!parsed.lines.empty() && !isDataFileLine(parsed.lines[0])) return 102;
-    file = std::move(parsed);
-    return 0;
+    return dataFileFromBytes(bytes, file);
 }
 
 void headerFromFile(const DataFile& file, DataFileHeader& header) {
