@@ -11,13 +11,13 @@ namespace {
 // The escape sequences after Esc: cursor and editing keys in their VT (ESC [) and application (ESC O) forms,
 // and the function keys as xterm and the Linux console send them.
 constexpr std::pair<std::string_view, int> sequences[] = {
-    {"[A", keyUp},    {"OA", keyUp},    {"[B", keyDown},   {"OB", keyDown},  {"[C", keyRight},
-    {"OC", keyRight}, {"[D", keyLeft},  {"OD", keyLeft},   {"[H", keyHome},  {"OH", keyHome},
-    {"[1~", keyHome}, {"[7~", keyHome}, {"[F", keyEnd},    {"OF", keyEnd},   {"[4~", keyEnd},
+    {"[A", keyUp},    {"OA", keyUp},      {"[B", keyDown},    {"OB", keyDown},  {"[C", keyRight},
+    {"OC", keyRight}, {"[D", keyLeft},    {"OD", keyLeft},    {"[H", keyHome},  {"OH", keyHome},
+    {"[1~", keyHome}, {"[7~", keyHome},   {"[F", keyEnd},     {"OF", keyEnd},   {"[4~", keyEnd},
     {"[8~", keyEnd},  {"[2~", keyInsert}, {"[3~", keyDelete}, {"[5~", keyPgUp}, {"[6~", keyPgDn},
-    {"OP", keyF1},    {"OQ", keyF2},    {"OR", keyF3},     {"OS", keyF4},    {"[11~", keyF1},
-    {"[12~", keyF2},  {"[13~", keyF3},  {"[14~", keyF4},   {"[15~", keyF5},  {"[17~", keyF6},
-    {"[18~", keyF7},  {"[19~", keyF8},  {"[20~", keyF9},   {"[21~", keyF10}, {"[Z", keyShiftTab},
+    {"OP", keyF1},    {"OQ", keyF2},      {"OR", keyF3},      {"OS", keyF4},    {"[11~", keyF1},
+    {"[12~", keyF2},  {"[13~", keyF3},    {"[14~", keyF4},    {"[15~", keyF5},  {"[17~", keyF6},
+    {"[18~", keyF7},  {"[19~", keyF8},    {"[20~", keyF9},    {"[21~", keyF10}, {"[Z", keyShiftTab},
 };
 // Parameters of a sequence: at most this many bytes between the introducer and the final byte.
 constexpr size_t maxSequenceParameters = 7;
@@ -63,7 +63,10 @@ DecodedKey escapeSequence(std::string_view bytes, bool waitMore) {
 // are not control keys: typed, they would act as Esc, Enter or Ctrl+C.
 DecodedKey utf8Character(std::string_view bytes, bool waitMore) {
     unsigned char lead = static_cast<unsigned char>(bytes[0]);
-    size_t need = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    size_t need = lead >= 0xC2 && lead <= 0xDF   ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
     if (need == 0) return taken("", 1);
     for (size_t i = 1; i < need; ++i) {
         if (i == bytes.size()) return waitMore ? DecodedKey{} : taken("", i);
