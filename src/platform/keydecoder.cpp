@@ -48,7 +48,7 @@ DecodedKey escapeSequence(std::string_view bytes, bool waitMore) {
     while (at < bytes.size() && at - 2 < maxSequenceParameters && isParameter(bytes[at]))
         ++at;
     if (at == bytes.size()) {
-        if (waitMore && at - 2 < maxSequenceParameters) return {};
+        if (waitMore) return {}; // the final byte is still to come
         // Esc then "[" typed slowly keeps the Esc; a sequence cut short is dropped.
         if (at == 2 && bytes[1] == '[') return taken(keyText(keyEsc), 2);
         return taken("", at);

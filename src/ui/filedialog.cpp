@@ -97,14 +97,14 @@ void showFields(const std::string& dir, const std::string& base, const std::stri
     showField(10, 54, 4, ext);
 }
 
-// 0 when base and extension make a usable file name, else 64.
+} // namespace
+
 int checkFileName(const std::string& base, const std::string& ext) {
     if (hasRefusedCharacter(base) || hasRefusedCharacter(ext)) return errBadFileName;
     if (base.find('/') != std::string::npos || ext.find('/') != std::string::npos) return errBadFileName;
     if (base.find('.') != std::string::npos || ext.find('.', 1) != std::string::npos) return errBadFileName;
     return 0;
 }
-} // namespace
 
 void splitFileName(const std::string& name, std::string& base, std::string& extension) {
     size_t dot = name.find('.');
