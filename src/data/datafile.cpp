@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
 #include <strings.h>
 #include <unistd.h>
 
@@ -227,7 +228,21 @@ std::string dataFileBytes(const DataFile& old, const std::string& fileName, Data
     DataFileHeader oldHeader;
     headerFromFile(old, oldHeader);
 
-    std::vector<std::string> lines, ends;
+    // Written straight into the bytes: a file of thousands of lines is not copied line by line first.
+    size_t size = 0;
+    for (size_t i = 0; i < old.lines.size(); ++i)
+        size += old.lines[i].size() + 2;
+    std::string bytes;
+    bytes.reserve(size + headerLineCount * 100);
+    const size_t total = static_cast<size_t>(headerLineCount + std::max(old.dataLineCount(), 0));
+    size_t written = 0;
+    auto put = [&](const std::string& line, const std::string& end) {
+        bytes += line;
+        // Only a last line may lack its line end; a line the program adds before others gets CR LF.
+        bool last = ++written == total;
+        bytes += end.empty() && !last ? std::string_view("\r\n") : std::string_view(end);
+    };
+
     auto oldLine = [&](int n) -> bool { return static_cast<size_t>(n) <= old.lines.size(); };
     for (int n = 1; n <= headerLineCount; ++n) {
         std::string fresh = headerLine(n, header, fileName);
@@ -240,28 +255,19 @@ std::string dataFileBytes(const DataFile& old, const std::string& fileName, Data
             else
                 keep = carriedFields(n, header) == carriedFields(n, oldHeader);
         }
-        lines.push_back(keep ? old.lines[n - 1] : fresh);
-        ends.push_back(oldLine(n) ? old.ends[n - 1] : "\r\n");
+        put(keep ? old.lines[n - 1] : fresh, oldLine(n) ? old.ends[n - 1] : std::string("\r\n"));
     }
 
     int first = pageLineCount * pageNumber;
-    int total = std::max(old.dataLineCount(), 0);
-    for (int w = 1; w <= total; ++w) {
+    int dataLines = std::max(old.dataLineCount(), 0);
+    for (int w = 1; w <= dataLines; ++w) {
         const std::string& before = old.dataLine(w);
-        std::string out = before;
+        const std::string* out = &before;
         if (w > first && w <= first + pageLineCount && w <= count) {
             const std::string& edited = page[w - first];
-            if (edited != before && pageSlotHoldsMeasurement(edited)) out = edited;
+            if (edited != before && pageSlotHoldsMeasurement(edited)) out = &edited;
         }
-        lines.push_back(out);
-        ends.push_back(old.ends[headerLineCount + w - 1]);
-    }
-
-    std::string bytes;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        bytes += lines[i];
-        // Only a last line may lack its line end; a line the program adds before others gets CR LF.
-        bytes += (ends[i].empty() && i + 1 < lines.size()) ? std::string("\r\n") : ends[i];
+        put(*out, old.ends[headerLineCount + w - 1]);
     }
     return bytes;
 }

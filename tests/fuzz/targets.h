@@ -491,17 +491,25 @@ inline void textValueTarget(const std::string& bytes) {
 inline void dataFileBytesTarget(const std::string& input) {
     auto control = [&](size_t i) { return i < input.size() ? static_cast<unsigned char>(input[i]) : 0; };
     const std::string bytes = input.size() > 3 ? input.substr(3) : std::string();
-    DataFile raw;
-    parseDataFile(bytes, raw);
-    std::string rebuilt;
-    for (size_t i = 0; i < raw.lines.size(); ++i)
-        rebuilt += raw.lines[i] + raw.ends[i];
-    fuzzCheck(rebuilt == bytes, "lines and ends give back the bytes");
-    DataFile loaded;
+    // A refused file is still parsed: the writer must keep the lines of whatever it is given.
+    DataFile loaded, refused;
     int err = dataFileFromBytes(bytes, loaded);
     fuzzCheck(err == 0 || err == 102, "a data file or refused");
-    fuzzCheck(err == 0 ? loaded.lines == raw.lines : loaded.lines.empty(), "a refused file loads nothing");
+    if (err) {
+        fuzzCheck(loaded.lines.empty(), "a refused file loads nothing");
+        parseDataFile(bytes, refused);
+    }
+    const DataFile& raw = err ? refused : loaded;
     if (err == 0 && !raw.lines.empty()) fuzzCheck(isDataFileLine(raw.lines[0]), "loaded file is a data file");
+    fuzzCheck(raw.lines.size() == raw.ends.size(), "a line end for every line");
+    size_t at = 0;
+    for (size_t i = 0; i < raw.lines.size(); ++i) {
+        fuzzCheck(bytes.compare(at, raw.lines[i].size(), raw.lines[i]) == 0, "lines are the bytes");
+        at += raw.lines[i].size();
+        fuzzCheck(bytes.compare(at, raw.ends[i].size(), raw.ends[i]) == 0, "line ends are the bytes");
+        at += raw.ends[i].size();
+    }
+    fuzzCheck(at == bytes.size(), "lines and ends give back the bytes");
 
     DataFileHeader header;
     headerFromFile(raw, header);
