@@ -43,9 +43,16 @@ const char* const headerLabels[17] = {
 
 const std::string emptyLine;
 
+// A header field without the blanks after it, nor a carriage return: a CR ends a line. Kept in the value, a
+// CR written just before the line feed would turn into the line's CR LF and the field read back without it.
+std::string fieldText(const std::string& s) {
+    size_t e = s.find_last_not_of(" \r");
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
 // The value of a header line: column 29 to the end, trailing blanks dropped; "X" means empty.
 std::string headerValue(const std::string& line) {
-    std::string v = line.size() > 28 ? rightTrim(line.substr(28)) : std::string();
+    std::string v = line.size() > 28 ? fieldText(line.substr(28)) : std::string();
     return v == "X" ? std::string() : v;
 }
 
@@ -54,7 +61,7 @@ void splitLine9(const std::string& line, std::string& f7, std::string& f8, std::
     std::string v = line.size() > 28 ? line.substr(28) : std::string();
     auto part = [&](size_t from, size_t len) {
         std::string p = v.size() > from ? v.substr(from, len) : std::string();
-        p = rightTrim(p);
+        p = fieldText(p);
         return p == "X" ? std::string() : p;
     };
     f7 = part(0, 3);

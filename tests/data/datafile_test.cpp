@@ -75,6 +75,33 @@ TEST(Header, ShortHeaderLoadsWhatIsThere) {
     EXPECT_EQ(loadedLineCount(f), 0);
 }
 
+// A CR ends a line: it is no part of a field. Kept, it would be written just before the line feed of a
+// rewritten line and read back as that line's CR LF, the field changed by a save that did not touch it.
+TEST(Header, CarriageReturnEndsAField) {
+    std::vector<std::string> lines = fixture::header("SITE.DAT");
+    lines[4] += "\r\r"; // the area name in a line ended CR CR LF
+    std::string longitude = "E 6.25";
+    longitude.resize(21, ' ');
+    lines[8] = lines[8].substr(0, 59) + longitude + "\r Geologist"; // the longitude's 22nd character a CR
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += l + "\n";
+    DataFile f = parsed(bytes);
+    DataFileHeader h;
+    headerFromFile(f, h);
+    EXPECT_EQ(h[3], "Test area");
+    EXPECT_EQ(h[9], "E 6.25");
+
+    // Latitude edited: line 9 is written anew, the longitude reads back as it was shown.
+    h[8] = "N 45.6";
+    DataPage page;
+    std::string saved = dataFileBytes(f, "SITE.DAT", h, page, 0, 0);
+    DataFileHeader back;
+    headerFromFile(parsed(saved), back);
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(back[i], h[i]) << "field " << i;
+}
+
 TEST(Header, Line9IsWrittenWithTabsToColumns40And60) {
     DataFileHeader h;
     h[7] = "3E";
