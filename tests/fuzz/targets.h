@@ -259,6 +259,10 @@ inline void dataFileScreenTarget(const std::string& bytes) {
         "{Esc}",
     };
     writeBytesTo("FUZZ.DAT", bytes);
+    // The programs append to the tensor list and the information file: every input starts without them, or
+    // the lists of all earlier inputs would pile up and each run be slower than the last.
+    std::remove("FUZZ.kes");
+    std::remove("FUZZ.inf");
     DataFile before;
     bool wasDataFile = readDataFile("FUZZ.DAT", before) == 0 && !before.lines.empty();
     freshRun(tours[bytes.size() % 4]);
