@@ -30,11 +30,12 @@ for i in "${!pids[@]}"; do
     t=${names[$i]}
     log="$build/work/$t/log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
+    rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
     if [ $rc -eq 0 ]; then
-        printf '%-12s %10s executions, no crash\n' "$t" "${runs:-?}"
+        printf '%-14s %11s executions, %7s a second, no crash\n' "$t" "${runs:-?}" "${rate:-?}"
     else
         status=1
-        printf '%-12s FAILED (exit %d), see %s\n' "$t" "$rc" "$log"
+        printf '%-14s FAILED (exit %d), see %s\n' "$t" "$rc" "$log"
         grep -E 'ERROR|SUMMARY|fuzz check|runtime error|Test unit written' "$log" | head -5 | sed 's/^/    /'
     fi
 done

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
 #include <strings.h>
 #include <unistd.h>
 
@@ -42,9 +43,16 @@ const char* const headerLabels[17] = {
 
 const std::string emptyLine;
 
+// A header field without the blanks after it, nor a carriage return: a CR ends a line. Kept in the value, a
+// CR written just before the line feed would turn into the line's CR LF and the field read back without it.
+std::string fieldText(const std::string& s) {
+    size_t e = s.find_last_not_of(" \r");
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
 // The value of a header line: column 29 to the end, trailing blanks dropped; "X" means empty.
 std::string headerValue(const std::string& line) {
-    std::string v = line.size() > 28 ? rightTrim(line.substr(28)) : std::string();
+    std::string v = line.size() > 28 ? fieldText(line.substr(28)) : std::string();
     return v == "X" ? std::string() : v;
 }
 
@@ -53,7 +61,7 @@ void splitLine9(const std::string& line, std::string& f7, std::string& f8, std::
     std::string v = line.size() > 28 ? line.substr(28) : std::string();
     auto part = [&](size_t from, size_t len) {
         std::string p = v.size() > from ? v.substr(from, len) : std::string();
-        p = rightTrim(p);
+        p = fieldText(p);
         return p == "X" ? std::string() : p;
     };
     f7 = part(0, 3);
@@ -131,16 +139,27 @@ bool isDataFileLine(const std::string& line1) {
     return line1.compare(0, 30, firstLineLabel, 30) == 0;
 }
 
+int dataFileFromBytes(const std::string& bytes, DataFile& file) {
+    file = DataFile{};
+    DataFile parsed;
+    parseDataFile(bytes, parsed);
+    if (!parsed.lines.empty()) {
+        const std::string& first = parsed.lines[0];
+        if (!isDataFileLine(first)) return 102;
+        // Lines ended by CR alone run together into one: the whole file would read as a header with no data.
+        size_t cr = first.find('\r');
+        if (cr != std::string::npos && cr + 1 < first.size()) return 102;
+    }
+    file = std::move(parsed);
+    return 0;
+}
+
 int readDataFile(const std::string& path, DataFile& file) {
     file = DataFile{};
     std::string bytes;
     int err = readFileBytes(path, bytes);
     if (err) return err;
-    DataFile parsed;
-    parseDataFile(bytes, parsed);
-    if (!parsed.lines.empty() && !isDataFileLine(parsed.lines[0])) return 102;
-    file = std::move(parsed);
-    return 0;
+    return dataFileFromBytes(bytes, file);
 }
 
 void headerFromFile(const DataFile& file, DataFileHeader& header) {
@@ -200,7 +219,21 @@ std::string dataFileBytes(const DataFile& old, const std::string& fileName, Data
     DataFileHeader oldHeader;
     headerFromFile(old, oldHeader);
 
-    std::vector<std::string> lines, ends;
+    // Written straight into the bytes: a file of thousands of lines is not copied line by line first.
+    size_t size = 0;
+    for (size_t i = 0; i < old.lines.size(); ++i)
+        size += old.lines[i].size() + 2;
+    std::string bytes;
+    bytes.reserve(size + headerLineCount * 100);
+    const size_t total = static_cast<size_t>(headerLineCount + std::max(old.dataLineCount(), 0));
+    size_t written = 0;
+    auto put = [&](const std::string& line, const std::string& end) {
+        bytes += line;
+        // Only a last line may lack its line end; a line the program adds before others gets CR LF.
+        bool last = ++written == total;
+        bytes += end.empty() && !last ? std::string_view("\r\n") : std::string_view(end);
+    };
+
     auto oldLine = [&](int n) -> bool { return static_cast<size_t>(n) <= old.lines.size(); };
     for (int n = 1; n <= headerLineCount; ++n) {
         std::string fresh = headerLine(n, header, fileName);
@@ -213,28 +246,19 @@ std::string dataFileBytes(const DataFile& old, const std::string& fileName, Data
             else
                 keep = carriedFields(n, header) == carriedFields(n, oldHeader);
         }
-        lines.push_back(keep ? old.lines[n - 1] : fresh);
-        ends.push_back(oldLine(n) ? old.ends[n - 1] : "\r\n");
+        put(keep ? old.lines[n - 1] : fresh, oldLine(n) ? old.ends[n - 1] : std::string("\r\n"));
     }
 
     int first = pageLineCount * pageNumber;
-    int total = std::max(old.dataLineCount(), 0);
-    for (int w = 1; w <= total; ++w) {
+    int dataLines = std::max(old.dataLineCount(), 0);
+    for (int w = 1; w <= dataLines; ++w) {
         const std::string& before = old.dataLine(w);
-        std::string out = before;
+        const std::string* out = &before;
         if (w > first && w <= first + pageLineCount && w <= count) {
             const std::string& edited = page[w - first];
-            if (edited != before && pageSlotHoldsMeasurement(edited)) out = edited;
+            if (edited != before && pageSlotHoldsMeasurement(edited)) out = &edited;
         }
-        lines.push_back(out);
-        ends.push_back(old.ends[headerLineCount + w - 1]);
-    }
-
-    std::string bytes;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        bytes += lines[i];
-        // Only a last line may lack its line end; a line the program adds before others gets CR LF.
-        bytes += (ends[i].empty() && i + 1 < lines.size()) ? std::string("\r\n") : ends[i];
+        put(*out, old.ends[headerLineCount + w - 1]);
     }
     return bytes;
 }

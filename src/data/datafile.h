@@ -57,8 +57,11 @@ void readCompiledField(const std::string& field, float& first, float& second);
 void parseDataFile(const std::string& bytes, DataFile& file);
 // True when line 1 starts with "Geological fracture Datafile :".
 bool isDataFileLine(const std::string& line1);
-// Reads path (resolved ignoring case). 0, or the error code: 53, 76, 64, ... of the file system, 102 when the
-// first line is not a data file's. An empty file reads as 0 lines (no data: the caller shows error 10).
+// The data file of bytes: 0, or 102 when they are not a data file (line 1 not a data file's, or lines ended
+// by CR alone). Nothing but the bytes is read.
+int dataFileFromBytes(const std::string& bytes, DataFile& file);
+// Reads path (resolved ignoring case). 0, or the error code: 53, 76, 64, ... of the file system, 102 as for
+// dataFileFromBytes. An empty file reads as 0 lines (no data: the caller shows error 10).
 int readDataFile(const std::string& path, DataFile& file);
 // Header fields from lines 3-16 (a value "X" is empty).
 void headerFromFile(const DataFile& file, DataFileHeader& header);

@@ -31,4 +31,3 @@ struct StereogramTensor {
     float meanDeviation = 0;
     AxisConfidence confidence; // drawn with the tensor symbols when present
 };
-

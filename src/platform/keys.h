@@ -14,9 +14,14 @@ enum KeyCode : int {
     keyTab = 9,
     keyEnter = 13,
     keyEsc = 27,
+    keyDel = 127, // what most terminals send for the Backspace key
     // extended keys
+    keyShiftTab = extendedCode(15),
+    keyAltQ = extendedCode(16), // Alt+Q .. Alt+P: 216..225 (the top letter row)
+    keyAltA = extendedCode(30), // Alt+A .. Alt+L: 230..238
     keyAltL = extendedCode(38),
     keyAltC = extendedCode(46),
+    keyAltZ = extendedCode(44), // Alt+Z .. Alt+M: 244..250
     keyAltM = extendedCode(50),
     keyF1 = extendedCode(59), // F1-F10 follow one another: 259..268
     keyF2,
@@ -38,6 +43,8 @@ enum KeyCode : int {
     keyPgDn = extendedCode(81),
     keyInsert = extendedCode(82),
     keyDelete = extendedCode(83),
+    keyF11 = extendedCode(133),
+    keyF12 = extendedCode(134),
 };
 
 // The text of an extended key with the given scan code (code - 200).

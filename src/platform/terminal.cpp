@@ -15,24 +15,13 @@
 
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/keydecoder.h"
 #include "platform/keys.h"
 
 namespace {
 // DOS colour number -> curses colour number.
 const short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Alt+letter scan codes of the PC keyboard.
-int altScanCode(int ch) {
-    static const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static const int firsts[] = {16, 30, 44};
-    ch = (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
-    for (int r = 0; r < 3; ++r) {
-        const char* p = std::strchr(rows[r], ch);
-        if (p && ch) return firsts[r] + static_cast<int>(p - rows[r]);
-    }
-    return 0;
-}
 
 struct TerminalBackend : ConsoleBackend {
     bool started = false;
@@ -213,55 +202,35 @@ struct TerminalBackend : ConsoleBackend {
                 return "";
             }
         }
-        if (ch == 27) {
-            // An Esc followed at once by a letter is Alt+letter; by "[" or "O", a key sequence the terminal
-            // description did not name (TERM not matching the terminal).
-            timeout(0);
-            wint_t next;
-            int rc2 = get_wch(&next);
-            if (rc2 == OK && (next == '[' || next == 'O')) return escapeSequence(static_cast<char>(next));
-            if (rc2 == OK) {
-                int scan = next < 128 ? altScanCode(static_cast<int>(next)) : 0;
-                if (scan) return extendedKey(scan);
-                unget_wch(static_cast<wchar_t>(next));
-            } else if (rc2 == KEY_CODE_YES) {
-                unget_wch(static_cast<wchar_t>(next));
+        // The bytes of one key: Esc and whatever follows it at once, or the character as UTF-8.
+        std::string bytes;
+        if (ch < 128) {
+            bytes = static_cast<char>(ch);
+        } else {
+            char utf8[8] = {};
+            std::mbstate_t st{};
+            size_t n = std::wcrtomb(utf8, static_cast<wchar_t>(ch), &st);
+            if (n == static_cast<size_t>(-1)) return "";
+            bytes.assign(utf8, n);
+        }
+        timeout(0);
+        for (;;) {
+            DecodedKey d = decodeKey(bytes, 0);
+            if (d.length == 0) {
+                wint_t next;
+                int rc2 = get_wch(&next);
+                if (rc2 == OK && next < 128) {
+                    bytes += static_cast<char>(next);
+                    continue;
+                }
+                if (rc2 != ERR) unget_wch(static_cast<wchar_t>(next));
+                d = decodeKey(bytes, keySequenceWaitMs);
             }
-            return std::string(1, '\x1b');
+            // A key read past the end of this one is read again next time.
+            for (size_t i = bytes.size(); i > d.length; --i)
+                unget_wch(static_cast<unsigned char>(bytes[i - 1]));
+            return d.key;
         }
-        if (ch == 127) return std::string(1, '\b');
-        if (ch == '\n') return std::string(1, '\r');
-        if (ch < 128) return std::string(1, static_cast<char>(ch));
-        // Other characters are entered as their CP437 byte where there is one.
-        char utf8[8] = {};
-        std::mbstate_t st{};
-        size_t n = std::wcrtomb(utf8, static_cast<wchar_t>(ch), &st);
-        if (n == static_cast<size_t>(-1)) return "";
-        std::string b = cp437(std::string(utf8, n));
-        return b == "?" ? "" : b;
-    }
-
-    // The rest of an escape sequence after ESC and its introducer; the common VT and xterm forms become keys,
-    // others are dropped rather than typed as characters.
-    std::string escapeSequence(char introducer) {
-        std::string seq(1, introducer);
-        for (int i = 0; i < 8; ++i) {
-            wint_t c;
-            if (get_wch(&c) != OK) break;
-            seq += static_cast<char>(c);
-            if (!(c >= '0' && c <= '9') && c != ';') break;
-        }
-        static const std::pair<const char*, int> table[] = {
-            {"[A", 72},   {"OA", 72},   {"[B", 80},   {"OB", 80},   {"[C", 77},   {"OC", 77},   {"[D", 75},
-            {"OD", 75},   {"[H", 71},   {"OH", 71},   {"[1~", 71},  {"[7~", 71},  {"[F", 79},   {"OF", 79},
-            {"[4~", 79},  {"[8~", 79},  {"[2~", 82},  {"[3~", 83},  {"[5~", 73},  {"[6~", 81},  {"OP", 59},
-            {"OQ", 60},   {"OR", 61},   {"OS", 62},   {"[11~", 59}, {"[12~", 60}, {"[13~", 61}, {"[14~", 62},
-            {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66}, {"[20~", 67}, {"[21~", 68}, {"[Z", 15},
-        };
-        for (const auto& [text, scan] : table)
-            if (seq == text) return extendedKey(scan);
-        if (seq == "[") return std::string(1, '\x1b'); // Esc then "[" typed slowly: keep the Esc
-        return "";
     }
 
     void beep() override {

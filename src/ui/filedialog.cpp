@@ -111,6 +111,8 @@ void showRefusal(int code, const std::string& typed) {
     mutableScreenBuffer().cells[17 - 1] = before;
 }
 
+} // namespace
+
 // 0 when base and extension make a usable file name, else 64.
 int checkFileName(const std::string& base, const std::string& ext) {
     if (hasRefusedCharacter(base) || hasRefusedCharacter(ext)) return errBadFileName;
@@ -118,7 +120,6 @@ int checkFileName(const std::string& base, const std::string& ext) {
     if (base.find('.') != std::string::npos || ext.find('.', 1) != std::string::npos) return errBadFileName;
     return 0;
 }
-} // namespace
 
 void splitFileName(const std::string& name, std::string& base, std::string& extension) {
     size_t dot = name.find('.');

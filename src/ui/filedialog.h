@@ -5,6 +5,9 @@
 
 // Base = text before the first "." cut to 8 characters; extension = "." and up to 3 characters after it.
 void splitFileName(const std::string& name, std::string& base, std::string& extension);
+// 0 when a base and an extension (".DAT", or empty) as the dialog confirms them make a usable file name,
+// else 64.
+int checkFileName(const std::string& base, const std::string& ext);
 
 // Outcomes left in status: 13 a name was confirmed, 27 cancelled, 260 (F2) new file requested. On entry
 // status 0 offers F2 in the key line; 14 leaves the settings file untouched.

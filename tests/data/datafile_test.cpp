@@ -75,6 +75,33 @@ TEST(Header, ShortHeaderLoadsWhatIsThere) {
     EXPECT_EQ(loadedLineCount(f), 0);
 }
 
+// A CR ends a line: it is no part of a field. Kept, it would be written just before the line feed of a
+// rewritten line and read back as that line's CR LF, the field changed by a save that did not touch it.
+TEST(Header, CarriageReturnEndsAField) {
+    std::vector<std::string> lines = fixture::header("SITE.DAT");
+    lines[4] += "\r\r"; // the area name in a line ended CR CR LF
+    std::string longitude = "E 6.25";
+    longitude.resize(21, ' ');
+    lines[8] = lines[8].substr(0, 59) + longitude + "\r Geologist"; // the longitude's 22nd character a CR
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += l + "\n";
+    DataFile f = parsed(bytes);
+    DataFileHeader h;
+    headerFromFile(f, h);
+    EXPECT_EQ(h[3], "Test area");
+    EXPECT_EQ(h[9], "E 6.25");
+
+    // Latitude edited: line 9 is written anew, the longitude reads back as it was shown.
+    h[8] = "N 45.6";
+    DataPage page;
+    std::string saved = dataFileBytes(f, "SITE.DAT", h, page, 0, 0);
+    DataFileHeader back;
+    headerFromFile(parsed(saved), back);
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(back[i], h[i]) << "field " << i;
+}
+
 TEST(Header, Line9IsWrittenWithTabsToColumns40And60) {
     DataFileHeader h;
     h[7] = "3E";
@@ -223,6 +250,52 @@ TEST_F(DataFileOnDisk, ReadErrors) {
     DataFile f;
     readDataFile("empty.dat", f);
     EXPECT_EQ(loadedLineCount(f), 0);
+}
+
+// Lines ended by CR alone would run together into one header line: such a file is not of this format, and
+// says so instead of loading as a file without data. A stray CR before the CR LF of a line still loads.
+TEST_F(DataFileOnDisk, CrOnlyLineEndsAreAnInvalidFormat) {
+    std::string crlf = fixture::file("SITE.DAT", 3);
+    std::string cr, doubled;
+    for (char c : crlf) {
+        if (c != '\n') cr += c;
+        doubled += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    writeBytes("CR.DAT", cr);
+    writeBytes("CRCRLF.DAT", doubled);
+    DataFile f;
+    EXPECT_EQ(readDataFile("CR.DAT", f), 102);
+    EXPECT_TRUE(f.lines.empty());
+    ASSERT_EQ(readDataFile("CRCRLF.DAT", f), 0);
+    EXPECT_EQ(f.dataLineCount(), 3);
+
+    // The loader shows the invalid-format error, then the file dialog again (left with Esc).
+    struct Recording : HeadlessBackend {
+        std::vector<std::string> shown;
+        std::string pollKey(int waitMs) override {
+            std::string box;
+            for (int r = 10; r <= 16; ++r)
+                box += row(r) + "\n";
+            shown.push_back(box);
+            return HeadlessBackend::pollKey(waitMs);
+        }
+    };
+    static Recording backend;
+    backend = Recording{};
+    addKeys(backend, "{Enter}{Esc}");
+    setConsoleBackend(&backend);
+    shared().dataDirectory = dir.string() + "/";
+    std::string name = "CR.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    loadDataFile(name, h, p, count, false, status, 0);
+    EXPECT_EQ(status, loadCancelled);
+    EXPECT_EQ(count, 0);
+    ASSERT_FALSE(backend.shown.empty());
+    EXPECT_NE(backend.shown[0].find("Datafile of invalid format !"), std::string::npos) << backend.shown[0];
+    for (const std::string& screen : backend.shown)
+        EXPECT_EQ(screen.find("Data file is empty"), std::string::npos) << screen;
 }
 
 TEST_F(DataFileOnDisk, WriterReportsAFullDisk) {

@@ -3,6 +3,7 @@
 // the ordinary suite call the same functions, so every input kept under regressions/ is checked on every test
 // run. Each entry works in the current directory (the caller provides a scratch folder) and throws through
 // fuzzCheck when a reader breaks a promise a user would notice; sanitizers catch the rest.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/codes.h"
@@ -26,12 +29,14 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/keydecoder.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/tensorlist.h"
 #include "results/tensorlistscreen.h"
 #include "shell/datafilescreen.h"
 #include "shell/settingsdialog.h"
+#include "ui/filedialog.h"
 #include "ui/help.h"
 
 namespace fuzz {
@@ -250,6 +255,10 @@ inline void dataFileScreenTarget(const std::string& bytes) {
         "{Esc}",
     };
     writeBytesTo("FUZZ.DAT", bytes);
+    // The programs append to the tensor list and the information file: every input starts without them, or
+    // the lists of all earlier inputs would pile up and each run be slower than the last.
+    std::remove("FUZZ.kes");
+    std::remove("FUZZ.inf");
     DataFile before;
     bool wasDataFile = readDataFile("FUZZ.DAT", before) == 0 && !before.lines.empty();
     freshRun(tours[bytes.size() % 4]);
@@ -472,12 +481,279 @@ inline void textValueTarget(const std::string& bytes) {
     }
 }
 
+// --- the data file as bytes, without disk or screen
+// -------------------------------------------------------------------- The first three bytes choose an edit
+// as a user makes it (a page, an index column of one line, one header field); the rest is the file. Whatever
+// the file holds, the save keeps every data line and its line end, and what it writes reads back the same.
+inline void dataFileBytesTarget(const std::string& input) {
+    auto control = [&](size_t i) { return i < input.size() ? static_cast<unsigned char>(input[i]) : 0; };
+    const std::string bytes = input.size() > 3 ? input.substr(3) : std::string();
+    // A refused file is still parsed: the writer must keep the lines of whatever it is given.
+    DataFile loaded, refused;
+    int err = dataFileFromBytes(bytes, loaded);
+    fuzzCheck(err == 0 || err == 102, "a data file or refused");
+    if (err) {
+        fuzzCheck(loaded.lines.empty(), "a refused file loads nothing");
+        parseDataFile(bytes, refused);
+    }
+    const DataFile& raw = err ? refused : loaded;
+    if (err == 0 && !raw.lines.empty()) fuzzCheck(isDataFileLine(raw.lines[0]), "loaded file is a data file");
+    fuzzCheck(raw.lines.size() == raw.ends.size(), "a line end for every line");
+    size_t at = 0;
+    for (size_t i = 0; i < raw.lines.size(); ++i) {
+        fuzzCheck(bytes.compare(at, raw.lines[i].size(), raw.lines[i]) == 0, "lines are the bytes");
+        at += raw.lines[i].size();
+        fuzzCheck(bytes.compare(at, raw.ends[i].size(), raw.ends[i]) == 0, "line ends are the bytes");
+        at += raw.ends[i].size();
+    }
+    fuzzCheck(at == bytes.size(), "lines and ends give back the bytes");
+
+    DataFileHeader header;
+    headerFromFile(raw, header);
+    int count = loadedLineCount(raw);
+    int pageNumber = control(0) % (count / pageLineCount + 1);
+    DataPage page;
+    pageFromFile(raw, count, pageNumber, page);
+    DataPage edited = page;
+    int slot = 1 + control(1) % pageLineCount;
+    int w = pageLineCount * pageNumber + slot;
+    bool lineEdited = (control(2) & 1) && w <= count;
+    if (lineEdited)
+        edited[slot] = withColumn(edited[slot], 57 + control(1) / pageLineCount % 4, '0' + control(2) % 10);
+    // Header fields as long as the screen lets them be typed.
+    int field = 1 + control(2) / 2 % 16;
+    if (control(2) & 0x20) {
+        const char* texts[] = {"", "A", "12", "Edited field", "X1"};
+        std::string t = texts[control(0) / 16 % 5];
+        if (field == 7) t = t.substr(0, 3);
+        header[field] = t;
+    }
+    DataFileHeader written = header;
+    std::string saved = dataFileBytes(raw, "FUZZ.DAT", written, edited, count, pageNumber);
+    DataFile again;
+    fuzzCheck(dataFileFromBytes(saved, again) == 0, "a saved file is a data file");
+    fuzzCheck(again.lines.size() == std::max<size_t>(raw.lines.size(), headerLineCount),
+              "save keeps the lines");
+    for (int d = 1; d <= raw.dataLineCount(); ++d) {
+        bool mayChange = lineEdited && d == w;
+        fuzzCheck(again.dataLine(d) == raw.dataLine(d) || (mayChange && again.dataLine(d) == edited[slot]),
+                  "save keeps every data line");
+        size_t i = static_cast<size_t>(headerLineCount + d - 1);
+        fuzzCheck(again.ends[i] == raw.ends[i] || (raw.ends[i].empty() && i + 1 < raw.lines.size()),
+                  "save keeps the line ends");
+    }
+    DataFileHeader readBackHeader;
+    headerFromFile(again, readBackHeader);
+    for (int f = 1; f <= 16; ++f)
+        fuzzCheck(readBackHeader[f] == written[f], "header fields read back as written");
+    // Saved again unedited, the file stays byte for byte what it is.
+    DataPage unedited;
+    int againCount = loadedLineCount(again);
+    pageFromFile(again, againCount, 0, unedited);
+    DataFileHeader same = readBackHeader;
+    fuzzCheck(dataFileBytes(again, "FUZZ.DAT", same, unedited, againCount, 0) == saved,
+              "second save changes nothing");
+}
+
+// --- terminal bytes to keys
+// --------------------------------------------------------------------------------- Every key decoded is one
+// the program knows or none; a control key comes only from its own byte, never from a character; bytes read
+// one at a time as they come give the keys of the same bytes read at once.
+inline bool knownExtendedKey(int n) {
+    return n == keyShiftTab || (n >= keyAltQ && n <= keyAltQ + 9) || (n >= keyAltA && n <= keyAltA + 8) ||
+           (n >= keyAltZ && n <= keyAltZ + 6) || (n >= keyF1 && n <= keyF10) || n == keyHome || n == keyUp ||
+           n == keyPgUp || n == keyLeft || n == keyRight || n == keyEnd || n == keyDown || n == keyPgDn ||
+           n == keyInsert || n == keyDelete;
+}
+inline void checkDecodedKey(std::string_view bytes, const DecodedKey& d, int idleMs) {
+    fuzzCheck(d.length <= bytes.size(), "a key uses only the bytes there are");
+    if (idleMs >= keySequenceWaitMs && !bytes.empty())
+        fuzzCheck(d.length > 0, "nothing waits once the terminal is done");
+    if (d.key.empty() || d.length == 0) {
+        fuzzCheck(d.key.empty(), "a waiting key has no text");
+        return;
+    }
+    unsigned char first = static_cast<unsigned char>(bytes[0]);
+    if (d.key.size() == 2) {
+        fuzzCheck(d.key[0] == '\0' && knownExtendedKey(keyNumber(d.key)), "extended key known");
+        fuzzCheck(first == keyEsc, "extended keys come from escape sequences");
+        return;
+    }
+    fuzzCheck(d.key.size() == 1, "one key, one character");
+    unsigned char k = static_cast<unsigned char>(d.key[0]);
+    if (k >= 128) {
+        fuzzCheck(first >= 0xC2 && d.length >= 2, "characters beyond ASCII come from UTF-8");
+    } else if (k == keyEsc) {
+        fuzzCheck(first == keyEsc, "Esc comes from Esc");
+    } else {
+        bool own = first == k || (first == keyDel && k == keyBackspace) || (first == '\n' && k == keyEnter);
+        fuzzCheck(own && d.length == 1, "a control key or ASCII character comes from its own byte");
+    }
+}
+inline void keysTarget(const std::string& bytes) {
+    std::vector<int> together = decodeKeyNumbers(bytes);
+    std::vector<int> oneByOne;
+    std::string pending;
+    auto drain = [&](int idleMs) {
+        for (;;) {
+            DecodedKey d = decodeKey(pending, idleMs);
+            checkDecodedKey(pending, d, idleMs);
+            if (d.length == 0) return;
+            if (!d.key.empty()) oneByOne.push_back(keyNumber(d.key));
+            pending.erase(0, d.length);
+        }
+    };
+    for (char c : bytes) {
+        pending += c;
+        drain(0);
+    }
+    drain(keySequenceWaitMs);
+    fuzzCheck(pending.empty(), "every byte taken");
+    fuzzCheck(oneByOne == together, "byte by byte as at once");
+    // Without Esc or UTF-8 every byte is its own key: Ctrl+C stays 3.
+    if (bytes.find('\x1b') == std::string::npos &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 128; })) {
+        fuzzCheck(together.size() == bytes.size(), "each ASCII byte a key");
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            int b = static_cast<unsigned char>(bytes[i]);
+            int expected = b == keyDel ? keyBackspace : b == '\n' ? keyEnter : b;
+            fuzzCheck(together[i] == expected, "ASCII byte is its key");
+        }
+    }
+}
+
+// --- names typed in the file dialog, resolved and written
+// ------------------------------------------------------------------- Input: the directory typed (relative to
+// a small folder tree), a line end, the file name typed, a line end, the bytes to save. A name resolved
+// ignoring case stays in its folder and differs only in case; a name the dialog accepts is written and reads
+// back the same, or refused with the entry there untouched; no write reaches another file.
+inline const char* pathsRoot() {
+    return "paths/";
+}
+inline void buildPathTree() {
+    std::error_code ec;
+    std::filesystem::remove_all(pathsRoot(), ec);
+    std::string r = pathsRoot();
+    for (const char* d : {"Sub", "FOLDER.DAT", "BLOCK.TMP"})
+        std::filesystem::create_directories(r + d, ec);
+    const std::pair<const char*, const char*> files[] = {
+        {"Site.DAT", "site"},         {"Twin.DAT", "twin 1"},     {"TWIN.dat", "twin 2"},
+        {"BLOCK.DAT", "block"},       {"Sub/Inner.dat", "inner"}, {"Sub/SITE.DAT", "sub site"},
+        {"Site.TMP", "old temporary"}};
+    for (const auto& [name, text] : files)
+        writeBytesTo(r + name, text);
+    ::mkfifo((r + "Pipe.DAT").c_str(), 0644);
+    std::filesystem::create_symlink("Site.DAT", r + "Link.DAT", ec);
+    std::filesystem::create_directory_symlink("Sub", r + "Linked", ec);
+}
+// Every regular file of the tree and its bytes, symbolic links not followed.
+inline std::vector<std::pair<std::string, std::string>> pathTreeFiles() {
+    std::vector<std::pair<std::string, std::string>> all;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(pathsRoot(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && !it->is_symlink())
+            all.push_back({it->path().string(), readBack(it->path().string())});
+    std::sort(all.begin(), all.end());
+    return all;
+}
+inline std::vector<std::string> pathParts(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) return parts;
+        start = slash + 1;
+    }
+}
+inline std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+inline void pathsTarget(const std::string& input) {
+    static bool built = false;
+    if (!built || !std::filesystem::is_directory(pathsRoot())) buildPathTree();
+    built = true;
+    size_t nl1 = input.find('\n');
+    std::string typedDir = input.substr(0, nl1);
+    std::string typedName, content;
+    if (nl1 != std::string::npos) {
+        size_t nl2 = input.find('\n', nl1 + 1);
+        typedName = input.substr(nl1 + 1, nl2 == std::string::npos ? std::string::npos : nl2 - nl1 - 1);
+        if (nl2 != std::string::npos) content = input.substr(nl2 + 1);
+    }
+
+    // Any path: as many parts as typed, each the same ignoring case. A path of the system ends at a zero
+    // byte, so what follows one names nothing.
+    std::string anyPath = pathsRoot() + typedDir + "/" + typedName;
+    anyPath = anyPath.substr(0, anyPath.find('\0'));
+    std::string resolved = resolveFileName(anyPath);
+    std::vector<std::string> typedParts = pathParts(anyPath), resolvedParts = pathParts(resolved);
+    fuzzCheck(typedParts.size() == resolvedParts.size(), "resolving keeps the parts");
+    for (size_t i = 0; i < typedParts.size(); ++i)
+        fuzzCheck(strcasecmp(typedParts[i].c_str(), resolvedParts[i].c_str()) == 0 &&
+                      typedParts[i].size() == resolvedParts[i].size(),
+                  "a resolved part differs only in case");
+
+    // The name fields as the dialog splits them.
+    std::string base, ext;
+    splitFileName(typedName, base, ext);
+    fuzzCheck(base.size() <= 8 && base.find('.') == std::string::npos &&
+                  typedName.compare(0, base.size(), base) == 0,
+              "base: the name up to its dot, at most 8");
+    fuzzCheck(ext.empty() || (ext[0] == '.' && ext.size() <= 4 && typedName.find(ext) == typedName.find('.')),
+              "extension: the dot and up to 3 after it");
+
+    std::string dir = trim(pathsRoot() + typedDir);
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    std::string b = rightTrim(base), e = rightTrim(ext);
+    if (trim(b).empty() || checkDirectory(dir) != 0 || checkFileName(b, e) != 0) return;
+    std::string target = dir + b + e;
+    std::string real = resolveFileName(target);
+    fuzzCheck(folderOf(real) == resolveFileName(dir), "an accepted name stays in its folder");
+    // The temporary's name is matched ignoring case like any other: a leftover "site.tmp" is SITE.TMP.
+    std::string tmp = resolveFileName(temporaryName(real));
+    fuzzCheck(folderOf(tmp) == folderOf(real) && strcasecmp(tmp.c_str(), real.c_str()) != 0,
+              "the temporary is beside the file, never the file");
+
+    std::error_code ec;
+    auto statusBefore = std::filesystem::symlink_status(real, ec).type();
+    bool tmpExisted = std::filesystem::exists(std::filesystem::symlink_status(tmp, ec));
+    auto before = pathTreeFiles();
+    int rc = replaceFileContents(target, content);
+    auto after = pathTreeFiles();
+    built = false; // the next input starts from the tree as built
+    if (rc == 0) {
+        fuzzCheck(std::filesystem::is_regular_file(std::filesystem::symlink_status(real, ec)) &&
+                      readBack(real) == content,
+                  "what is written reads back the same");
+    } else {
+        fuzzCheck(std::filesystem::symlink_status(real, ec).type() == statusBefore,
+                  "a refused write leaves the entry");
+    }
+    fuzzCheck(tmpExisted || !std::filesystem::exists(std::filesystem::symlink_status(tmp, ec)),
+              "no temporary left behind");
+    // Through a linked folder a file has two names: compare the entries themselves.
+    auto entry = [](const std::string& path) {
+        std::error_code ec;
+        std::filesystem::path p(path);
+        return (std::filesystem::weakly_canonical(p.parent_path(), ec) / p.filename()).string();
+    };
+    for (const auto& file : before) {
+        if (entry(file.first) == entry(real) || entry(file.first) == entry(tmp)) continue;
+        auto it =
+            std::find_if(after.begin(), after.end(), [&](const auto& f) { return f.first == file.first; });
+        fuzzCheck(it != after.end() && it->second == file.second, "no other file touched");
+    }
+}
+
 struct Target {
     const char* name;
     void (*run)(const std::string&);
 };
-inline const std::array<Target, 11>& targets() {
-    static const std::array<Target, 11> all{{{"settings", settingsTarget},
+inline const std::array<Target, 14>& targets() {
+    static const std::array<Target, 14> all{{{"settings", settingsTarget},
                                              {"orientation", orientationTarget},
                                              {"codes", codesTarget},
                                              {"datafile", dataFileTarget},
@@ -487,7 +763,10 @@ inline const std::array<Target, 11>& targets() {
                                              {"help", helpTarget},
                                              {"picture", pictureTarget},
                                              {"splitlines", splitLinesTarget},
-                                             {"textvalue", textValueTarget}}};
+                                             {"textvalue", textValueTarget},
+                                             {"datafilebytes", dataFileBytesTarget},
+                                             {"keys", keysTarget},
+                                             {"paths", pathsTarget}}};
     return all;
 }
 
