@@ -47,7 +47,7 @@ bench: deps
 	@for b in build-bench/bench_*; do echo "== $$b"; $$b; done
 
 # The best fit on the public fault-slip sets (VALIDATION_DATA) and the bootstrap's coverage, release build.
-VALIDATION_DATA ?= /work/shared/validation-data
+VALIDATION_DATA ?= $(abspath ../shared/validation-data)
 validate: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
 	cmake --build build-bench -j $(JOBS) --target bestfit_validation

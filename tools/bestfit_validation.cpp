@@ -1,9 +1,10 @@
 // The best fit checked on data nobody here measured and on replications of synthetic noisy faults. For each
 // public fault-slip set (CSV folders under the data folder, default /work/shared/validation-data): the
 // automatic optimisation's result (runs 1-4 from S1 vertical), the best fit and its F, and the bootstrap
-// confidence. Then the coverage of the bootstrap's S1 cone over noisy replications of a known tensor.
-// Usage: bestfit_validation [data folder] [replications]
+// confidence, and the linear inversion beside it. Then the coverage of the bootstrap's S1 cone over noisy
+// replications of a known tensor. Usage: bestfit_validation [data folder] [replications]
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,43 +14,36 @@
 #include <string>
 
 #include "data/codes.h"
+#include "data/datafile.h"
+#include "data/datasets.h"
+#include "data/tableimport.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
+#include "optimisation/linearinversion.h"
 #include "optimisation/search.h"
 #include "optimisation/synthetic.h"
 
 namespace {
 
-// One CSV row: dip, dip_direction, plunge, azimuth, sense letter, FAULT or FOCAL.
+// A set's table read by the program's own import (dextral and sinistral slips get the dip-slip letter their
+// line shows, as in a data file), then taken as the data list of all its lines.
 bool readCsv(const std::string& path, FaultDataList& list) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("dip,", 0) == 0) continue;
-        std::stringstream s(line);
-        std::string field[6];
-        for (auto& f : field)
-            std::getline(s, f, ',');
-        FaultDatum d;
-        d.lineNumber = ++number;
-        d.dataType = field[5].rfind("FOCAL", 0) == 0 ? 7 : 1;
-        d.planeDip = std::stof(field[0]);
-        d.planeDipDirection = std::stof(field[1]);
-        d.linePlunge = std::stof(field[2]);
-        d.lineAzimuth = std::stof(field[3]);
-        char sense = field[4].empty() ? 'X' : field[4][0];
-        std::string text = sense == 'N'   ? "NX"
-                           : sense == 'I' ? "IX"
-                           : sense == 'D' ? "XD"
-                           : sense == 'S' ? "XS"
-                                          : "XX";
-        d.typeCode = codeFromText(text);
-        d.senseWeight = 1;
-        d.weight = 1;
-        list.add(d);
-    }
+    std::string table((std::istreambuf_iterator<char>(in)), {});
+    ImportOptions o;
+    o.fileName = "SET.DAT";
+    ImportResult r = importTable(table, o);
+    if (!r.error.empty() || r.dataLines == 0) return false;
+    for (const ImportProblem& p : r.problems)
+        std::printf("   %s: %s\n", path.c_str(), problemText(p).c_str());
+    DataFile file;
+    parseDataFile(r.bytes, file);
+    std::array<bool, 10> used;
+    used.fill(true);
+    buildDataList(file, loadedLineCount(file), used, list);
+    for (int i = 1; i <= list.count(); ++i)
+        list[i].senseWeight = 1, list[i].weight = 1;
     return list.count() > 0;
 }
 
@@ -76,7 +70,7 @@ void validateSet(const std::string& name, FaultDataList& list, int mode) {
     double s[3][3];
     for (int k = 0; k < 3; ++k)
         s[k][0] = state.axes[k + 1].x, s[k][1] = state.axes[k + 1].y, s[k][2] = state.axes[k + 1].z;
-    BestFitTensor best = bestFit(data, 0);
+    BestFitTensor best = bestFit(data, 0, {tensorOfState(state, data, 0)});
     Confidence c = bootstrapConfidence(data, best, 0, 1000, 1);
     std::printf("%-18s %4d  mode %d\n", name.c_str(), list.count(), mode);
     std::printf("   specified  S1 %s S2 %s S3 %s R %.3f F %.3f\n", axis(s[0]).c_str(), axis(s[1]).c_str(),
@@ -85,6 +79,16 @@ void validateSet(const std::string& name, FaultDataList& list, int mode) {
                 axis(best.S2).c_str(), axis(best.S3).c_str(), best.R, best.F);
     std::printf("   95%% cones  S1 %.2f  S2 %.2f  S3 %.2f degrees, R %.3f - %.3f\n", c.cone[0].radius,
                 c.cone[1].radius, c.cone[2].radius, c.RLow, c.RHigh);
+    double p, a;
+    axisOrientation(best.S1, p, a);
+    SecondOpinion o = secondOpinion(list, p, a, best.R);
+    if (o.linear.solved)
+        std::printf(
+            "   linear     S1 %05.2f/%06.2f S2 %05.2f/%06.2f S3 %05.2f/%06.2f R %.3f: S1 %.2f degrees from "
+            "the best fit%s (%d faults)\n",
+            o.linear.s1.plunge, o.linear.s1.azimuth, o.linear.s2.plunge, o.linear.s2.azimuth,
+            o.linear.s3.plunge, o.linear.s3.azimuth, o.linear.R, o.s1Angle, o.warning ? ", WARNING" : "",
+            o.linear.used);
 }
 
 // Slip lines turned in their plane by a normal deviate of sd degrees.

@@ -323,7 +323,19 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
     return t;
 }
 
-BestFitTensor bestFit(const FastData& data, double ratioS3S1) {
+BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1) {
+    BestFitTensor t;
+    double* v[3] = {t.S1, t.S2, t.S3};
+    for (int k = 0; k < 3; ++k)
+        v[k][0] = state.axes[k + 1].x, v[k][1] = state.axes[k + 1].y, v[k][2] = state.axes[k + 1].z;
+    t.R = state.R;
+    FastValue value = fastEvaluate(data, state.axes, state.R, ratioS3S1);
+    t.F = value.F;
+    t.found = value.sumWeights > 0;
+    return t;
+}
+
+BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<BestFitTensor>& alsoFrom) {
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
     GridData g = gridData(data, D);
     const bool maximise = maximisingMode(data.mode);
@@ -386,11 +398,17 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1) {
     }
     BestFitTensor best;
     double bestObjective = std::numeric_limits<double>::infinity();
+    std::vector<BestFitTensor> starts;
     for (const Cell& cell : cells) {
         BestFitTensor start;
         std::copy(cell.S1, cell.S1 + 3, start.S1);
         std::copy(cell.S2, cell.S2 + 3, start.S2);
         start.R = cell.R;
+        starts.push_back(start);
+    }
+    for (const BestFitTensor& t : alsoFrom)
+        if (t.found) starts.push_back(t);
+    for (const BestFitTensor& start : starts) {
         BestFitTensor t = refineBestFit(data, start, ratioS3S1);
         double o =
             t.found ? (maximisingMode(data.mode) ? -t.F : t.F) : std::numeric_limits<double>::infinity();
@@ -408,7 +426,10 @@ void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]) {
 void bestFitRun(AutomaticState& state, SearchContext& ctx, const AutomaticHooks& hooks) {
     if (!ctx.list || !ctx.vectors) return;
     FastData data = fastData(*ctx.list, *ctx.vectors, ctx.options);
-    BestFitTensor t = bestFit(data, state.ratioS3S1);
+    // The automatic optimisation from the same start, quietly: the best fit is never worse than it.
+    AutomaticState specified = state;
+    automaticSearch(1, 4, specified, ctx);
+    BestFitTensor t = bestFit(data, state.ratioS3S1, {tensorOfState(specified, data, state.ratioS3S1)});
     if (!t.found) return;
     bestFitAxes(t, state.axes);
     for (int k = 1; k <= 3; ++k)

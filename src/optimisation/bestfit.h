@@ -5,6 +5,8 @@
 #include "optimisation/fasteval.h"
 #include "optimisation/search.h"
 
+#include <vector>
+
 struct BestFitTensor {
     double S1[3] = {0, 0, -1}, S2[3] = {0, 1, 0}, S3[3] = {1, 0, 0}; // unit vectors (east, north, up)
     double R = 0.5;
@@ -16,8 +18,13 @@ struct BestFitTensor {
 double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
                         double ratioS3S1, const double* multiplicity = nullptr);
 
-// The whole search.
-BestFitTensor bestFit(const FastData& data, double ratioS3S1);
+// The whole search. The tensors of alsoFrom are refined as well (the automatic optimisation's result from the
+// same start), so the best fit is never worse than what that search found.
+BestFitTensor bestFit(const FastData& data, double ratioS3S1,
+                      const std::vector<BestFitTensor>& alsoFrom = {});
+
+// The tensor of a search state (axes 1-3, R), with its F.
+BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1);
 
 // The refinement alone, from a start tensor (the bootstrap refines from the found tensor): steps halved from
 // firstStep degrees (and a tenth of it in R) down to 0.01 degree and 0.001.

@@ -158,24 +158,20 @@ int batch(const BatchOptions& o, std::ostream& out) {
     const double ratioS3S1 = 0;
     BestFitTensor found;
     FastData data = fastData(list, vectors, options);
+    SearchContext ctx;
+    ctx.list = &list;
+    ctx.vectors = &vectors;
+    ctx.options = options;
+    AutomaticState state = automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0);
+    automaticSearch(1, 4, state, ctx);
+    found = tensorOfState(state, data, ratioS3S1);
+    found.found = true;
     if (o.search == "best") {
-        found = bestFit(data, ratioS3S1);
+        // refined from the automatic optimisation's result too, so never worse than it
+        found = bestFit(data, ratioS3S1, {found});
         if (!found.found)
             throw BadInput{"no tensor gives the data any weight in mode " +
                            std::to_string(options.optimisationMode)};
-    } else {
-        SearchContext ctx;
-        ctx.list = &list;
-        ctx.vectors = &vectors;
-        ctx.options = options;
-        AutomaticState state = automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0);
-        automaticSearch(1, 4, state, ctx);
-        found.S1[0] = state.axes[1].x, found.S1[1] = state.axes[1].y, found.S1[2] = state.axes[1].z;
-        found.S2[0] = state.axes[2].x, found.S2[1] = state.axes[2].y, found.S2[2] = state.axes[2].z;
-        found.S3[0] = state.axes[3].x, found.S3[1] = state.axes[3].y, found.S3[2] = state.axes[3].z;
-        found.R = state.R;
-        found.F = fastEvaluate(data, state.axes, state.R, ratioS3S1).F;
-        found.found = true;
     }
     Confidence confidence;
     if (o.bootstrap > 0) confidence = bootstrapConfidence(data, found, ratioS3S1, o.bootstrap, o.seed);
