@@ -23,6 +23,7 @@
 #include "data/datalines.h"
 #include "data/datasets.h"
 #include "data/notations.h"
+#include "fuzz/tabletarget.h"
 #include "geometry/common.h"
 #include "geometry/orientationtext.h"
 #include "hardening/screencheck.h"
@@ -752,8 +753,8 @@ struct Target {
     const char* name;
     void (*run)(const std::string&);
 };
-inline const std::array<Target, 14>& targets() {
-    static const std::array<Target, 14> all{{{"settings", settingsTarget},
+inline const std::array<Target, 15>& targets() {
+    static const std::array<Target, 15> all{{{"settings", settingsTarget},
                                              {"orientation", orientationTarget},
                                              {"codes", codesTarget},
                                              {"datafile", dataFileTarget},
@@ -766,7 +767,8 @@ inline const std::array<Target, 14>& targets() {
                                              {"textvalue", textValueTarget},
                                              {"datafilebytes", dataFileBytesTarget},
                                              {"keys", keysTarget},
-                                             {"paths", pathsTarget}}};
+                                             {"paths", pathsTarget},
+                                             {"table", tableTarget}}};
     return all;
 }
 
