@@ -243,6 +243,15 @@ bool readType(const std::string& cell, char& type) {
     return true;
 }
 
+// A text for a data line or a header field: control characters (tabs, line ends, zero bytes) would break the
+// fixed columns or the lines, so they become blanks; UTF-8 becomes CP437.
+std::string fileText(const std::string& utf8) {
+    std::string t = utf8;
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
+    return trim(cp437(trim(t)));
+}
+
 // The optional cells every datum carries.
 void readExtras(RowReader& r, Datum& d, bool senseKnown) {
     std::string c = upperCase(r.text(cCertainty));
@@ -263,10 +272,7 @@ void readExtras(RowReader& r, Datum& d, bool senseKnown) {
         d.index = i[0];
     else if (!i.empty())
         r.fail(cIndex, "index \"" + i + "\" is not 0-9 or X");
-    std::string remark = r.text(cRemark);
-    for (char& ch : remark)
-        if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
-    d.remark = cp437(remark);
+    d.remark = fileText(r.text(cRemark));
 }
 
 // The code of a datum from its sense and what it has: a slip line orients a fault, a plane alone is a joint.
@@ -495,7 +501,7 @@ ImportResult importTable(const std::string& bytes, const ImportOptions& options)
         return result;
     }
     DataFileHeader h;
-    h[3] = cp437(options.area);
+    h[3] = fileText(options.area);
     h[6] = options.encodingDate;
     h[15] = "Original data";
     h[16] = "11";

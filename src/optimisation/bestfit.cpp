@@ -109,22 +109,29 @@ GridData gridData(const FastData& d, float D) {
 
 // Eight data at a time in the compiler's vector types: element-wise arithmetic only, sums kept per lane and
 // added in a fixed order, so the grid gives the same values with or without wide registers.
+#if defined(__clang__)
+// clang refuses 32-byte vectors across the calls of the default clone; four lanes need nothing beyond SSE.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneMask __attribute__((vector_size(16)));
+constexpr int width = 4;
+#else
 typedef float Lanes __attribute__((vector_size(32)));
 typedef int LaneMask __attribute__((vector_size(32)));
 constexpr int width = 8;
+#endif
 
-inline Lanes splat(float x) {
-    return Lanes{x, x, x, x, x, x, x, x};
+inline __attribute__((always_inline)) Lanes splat(float x) {
+    return Lanes{} + x;
 }
-inline Lanes load(const float* p) {
+inline __attribute__((always_inline)) Lanes load(const float* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void store(float* p, Lanes v) {
+inline __attribute__((always_inline)) void store(float* p, Lanes v) {
     std::memcpy(p, &v, sizeof v);
 }
-inline Lanes magnitude(Lanes x) {
+inline __attribute__((always_inline)) Lanes magnitude(Lanes x) {
     LaneMask i;
     std::memcpy(&i, &x, sizeof i);
     i &= 0x7fffffff;
@@ -132,7 +139,7 @@ inline Lanes magnitude(Lanes x) {
     return x;
 }
 // 1/sqrt(q) for q >= 0 to 5e-6 (two Newton steps from the bit-level estimate): enough to rank grid cells.
-inline Lanes inverseRoot(Lanes q) {
+inline __attribute__((always_inline)) Lanes inverseRoot(Lanes q) {
     LaneMask i;
     std::memcpy(&i, &q, sizeof i);
     i = 0x5f3759df - (i >> 1);
@@ -144,14 +151,14 @@ inline Lanes inverseRoot(Lanes q) {
 }
 // Arc cosine (error below 1e-4 rad) and arc tangent of x >= 0 (below 1e-5) for the grid; the refinement
 // uses the exact ones.
-inline Lanes quickAcos(Lanes x) {
+inline __attribute__((always_inline)) Lanes quickAcos(Lanes x) {
     Lanes ax = magnitude(x), onem = 1.0f - ax;
     Lanes root = onem * inverseRoot(onem);
     root = onem > 0 ? root : splat(0);
     Lanes r = root * (1.5707288f + ax * (-0.2121144f + ax * (0.0742610f - 0.0187293f * ax)));
     return x < 0 ? 3.14159265f - r : r;
 }
-inline Lanes quickAtan(Lanes x) {
+inline __attribute__((always_inline)) Lanes quickAtan(Lanes x) {
     LaneMask inv = x > 1;
     Lanes t = inv ? 1.0f / x : x;
     Lanes t2 = t * t;
@@ -170,7 +177,7 @@ inline __attribute__((always_inline)) void sweepMode(const GridData& g, bool max
     const int n = g.n;
     const float lim = static_cast<float>(degenerateShearFraction * degenerateShearFraction);
     const Lanes zero = splat(0), one = splat(1);
-    const LaneMask all = LaneMask{-1, -1, -1, -1, -1, -1, -1, -1};
+    const LaneMask all = LaneMask{} - 1;
     for (int r = 0; r <= ratioSteps; ++r) {
         const float R = static_cast<float>(r) / ratioSteps;
         Lanes sv = zero, sw = zero;

@@ -65,6 +65,16 @@ std::string cp437(const std::string& utf8) {
             cp = ((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
             len = 2;
         }
+        // Malformed UTF-8 (a missing continuation byte, an overlong form, a stray continuation byte) stands
+        // for no character: one '?' for its first byte, so a table's bad text never becomes a control code.
+        bool malformed = c >= 0x80 && (len == 1 || (len > 1 && cp < 0x80));
+        for (size_t k = 1; k < len && !malformed; ++k)
+            malformed = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80;
+        if (malformed) {
+            out += '?';
+            ++i;
+            continue;
+        }
         i += len;
         if (cp < 0x80) {
             out += static_cast<char>(cp);

@@ -9,6 +9,7 @@
 #include "data/datafile.h"
 #include "data/tableimport.h"
 #include "geometry/slipgeometry.h"
+#include "platform/cp437.h"
 
 namespace {
 ImportOptions options(ImportKind kind = ImportKind::faults) {
@@ -186,4 +187,20 @@ TEST(Export, ThenImportGivesTheSameFileByteForByte) {
     ImportResult second = importTable(csv, options());
     ASSERT_TRUE(second.problems.empty()) << problemText(second.problems[0]);
     EXPECT_EQ(second.bytes, first.bytes);
+}
+
+// Text cells become data-line text: control characters (tabs, zero bytes, line ends) would break the fixed
+// columns, and malformed UTF-8 is no character at all.
+TEST(Import, RemarksKeepTheLineWhole) {
+    std::string table = "dip,dipdir,remark\n40,10,\"a\tb";
+    table += '\0';
+    table += "c\"\n50,20,caf\xC3\xA9 \xC0\xC0x\xE2\n";
+    ImportResult r = importTable(table, options());
+    ASSERT_TRUE(r.problems.empty()) << problemText(r.problems[0]);
+    DataFile f = parsed(r.bytes);
+    ASSERT_EQ(f.dataLineCount(), 2);
+    EXPECT_EQ(f.dataLine(1).substr(62), "a b c");
+    EXPECT_EQ(f.dataLine(2).substr(62), "caf\x82 ??x?");
+    EXPECT_EQ(cp437("\xC0\x80"), "??");                   // an overlong zero is no zero byte
+    EXPECT_EQ(cp437("\xC3\xA9\xE2\x95\x90"), "\x82\xCD"); // é and ═ as before
 }

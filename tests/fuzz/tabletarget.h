@@ -21,7 +21,8 @@ inline void tableTarget(const std::string& bytes) {
         o.kind = kind;
         ImportResult r = importTable(bytes, o);
         if (!r.error.empty()) {
-            if (r.bytes.size() != 0) throw std::runtime_error("fuzz check failed: a refused table wrote bytes");
+            if (r.bytes.size() != 0)
+                throw std::runtime_error("fuzz check failed: a refused table wrote bytes");
             continue;
         }
         DataFile file;
