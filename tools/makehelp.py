@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Builds the help texts: tools/help-src/*.txt (UTF-8) -> share/kestra/Help/*.txt (CP437, CR LF).
 
-Checks what the help viewer relies on: lines of at most 71 columns, and every line holding a "<" names a
-topic whose file (first 8 characters of the topic + ".txt", any letter case) exists.
+Checks what the help viewer relies on: lines of at most 71 columns, at most 100 lines (the help menu shows
+no more of a page), and every line holding a "<" names a topic whose file (first 8 characters of the topic
++ ".txt", any letter case) exists.
 """
 import pathlib
 import sys
@@ -11,6 +12,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "tools" / "help-src"
 OUT = ROOT / "share" / "kestra" / "Help"
 WIDTH = 71
+MAX_LINES = 100
 
 
 def topic_file(line):
@@ -25,7 +27,10 @@ def main():
     names = {p.name.upper() for p in sources}
     problems = []
     for p in sources:
-        for n, line in enumerate(p.read_text(encoding="utf-8").splitlines(), 1):
+        lines = p.read_text(encoding="utf-8").splitlines()
+        if len(lines) > MAX_LINES:
+            problems.append(f"{p.name}: {len(lines)} lines, at most {MAX_LINES} are shown")
+        for n, line in enumerate(lines, 1):
             if len(line) > WIDTH:
                 problems.append(f"{p.name}:{n}: {len(line)} columns")
             if "<" in line:

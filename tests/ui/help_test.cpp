@@ -1,5 +1,8 @@
 #include "support/fixtures.h"
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -268,13 +271,40 @@ TEST(ShippedHelp, IndexTopicsAndNamedFilesExist) {
                 ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << name << " needs CR LF";
             }
         EXPECT_TRUE(bytes.size() >= 2 && bytes.substr(bytes.size() - 2) == "\r\n") << name;
-        for (const auto& line : splitLines(bytes)) {
+        const auto lines = splitLines(bytes);
+        // The help menu opens its pages with a limit of 100 lines: a longer text would lose its end there.
+        EXPECT_LE(lines.size(), 100u) << name;
+        for (const auto& line : lines) {
             EXPECT_LE(line.size(), 71u) << name << ": " << line;
             if (line.find('<') != std::string::npos) {
                 std::string topic = menuItemKey(line);
                 if (upperCase(topic) != "EXIT") pending.push_back(topicFileName(topic));
             }
         }
+    }
+}
+
+// Every help text a screen opens by name (F1) ships with it, whatever letter case the code spells it in.
+TEST(ShippedHelp, EveryFileTheScreensOpenExists) {
+    const fs::path root = fs::path(KESTRA_SOURCE_DIR);
+    const std::regex call(R"re(helpViewer\(\s*"([^"]+)")re");
+    std::set<std::string> named;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m)
+            named.insert((*m)[1].str());
+    }
+    // The screens' help keys are found at all: SHEAR, DIEDER, Rotation, the file dialog, the settings.
+    for (const char* known : {"Shear.txt", "Dieder.txt", "Rotation.txt", "Path.txt", "Default.txt"})
+        EXPECT_TRUE(named.count(known)) << known;
+    const fs::path help = root / "share" / "kestra" / "Help";
+    for (const std::string& name : named) {
+        std::string bytes;
+        EXPECT_EQ(readFileBytes(resolveFileName((help / name).string()), bytes), 0)
+            << "missing help text " << name;
+        EXPECT_FALSE(bytes.empty()) << name;
     }
 }
 
