@@ -37,11 +37,10 @@ struct RoseList {
 };
 
 std::string menuKey(const std::vector<std::string>& lines, int top, int left, int width) {
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
     const int items = static_cast<int>(lines.size()) - 1;
-    menuBox(3, 0, top, left, items, width, lines, items, menuModeHotKeys, chosen, key, highlight, scroll);
-    return chosen;
+    return menuBox(
+               {.colours = {3, 0}, .place = {top, left, items, width}, .lines = lines, .itemCount = items})
+        .chosenText;
 }
 
 void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sectorColour) {

@@ -238,10 +238,8 @@ void selectData(int n, const std::vector<float>& weights, const std::vector<int>
         lines = {" Data selection ", " <A>: ALL data in same color    ", " <S>: SELECT indexes            ",
                  " <C>: COLOR in function of index"};
     }
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(3, 0, top, 16, rows, 34, lines, rows, menuModeHotKeys, chosen, key, highlight, scroll);
-    choice = key;
+    choice =
+        menuBox({.colours = {3, 0}, .place = {top, 16, rows, 34}, .lines = lines, .itemCount = rows}).keyCode;
     if (choice == 2 || choice == 3) {
         maxIndex = 0;
         for (int i = 1; i <= n; ++i)
@@ -291,20 +289,16 @@ std::string choosePlottingMode() {
     const std::vector<std::string> lines = {" Plotting mode in stereonet", " <G>: Great circles fault-slip",
                                             " <P>: Poles fault-slip ",     " <L>: Lineation-trend",
                                             " <T>: Tangent-lineation",     " <S>: Small fault-slip net"};
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(7, 0, 9, 20, 5, 33, lines, 5, menuModeHotKeys, chosen, key, highlight, scroll);
-    if (key == keyEsc || chosen.empty()) return "X";
-    return chosen;
+    MenuBoxResult chosen =
+        menuBox({.colours = {7, 0}, .place = {9, 20, 5, 33}, .lines = lines, .itemCount = 5});
+    if (chosen.escaped() || chosen.chosenText.empty()) return "X";
+    return chosen.chosenText;
 }
 
 std::string weightingQuestion() {
     const std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
                                             "        <N>: No           "};
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(3, 0, 9, 26, 2, 28, lines, 2, menuModeHotKeys, chosen, key, highlight, scroll);
-    return chosen;
+    return menuBox({.colours = {3, 0}, .place = {9, 26, 2, 28}, .lines = lines, .itemCount = 2}).chosenText;
 }
 
 void waitAndLeaveGraphics() {
