@@ -13,13 +13,6 @@
 namespace {
 constexpr double degree = 3.141592654 / 180;
 
-float at(const std::vector<float>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f;
-}
-int at(const std::vector<int>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0;
-}
-
 void printAt(int row, int column, const std::string& text) {
     locate(row, column);
     print(text);
@@ -159,20 +152,20 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
 
     RoseList planes, lines;
     auto take = [&](int i) {
-        const float w = at(data.weight, i);
-        const float dip = at(data.planeDip, i), dd = at(data.planeDipDirection, i);
-        const float pl = at(data.linePlunge, i), az = at(data.lineAzimuth, i);
+        const float w = valueAt(data.weight, i);
+        const float dip = valueAt(data.planeDip, i), dd = valueAt(data.planeDipDirection, i);
+        const float pl = valueAt(data.linePlunge, i), az = valueAt(data.lineAzimuth, i);
         if (!(dip == 0 && dd == 0)) planes.add(dip, dd, w);
         if (!(pl == 0 && az == 0)) lines.add(pl, az, w);
     };
     if (choice == 1) {
         for (int i = 1; i <= n; ++i)
-            if (at(data.weight, i) != 0) take(i);
+            if (valueAt(data.weight, i) != 0) take(i);
     } else {
         for (int index = 0; index <= maxIndex; ++index) {
             if (!shown[index]) continue;
             for (int i = 1; i <= n; ++i)
-                if (at(data.index, i) == index && at(data.weight, i) != 0) take(i);
+                if (valueAt(data.index, i) == index && valueAt(data.weight, i) != 0) take(i);
         }
     }
 

@@ -63,18 +63,24 @@ void drawProgressBox(const std::string& dataName, const std::string& targetName)
     print(fit(targetName));
 }
 
-// " Same name as the original DATA file ! ": the results need a name of their own.
 void sameNameBox() {
-    std::vector<std::string> lines = {" Same name as the original DATA file ! ",
-                                      "  <N>: No saving                           ",
-                                      "  You must save results on a different file !"};
     saveScreen("pictureK.pic");
-    static_cast<void>(menuBox(
-        {.colours = {4, 15}, .place = {9, 20, 2, 45}, .lines = lines, .itemCount = 2, .mode = menuModeKeys}));
+    showSameNameBox();
     restoreScreen("PictureK.pic");
 }
 
 } // namespace
+
+void showSameNameBox() {
+    // The box is only shown: whatever key closes it, nothing is saved.
+    static_cast<void>(menuBox(
+        {.colours = {4, 15},
+         .place = {9, 20, 2, 45},
+         .lines = {" Same name as the original DATA file ! ", "  <N>: No saving                           ",
+                   "  You must save results on a different file !"},
+         .itemCount = 2,
+         .mode = menuModeKeys}));
+}
 
 void classValuesDialog(const std::string& mode, std::array<std::string, 5>& values) {
     drawClassDialog(mode, values);
