@@ -86,6 +86,16 @@ float declinationOf(const std::string& field7) {
     return 0;
 }
 
+namespace {
+// Columns 45-55 of a written line: the line of the datum (declination taken off) and its type code.
+void appendLineAndCode(std::string& text, const ResultsRequest& request, int datum, float declination) {
+    tabTo(text, 45);
+    text += axisText(valueAt(request.values3, datum), reduced(valueAt(request.values4, datum), declination));
+    tabTo(text, 53);
+    text += textFromCode(static_cast<float>(valueAt(request.typeCodes, datum)));
+}
+} // namespace
+
 std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data,
                              const ResultsProgress& progress) {
     const std::string& mode = request.mode;
@@ -129,11 +139,7 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
             }
         } else if (mode == "C") {
             std::string text = line.substr(0, 44);
-            tabTo(text, 45);
-            text += axisText(valueAt(request.values3, datum),
-                             reduced(valueAt(request.values4, datum), declination));
-            tabTo(text, 53);
-            text += textFromCode(static_cast<float>(valueAt(request.typeCodes, datum)));
+            appendLineAndCode(text, request, datum, declination);
             tabTo(text, 56);
             text += line.size() >= 56 ? line.substr(55, 3) : "";
             tabTo(text, 60);
@@ -146,11 +152,7 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
             tabTo(text, 37);
             text += formatOrientation(valueAt(request.values1, datum),
                                       reduced(valueAt(request.values2, datum), declination), 0, 0, 11, 1);
-            tabTo(text, 45);
-            text += axisText(valueAt(request.values3, datum),
-                             reduced(valueAt(request.values4, datum), declination));
-            tabTo(text, 53);
-            text += textFromCode(static_cast<float>(valueAt(request.typeCodes, datum)));
+            appendLineAndCode(text, request, datum, declination);
             tabTo(text, 56);
             text += from(line, 56);
             emit(text, n);
