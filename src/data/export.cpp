@@ -22,10 +22,6 @@ std::string wholeDegrees(float value) {
     return signedNumberText(std::floor(value + 0.5f));
 }
 
-float at(const std::vector<float>& values, int i) {
-    return i >= 0 && i < static_cast<int>(values.size()) ? values[i] : 0.0f;
-}
-
 } // namespace
 
 std::string exportProposedName(const std::string& dataFileName, const std::string& letters) {
@@ -45,18 +41,18 @@ std::vector<std::string> exportLines(char kind, const std::string& title, const 
         float first, second;
         std::string line;
         if (kind == 'P') {
-            first = at(planeDips, i);
-            second = at(planeDipDirections, i);
+            first = valueAt(planeDips, i);
+            second = valueAt(planeDipDirections, i);
             line = "D";
         } else {
-            first = at(linePlunges, i);
-            second = at(lineAzimuths, i);
+            first = valueAt(linePlunges, i);
+            second = valueAt(lineAzimuths, i);
             if (first == 0 && second == 0) continue;
             line = "L";
         }
         line += wholeDegrees(first) + wholeDegrees(second);
         tabTo(line, lines, 10);
-        line += signedNumberText(at(weights, i));
+        line += signedNumberText(valueAt(weights, i));
         ++written;
         if (written <= 2) {
             tabTo(line, lines, 20);

@@ -239,12 +239,8 @@ struct DiederScreen {
                    {" ╔════════════════════════════════════════════════════════════╗ ",
                     " ║  Comment                                                   ║ ",
                     " ╚════════════════════════════════════════════════════════════╝ "});
-        std::string comment;
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "N", caseFlag = "", exitFlag = "", cls = "A";
         setColor(0, 7);
-        editField(21, 23, 46, 7, finished, lineStep, columnStep, comment, arrow, caseFlag, exitFlag, cls,
-                  key);
+        const std::string comment = editField({.row = 21, .column = 23, .width = 46, .background = 7}).text;
         setColor(15, 2);
         locate(21, 10);
         print(cp437(" ║                                                            ║ "));
@@ -312,23 +308,27 @@ struct DiederScreen {
     // the data as the menus choose.
     void countingNet() {
         const bool deviations = options.countingDeviation == "Y";
-        std::string symbol;
-        int code = 0, row = deviations ? 1 : 2, offset = 0;
-        menuBox(3, 0, 7, 15, 5, 45,
-                {" Symbol for stress tensor ",
-                 deviations ? " <H>: with histogram of counting deviations" : "",
-                 " <S>: with counting scale and stress axis  ", " <C>: with counting scale only             ",
-                 " <W>: without any symbols                  ", ""},
-                5, menuModeHotKeys, symbol, code, row, offset);
-        if (code == keyEsc || symbol.empty()) return;
-        std::string planes;
-        row = 2, offset = 0;
-        menuBox(7, 0, 8, 17, 3, 34,
-                {" Plot planes and slip lines ? ", "           <Y>: Yes             ",
-                 "           <N>: No              "},
-                2, menuModeKeys, planes, code, row, offset);
-        if (code == keyEsc || planes.empty()) return;
-        drawCountingNet(symbol, planes == "Y");
+        MenuBoxResult symbol =
+            menuBox({.colours = {3, 0},
+                     .place = {7, 15, 5, 45},
+                     .lines = {" Symbol for stress tensor ",
+                               deviations ? " <H>: with histogram of counting deviations" : "",
+                               " <S>: with counting scale and stress axis  ",
+                               " <C>: with counting scale only             ",
+                               " <W>: without any symbols                  ", ""},
+                     .itemCount = 5,
+                     .highlightRow = deviations ? 1 : 2});
+        if (symbol.escaped() || symbol.chosenText.empty()) return;
+        MenuBoxResult planes =
+            menuBox({.colours = {7, 0},
+                     .place = {8, 17, 3, 34},
+                     .lines = {" Plot planes and slip lines ? ", "           <Y>: Yes             ",
+                               "           <N>: No              "},
+                     .itemCount = 2,
+                     .mode = menuModeKeys,
+                     .highlightRow = 2});
+        if (planes.escaped() || planes.chosenText.empty()) return;
+        drawCountingNet(symbol.chosenText, planes.chosenText == "Y");
         waitAndLeaveGraphics();
     }
 
@@ -439,11 +439,13 @@ struct DiederScreen {
                 resultsShown = true;
             }
             for (;;) {
-                std::string text;
-                int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-                std::string arrow = "N", caseFlag = "", exitFlag = "X", cls = "F";
-                editField(2, 22, 0, 7, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag, cls,
-                          key);
+                const int key = editField({.row = 2,
+                                           .column = 22,
+                                           .width = 0,
+                                           .background = 7,
+                                           .noBrackets = true,
+                                           .characters = FieldCharacters::figures})
+                                    .keyCode;
                 pending = key;
                 if (key != keyEnter) saveScreen("pictureD.pic");
                 switch (key) {
@@ -499,10 +501,10 @@ struct DiederScreen {
 } // namespace
 
 void diederOptions(std::string& weighting, std::string& countingDeviation, float& coneAngle) {
-    int highlight = 0, scroll = 0;
+    MenuBoxOptions menu{.colours = {3, 15}, .place = {5, 15, 7, 40}, .itemCount = 7};
     int yesNoRow = 1;
     for (;;) {
-        std::vector<std::string> lines = {
+        menu.lines = {
             " Dieder programm : Options ",
             " e<X>it                          ",
             " <M>ore about Dieder ",
@@ -512,19 +514,21 @@ void diederOptions(std::string& weighting, std::string& countingDeviation, float
             " Counting <D>eviation         : " + countingDeviation,
             " <C>one angle                 :" + signedNumberText(coneAngle),
         };
-        std::string key;
-        int code = 0;
-        menuBox(3, 15, 5, 15, 7, 40, lines, 7, menuModeHotKeys, key, code, highlight, scroll);
-        if (code == keyEsc || key == "X") return;
+        MenuBoxResult chosen = menuBoxAgain(menu);
+        const std::string& key = chosen.chosenText;
+        if (chosen.escaped() || key == "X") return;
         saveScreen("pictureO.pic");
         auto yesNo = [&](int top, const char* title, std::string& option) {
             std::vector<std::string> box = {title, "        <Y>: Yes          ",
                                             "        <N>: No           "};
-            int row = option == "N" ? 2 : yesNoRow, off = 0, c = 0;
-            std::string choice;
-            menuBox(3, 0, top, 35, 3, 28, box, 2, menuModeHotKeys, choice, c, row, off);
-            yesNoRow = row;
-            if (c != keyEsc && (choice == "Y" || choice == "N")) option = choice;
+            MenuBoxResult answer = menuBox({.colours = {3, 0},
+                                            .place = {top, 35, 3, 28},
+                                            .lines = box,
+                                            .itemCount = 2,
+                                            .highlightRow = option == "N" ? 2 : yesNoRow});
+            yesNoRow = answer.highlightRow;
+            if (!answer.escaped() && (answer.chosenText == "Y" || answer.chosenText == "N"))
+                option = answer.chosenText;
         };
         if (key == "W") {
             yesNo(7, " data weighting ? ", weighting);

@@ -38,6 +38,10 @@ std::string upperCase(std::string s);
 // The number a text starts with (leading blanks skipped, then a sign, digits, a point and an exponent), 0
 // when it starts with none: "12W" is 12, "W12" is 0.
 float textValue(const std::string& text);
+// v[i] of an array that may be shorter than the data it describes: 0 (T{}) outside it.
+template <typename T> T valueAt(const std::vector<T>& v, int i) {
+    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : T{};
+}
 // The whole part of x (towards zero) as an int; 0 for a value no int can hold (a hand-edited "1E30"), where a
 // plain cast would be undefined.
 inline int wholeNumber(float x) {

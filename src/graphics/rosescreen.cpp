@@ -13,13 +13,6 @@
 namespace {
 constexpr double degree = 3.141592654 / 180;
 
-float at(const std::vector<float>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f;
-}
-int at(const std::vector<int>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0;
-}
-
 void printAt(int row, int column, const std::string& text) {
     locate(row, column);
     print(text);
@@ -37,11 +30,10 @@ struct RoseList {
 };
 
 std::string menuKey(const std::vector<std::string>& lines, int top, int left, int width) {
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
     const int items = static_cast<int>(lines.size()) - 1;
-    menuBox(3, 0, top, left, items, width, lines, items, menuModeHotKeys, chosen, key, highlight, scroll);
-    return chosen;
+    return menuBox(
+               {.colours = {3, 0}, .place = {top, left, items, width}, .lines = lines, .itemCount = items})
+        .chosenText;
 }
 
 void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sectorColour) {
@@ -160,20 +152,20 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
 
     RoseList planes, lines;
     auto take = [&](int i) {
-        const float w = at(data.weight, i);
-        const float dip = at(data.planeDip, i), dd = at(data.planeDipDirection, i);
-        const float pl = at(data.linePlunge, i), az = at(data.lineAzimuth, i);
+        const float w = valueAt(data.weight, i);
+        const float dip = valueAt(data.planeDip, i), dd = valueAt(data.planeDipDirection, i);
+        const float pl = valueAt(data.linePlunge, i), az = valueAt(data.lineAzimuth, i);
         if (!(dip == 0 && dd == 0)) planes.add(dip, dd, w);
         if (!(pl == 0 && az == 0)) lines.add(pl, az, w);
     };
     if (choice == 1) {
         for (int i = 1; i <= n; ++i)
-            if (at(data.weight, i) != 0) take(i);
+            if (valueAt(data.weight, i) != 0) take(i);
     } else {
         for (int index = 0; index <= maxIndex; ++index) {
             if (!shown[index]) continue;
             for (int i = 1; i <= n; ++i)
-                if (at(data.index, i) == index && at(data.weight, i) != 0) take(i);
+                if (valueAt(data.index, i) == index && valueAt(data.weight, i) != 0) take(i);
         }
     }
 

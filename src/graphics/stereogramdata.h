@@ -13,6 +13,20 @@ struct StereogramData {
     std::vector<int> index;    // 0-9: data set, or the datum category of an optimisation
     std::vector<float> alpha;  // slip deviation (only read with the histogram)
     std::vector<float> weight; // 0: not shown, not counted
+
+    // Room for data 1..count, every value 0.
+    void zeroFor(int count) {
+        const size_t size = static_cast<size_t>(count) + 1;
+        dataType.assign(size, 0);
+        planeDip.assign(size, 0);
+        planeDipDirection.assign(size, 0);
+        linePlunge.assign(size, 0);
+        lineAzimuth.assign(size, 0);
+        typeCode.assign(size, 0);
+        index.assign(size, 0);
+        alpha.assign(size, 0);
+        weight.assign(size, 0);
+    }
 };
 
 // The confidence of a tensor from resampled data: every resample's S1, S2, S3 (lower hemisphere) and, per

@@ -22,13 +22,6 @@
 namespace {
 constexpr int netX = 410, netY = 252;
 
-int at(const std::vector<int>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0;
-}
-float at(const std::vector<float>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0f;
-}
-
 void printAt(int row, int column, const std::string& text) {
     locate(row, column);
     print(text);
@@ -51,9 +44,9 @@ struct Picture {
 };
 
 bool isShown(const Picture& p, int i) {
-    if (at(p.data->weight, i) == 0) return false;
+    if (valueAt(p.data->weight, i) == 0) return false;
     if (p.choice != 2) return true;
-    const int index = at(p.data->index, i);
+    const int index = valueAt(p.data->index, i);
     return index >= 0 && index < static_cast<int>(p.shown.size()) && p.shown[index];
 }
 
@@ -63,11 +56,11 @@ void drawContours(const Picture& p, Contours contours) {
     for (int i = 1; i <= p.n; ++i) {
         if (!isShown(p, i)) continue;
         if (contours == Contours::poles) {
-            const float dip = at(p.data->planeDip, i), dd = at(p.data->planeDipDirection, i);
+            const float dip = valueAt(p.data->planeDip, i), dd = valueAt(p.data->planeDipDirection, i);
             if (dip == 0 && dd == 0) continue;
             axes.push_back(axisOfLine(90 - dip, dd + 180));
         } else {
-            const float pl = at(p.data->linePlunge, i), az = at(p.data->lineAzimuth, i);
+            const float pl = valueAt(p.data->linePlunge, i), az = valueAt(p.data->lineAzimuth, i);
             if (pl == 0 && az == 0) continue;
             axes.push_back(axisOfLine(pl, az));
         }
@@ -118,19 +111,19 @@ void drawPicture(const Picture& p, Contours contours) {
     int drawn = 0;
     auto draw = [&](int i, int colour) {
         printAt(5, 74, "n=" + numberItem(static_cast<float>(i)));
-        plotDatum(at(d.planeDip, i), at(d.planeDipDirection, i), at(d.linePlunge, i), at(d.lineAzimuth, i),
-                  at(d.typeCode, i), netX, netY, p.R, colour, p.plottingType);
+        plotDatum(valueAt(d.planeDip, i), valueAt(d.planeDipDirection, i), valueAt(d.linePlunge, i),
+                  valueAt(d.lineAzimuth, i), valueAt(d.typeCode, i), netX, netY, p.R, colour, p.plottingType);
         ++drawn;
     };
     if (p.choice == 2) {
         for (int index = 0; index <= p.maxIndex; ++index) {
             if (!p.shown[index]) continue;
             for (int i = 1; i <= p.n; ++i)
-                if (at(d.index, i) == index && at(d.weight, i) != 0) draw(i, indexColour(index));
+                if (valueAt(d.index, i) == index && valueAt(d.weight, i) != 0) draw(i, indexColour(index));
         }
     } else {
         for (int i = 1; i <= p.n; ++i)
-            if (at(d.weight, i) != 0) draw(i, p.choice == 3 ? indexColour(at(d.index, i)) : 14);
+            if (valueAt(d.weight, i) != 0) draw(i, p.choice == 3 ? indexColour(valueAt(d.index, i)) : 14);
     }
     printAt(5, 73, "nt=   ");
     printAt(5, 76, numberItem(static_cast<float>(drawn)));
@@ -210,10 +203,10 @@ void drawPicture(const Picture& p, Contours contours) {
     if (p.stressChoice == 1 && p.n > 0) {
         std::vector<float> values(1), weights(1);
         for (int i = 1; i <= p.n; ++i) {
-            if (at(d.dataType, i) == 4) continue;
+            if (valueAt(d.dataType, i) == 4) continue;
             if (p.choice == 2 && !isShown(p, i)) continue;
-            values.push_back(at(d.alpha, i));
-            weights.push_back(at(d.weight, i));
+            values.push_back(valueAt(d.alpha, i));
+            weights.push_back(valueAt(d.weight, i));
         }
         drawHistogram(static_cast<int>(values.size()) - 1, values, weights, 1);
     }
@@ -238,19 +231,17 @@ void selectData(int n, const std::vector<float>& weights, const std::vector<int>
         lines = {" Data selection ", " <A>: ALL data in same color    ", " <S>: SELECT indexes            ",
                  " <C>: COLOR in function of index"};
     }
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(3, 0, top, 16, rows, 34, lines, rows, menuModeHotKeys, chosen, key, highlight, scroll);
-    choice = key;
+    choice =
+        menuBox({.colours = {3, 0}, .place = {top, 16, rows, 34}, .lines = lines, .itemCount = rows}).keyCode;
     if (choice == 2 || choice == 3) {
         maxIndex = 0;
         for (int i = 1; i <= n; ++i)
-            maxIndex = std::max(maxIndex, at(indexes, i));
+            maxIndex = std::max(maxIndex, valueAt(indexes, i));
         counts.assign(static_cast<size_t>(maxIndex) + 1, 0);
         shown.assign(static_cast<size_t>(maxIndex) + 1, true);
         for (int i = 1; i <= n; ++i) {
-            const int index = at(indexes, i);
-            if (at(weights, i) != 0 && index >= 0) ++counts[index];
+            const int index = valueAt(indexes, i);
+            if (valueAt(weights, i) != 0 && index >= 0) ++counts[index];
         }
     }
     if (choice == 2) {
@@ -283,7 +274,7 @@ void selectData(int n, const std::vector<float>& weights, const std::vector<int>
     } else if (choice == 1 || choice == 3) {
         selectedCount = 0;
         for (int i = 1; i <= n; ++i)
-            if (at(weights, i) != 0) ++selectedCount;
+            if (valueAt(weights, i) != 0) ++selectedCount;
     }
 }
 
@@ -291,20 +282,16 @@ std::string choosePlottingMode() {
     const std::vector<std::string> lines = {" Plotting mode in stereonet", " <G>: Great circles fault-slip",
                                             " <P>: Poles fault-slip ",     " <L>: Lineation-trend",
                                             " <T>: Tangent-lineation",     " <S>: Small fault-slip net"};
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(7, 0, 9, 20, 5, 33, lines, 5, menuModeHotKeys, chosen, key, highlight, scroll);
-    if (key == keyEsc || chosen.empty()) return "X";
-    return chosen;
+    MenuBoxResult chosen =
+        menuBox({.colours = {7, 0}, .place = {9, 20, 5, 33}, .lines = lines, .itemCount = 5});
+    if (chosen.escaped() || chosen.chosenText.empty()) return "X";
+    return chosen.chosenText;
 }
 
 std::string weightingQuestion() {
     const std::vector<std::string> lines = {" data weighting ? ", "        <Y>: Yes          ",
                                             "        <N>: No           "};
-    std::string chosen;
-    int key = 0, highlight = 0, scroll = 0;
-    menuBox(3, 0, 9, 26, 2, 28, lines, 2, menuModeHotKeys, chosen, key, highlight, scroll);
-    return chosen;
+    return menuBox({.colours = {3, 0}, .place = {9, 26, 2, 28}, .lines = lines, .itemCount = 2}).chosenText;
 }
 
 void waitAndLeaveGraphics() {
@@ -324,7 +311,7 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
     p.weighting = weighting;
     p.rank = rank;
     for (int i = 1; i <= p.n; ++i)
-        if (at(data.weight, i) != 0) ++p.nw;
+        if (valueAt(data.weight, i) != 0) ++p.nw;
     p.mode = "G";
     if (p.n > 0) {
         p.choice = 0;
@@ -355,16 +342,7 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
 
 StereogramData stereogramDataOf(const FaultDataList& list) {
     StereogramData d;
-    const size_t size = static_cast<size_t>(list.count()) + 1;
-    d.dataType.assign(size, 0);
-    d.planeDip.assign(size, 0);
-    d.planeDipDirection.assign(size, 0);
-    d.linePlunge.assign(size, 0);
-    d.lineAzimuth.assign(size, 0);
-    d.typeCode.assign(size, 0);
-    d.index.assign(size, 0);
-    d.alpha.assign(size, 0);
-    d.weight.assign(size, 0);
+    d.zeroFor(list.count());
     for (int i = 1; i <= list.count(); ++i) {
         const FaultDatum& f = list[i];
         d.dataType[i] = f.dataType;

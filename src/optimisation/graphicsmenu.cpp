@@ -16,10 +16,9 @@ namespace {
 // A menu box with hot keys: the key of the item chosen, "" after Esc.
 std::string choose(int background, int top, int left, int width, const std::vector<std::string>& lines) {
     const int items = static_cast<int>(lines.size()) - 1;
-    std::string chosen;
-    int code = 0, row = 0, offset = 0;
-    menuBox(background, 0, top, left, items, width, lines, items, menuModeHotKeys, chosen, code, row, offset);
-    return code == keyEsc ? std::string() : chosen;
+    MenuBoxResult chosen = menuBox(
+        {.colours = {background, 0}, .place = {top, left, items, width}, .lines = lines, .itemCount = items});
+    return chosen.escaped() ? std::string() : chosen.chosenText;
 }
 
 void stereograms(const ProcessedResults& r) {

@@ -20,16 +20,8 @@ ResultsPicture resultsPicture(const FaultDataList& list, const std::vector<Datum
                               const OptimisationOptions& options, char object) {
     ResultsPicture p;
     const int count = list.count();
-    const size_t size = static_cast<size_t>(count) + 1;
     StereogramData& d = p.data;
-    d.dataType.assign(size, 0);
-    d.planeDip.assign(size, 0);
-    d.planeDipDirection.assign(size, 0);
-    d.linePlunge.assign(size, 0);
-    d.lineAzimuth.assign(size, 0);
-    d.typeCode.assign(size, 0);
-    d.index.assign(size, 0);
-    d.alpha.assign(size, 0);
+    d.zeroFor(count);
     d.weight = resultWeights(list, options);
     const bool planes = object == 'A' || object == 'B' || object == 'C';
     const bool measured = object == 'A' || object == 'D';

@@ -30,11 +30,11 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
                                             "  <D>: Fault plane + theoretical shear to PRAXIMO file  ",
                                             "  <X>: Exit                                       "};
     saveScreen("picture.pic");
-    std::string chosen;
-    int code = 0, row = 0, offset = 0;
-    menuBox(3, 0, 5, 10, 6, 60, lines, 6, menuModeHotKeys, chosen, code, row, offset);
+    const MenuBoxResult menu =
+        menuBox({.colours = {3, 0}, .place = {5, 10, 6, 60}, .lines = lines, .itemCount = 6});
+    const std::string& chosen = menu.chosenText;
     bool written = false;
-    if (code != keyEsc) {
+    if (!menu.escaped()) {
         if (chosen == "A" || chosen == "B") {
             write(r, list, resultsArrays(r.list, r.scores), "", chosen);
             written = true;

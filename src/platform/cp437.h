@@ -8,3 +8,5 @@ std::string cp437(const std::string& utf8);
 char32_t cp437ToUnicode(unsigned char byte);
 // CP437 bytes -> UTF-8 (for messages to the terminal outside the screen, and for tests).
 std::string utf8FromCp437(const std::string& bytes);
+// Appends a code point below 0x10000 as UTF-8.
+void appendUtf8(std::string& out, unsigned codePoint);

@@ -63,19 +63,6 @@ std::string colourSequence(int colour, bool background, bool trueColour) {
     return "\x1b[" + std::to_string(base + ansi[colour & 7]) + "m";
 }
 
-void appendUtf8(std::string& out, unsigned codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // The picture's text as terminal characters over a picture of width x height cells at the top left: each run
 // of printed characters is written whole from the cell of its first character.
 std::string textOverlay(const Framebuffer& fb, int width, int height, bool trueColour) {

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "results/resultsscreen.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/filedialog.h"
@@ -29,16 +30,6 @@ bool readLine(int row, const std::string& prompt, std::string& text) {
         key = edited.keyCode;
     } while (key != keyEnter && key != keyEsc);
     return key != keyEsc;
-}
-
-// An export written over the data file would destroy it: the same box as the results writer shows.
-void sameNameBox() {
-    const std::vector<std::string> lines{" Same name as the original DATA file ! ",
-                                         "  <N>: No saving                           ",
-                                         "  You must save results on a different file !"};
-    // The box is only shown: whatever key closes it, nothing is saved.
-    static_cast<void>(menuBox(
-        {.colours = {4, 15}, .place = {9, 20, 2, 45}, .lines = lines, .itemCount = 2, .mode = menuModeKeys}));
 }
 
 void showSavingBox(const std::string& name) {
@@ -71,7 +62,8 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
         }
         name = rightTrim(name);
         if (resolveFileName(s.dataDirectory + name) != resolveFileName(dataDirectory + fileName)) break;
-        sameNameBox();
+        // An export written over the data file would destroy it.
+        showSameNameBox();
     }
     const std::string directory = s.dataDirectory;
     s.dataDirectory = dataDirectory;

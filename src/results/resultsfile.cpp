@@ -48,10 +48,6 @@ float reduced(float direction, float declination) {
     return d;
 }
 
-template <typename T> T at(const std::vector<T>& v, int i) {
-    return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : T{};
-}
-
 } // namespace
 
 bool isIndexMode(const std::string& mode) {
@@ -90,6 +86,16 @@ float declinationOf(const std::string& field7) {
     return 0;
 }
 
+namespace {
+// Columns 45-55 of a written line: the line of the datum (declination taken off) and its type code.
+void appendLineAndCode(std::string& text, const ResultsRequest& request, int datum, float declination) {
+    tabTo(text, 45);
+    text += axisText(valueAt(request.values3, datum), reduced(valueAt(request.values4, datum), declination));
+    tabTo(text, 53);
+    text += textFromCode(static_cast<float>(valueAt(request.typeCodes, datum)));
+}
+} // namespace
+
 std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data,
                              const ResultsProgress& progress) {
     const std::string& mode = request.mode;
@@ -98,7 +104,7 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
     const float declination = declinationOf(header[7]);
     std::unordered_map<int, int> selected;
     for (int i = 1; i <= request.count; ++i)
-        selected.emplace(at(request.lineNumbers, i), i);
+        selected.emplace(valueAt(request.lineNumbers, i), i);
 
     std::string out;
     auto emit = [&](const std::string& line, size_t index) {
@@ -124,7 +130,7 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
             continue;
         }
         if (isIndexMode(mode)) {
-            int k = at(request.classes, datum);
+            int k = valueAt(request.classes, datum);
             std::string value = k >= 1 && k <= 4 ? request.classValues[k] : "X";
             if (value.empty() || value == "X") {
                 emit(line, n);
@@ -133,26 +139,20 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
             }
         } else if (mode == "C") {
             std::string text = line.substr(0, 44);
-            tabTo(text, 45);
-            text += axisText(at(request.values3, datum), reduced(at(request.values4, datum), declination));
-            tabTo(text, 53);
-            text += textFromCode(static_cast<float>(at(request.typeCodes, datum)));
+            appendLineAndCode(text, request, datum, declination);
             tabTo(text, 56);
             text += line.size() >= 56 ? line.substr(55, 3) : "";
             tabTo(text, 60);
-            text += numberText(static_cast<float>(at(request.classes, datum)));
+            text += numberText(static_cast<float>(valueAt(request.classes, datum)));
             tabTo(text, 61);
             text += from(line, 61);
             emit(text, n);
         } else if (mode == "R") {
             std::string text = line.substr(0, 34);
             tabTo(text, 37);
-            text += formatOrientation(at(request.values1, datum),
-                                      reduced(at(request.values2, datum), declination), 0, 0, 11, 1);
-            tabTo(text, 45);
-            text += axisText(at(request.values3, datum), reduced(at(request.values4, datum), declination));
-            tabTo(text, 53);
-            text += textFromCode(static_cast<float>(at(request.typeCodes, datum)));
+            text += formatOrientation(valueAt(request.values1, datum),
+                                      reduced(valueAt(request.values2, datum), declination), 0, 0, 11, 1);
+            appendLineAndCode(text, request, datum, declination);
             tabTo(text, 56);
             text += from(line, 56);
             emit(text, n);
@@ -176,7 +176,7 @@ int writeResultsFile(const ResultsRequest& request, const std::string& dataPath,
 void zeroClassWeights(const ResultsRequest& request, std::vector<float>& weights) {
     if (!isIndexMode(request.mode)) return;
     for (int i = 1; i <= request.count && i < static_cast<int>(weights.size()); ++i) {
-        int k = at(request.classes, i);
+        int k = valueAt(request.classes, i);
         if (k < 1 || k > 4) continue;
         const std::string& value = request.classValues[k];
         if (value.empty() || value == "X") continue;

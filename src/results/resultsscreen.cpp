@@ -63,29 +63,38 @@ void drawProgressBox(const std::string& dataName, const std::string& targetName)
     print(fit(targetName));
 }
 
-// " Same name as the original DATA file ! ": the results need a name of their own.
 void sameNameBox() {
-    std::vector<std::string> lines = {" Same name as the original DATA file ! ",
-                                      "  <N>: No saving                           ",
-                                      "  You must save results on a different file !"};
-    std::string chosen;
-    int code = 0, row = 0, offset = 0;
     saveScreen("pictureK.pic");
-    menuBox(4, 15, 9, 20, 2, 45, lines, 2, menuModeKeys, chosen, code, row, offset);
+    showSameNameBox();
     restoreScreen("PictureK.pic");
 }
 
 } // namespace
 
+void showSameNameBox() {
+    // The box is only shown: whatever key closes it, nothing is saved.
+    static_cast<void>(menuBox(
+        {.colours = {4, 15},
+         .place = {9, 20, 2, 45},
+         .lines = {" Same name as the original DATA file ! ", "  <N>: No saving                           ",
+                   "  You must save results on a different file !"},
+         .itemCount = 2,
+         .mode = menuModeKeys}));
+}
+
 void classValuesDialog(const std::string& mode, std::array<std::string, 5>& values) {
     drawClassDialog(mode, values);
     int k = 1;
     for (;;) {
-        std::string text = values[k];
-        int finished = 0, lineStep = 0, columnStep = 0, key = 0;
-        std::string arrow = "", caseFlag = "U", exitFlag = "", cls = "A";
-        editField(8 + k, 54, 1, 3, finished, lineStep, columnStep, text, arrow, caseFlag, exitFlag, cls, key);
-        values[k] = text.substr(0, 1);
+        const EditFieldResult edited = editField({.row = 8 + k,
+                                                  .column = 54,
+                                                  .width = 1,
+                                                  .background = 3,
+                                                  .text = values[k],
+                                                  .arrow = true,
+                                                  .upperCase = true});
+        const int key = edited.keyCode;
+        values[k] = edited.text.substr(0, 1);
         // The finished field: the value in its colour, the marker gone.
         setColor(0, 3);
         locate(8 + k, 54);

@@ -17,5 +17,8 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
                  const std::vector<float>& values4, const std::vector<int>& typeCodes,
                  std::vector<float>& weights, const std::string& note, const std::string& mode);
 
+// " Same name as the original DATA file ! ": a file may not take the name of the data file it comes from.
+void showSameNameBox();
+
 // The class dialog alone: edits values[1..4] (one character each, upper-cased), labels of the mode's set.
 void classValuesDialog(const std::string& mode, std::array<std::string, 5>& values);

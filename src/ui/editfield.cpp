@@ -234,40 +234,6 @@ EditFieldResult editFieldScrolling(const EditFieldOptions& options) {
     return runEditLine(options, options.maxLength);
 }
 
-EditFieldOptions editFieldOptions(int row, int column, int width, int background, int lineStep,
-                                  int columnStep, const std::string& text, const std::string& arrowFlag,
-                                  const std::string& caseFlag, const std::string& exitFlag,
-                                  const std::string& characterClass) {
-    EditFieldOptions o;
-    o.row = row, o.column = column, o.width = width, o.background = background;
-    o.lineStep = lineStep, o.columnStep = columnStep;
-    o.text = text;
-    o.arrow = arrowFlag != "N";
-    o.upperCase = caseFlag == "U";
-    o.leftRightEnd = exitFlag == "T";
-    o.noBrackets = exitFlag == "X";
-    o.characters = characterClass == "F"   ? FieldCharacters::figures
-                   : characterClass == "C" ? FieldCharacters::noFigures
-                   : characterClass == "X" ? FieldCharacters::anyKeyEnds
-                                           : FieldCharacters::any;
-    return o;
-}
-
-void takeEditFieldResult(const EditFieldResult& r, int& finishedColour, int& lineStep, int& columnStep,
-                         std::string& text, std::string& arrowFlag, std::string& caseFlag,
-                         std::string& exitFlag, std::string& characterClass, int& keyCode) {
-    finishedColour = r.finishedColour;
-    lineStep = r.lineStep;
-    columnStep = r.columnStep;
-    text = r.text;
-    keyCode = r.keyCode;
-    // The flags hold for one call only.
-    exitFlag = "N";
-    caseFlag = "L";
-    characterClass = "A";
-    arrowFlag = "Y";
-}
-
 void numberInputBox(int background, int foreground, int top, int left, int lineCount, int width,
                     const std::vector<std::string>& lines, float& value) {
     const int oldFg = currentForeground(), oldBg = currentBackground();

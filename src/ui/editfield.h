@@ -41,36 +41,3 @@ EditFieldResult editFieldScrolling(const EditFieldOptions& options);
 // Frames lines[1..lineCount] and edits value in a 5-character field after the last line; Esc keeps the value.
 void numberInputBox(int background, int foreground, int top, int left, int lineCount, int width,
                     const std::vector<std::string>& lines, float& value);
-
-// --- positional form, kept until every caller has moved
-// ------------------------------------------------------- Flags (reset on return, so set them before every
-// call): arrowFlag "N" no "<--" marker; caseFlag "U" upper-cases; exitFlag "T" Left/Right end editing, "X" no
-// "[]" when width <= 0; characterClass "A"/"" any, "F" figures only, "C" no figures, "X" any key ends
-// editing.
-EditFieldOptions editFieldOptions(int row, int column, int width, int background, int lineStep,
-                                  int columnStep, const std::string& text, const std::string& arrowFlag,
-                                  const std::string& caseFlag, const std::string& exitFlag,
-                                  const std::string& characterClass);
-void takeEditFieldResult(const EditFieldResult& r, int& finishedColour, int& lineStep, int& columnStep,
-                         std::string& text, std::string& arrowFlag, std::string& caseFlag,
-                         std::string& exitFlag, std::string& characterClass, int& keyCode);
-inline void editField(int row, int column, int width, int background, int& finishedColour, int& lineStep,
-                      int& columnStep, std::string& text, std::string& arrowFlag, std::string& caseFlag,
-                      std::string& exitFlag, std::string& characterClass, int& keyCode) {
-    EditFieldResult r = editField(editFieldOptions(row, column, width, background, lineStep, columnStep, text,
-                                                   arrowFlag, caseFlag, exitFlag, characterClass));
-    takeEditFieldResult(r, finishedColour, lineStep, columnStep, text, arrowFlag, caseFlag, exitFlag,
-                        characterClass, keyCode);
-}
-inline void editFieldScrolling(int row, int column, int width, int maxLength, int background,
-                               int& finishedColour, int& lineStep, int& columnStep, std::string& text,
-                               std::string& arrowFlag, std::string& caseFlag, std::string& exitFlag,
-                               std::string& characterClass, int& keyCode) {
-    EditFieldOptions o = editFieldOptions(row, column, width, background, lineStep, columnStep, text,
-                                          arrowFlag, caseFlag, exitFlag, characterClass);
-    o.maxLength = maxLength;
-    takeEditFieldResult(editFieldScrolling(o), finishedColour, lineStep, columnStep, text, arrowFlag,
-                        caseFlag, exitFlag, characterClass, keyCode);
-}
-// --- end of the positional form
-// --------------------------------------------------------------------------------

@@ -42,25 +42,5 @@ MenuBoxResult menuBoxAgain(MenuBoxOptions& options);
 // The key of an item: the text between its first "<" and the next ">" ("" when it has no "<").
 std::string menuItemKey(const std::string& item);
 
-// --- positional form, kept until every caller has moved
-// -------------------------------------------------------
-inline void menuBox(int background, int foreground, int top, int left, int visibleRows, int width,
-                    const std::vector<std::string>& lines, int itemCount, int mode, std::string& chosenText,
-                    int& keyCode, int& highlightRow, int& scrollOffset) {
-    MenuBoxResult r = menuBox(MenuBoxOptions{{background, foreground},
-                                             {top, left, visibleRows, width},
-                                             lines,
-                                             itemCount,
-                                             mode,
-                                             highlightRow,
-                                             scrollOffset});
-    chosenText = r.chosenText;
-    keyCode = r.keyCode;
-    highlightRow = r.highlightRow;
-    scrollOffset = r.scrollOffset;
-}
-// --- end of the positional form
-// --------------------------------------------------------------------------------
-
 // Prints text at (row, column) in the colours, clipped to the 80 x 25 screen, so nothing wraps or scrolls.
 void printClipped(int row, int column, const std::string& text, int foreground, int background);

@@ -21,35 +21,28 @@ struct EditRun {
     int keyCode = -1;
     int lineStep = 0, columnStep = 0;
     int finishedColour = 0;
-    std::string arrowFlag, caseFlag, exitFlag, characterClass;
     int beeps = 0;
 };
 
-EditRun runEdit(const std::string& text, int width, const std::string& characterClass,
-                const std::string& keys, const std::string& caseFlag = "L", const std::string& exitFlag = "N",
-                const std::string& arrowFlag = "N", int row = 5, int column = 10) {
+constexpr FieldCharacters any = FieldCharacters::any, figures = FieldCharacters::figures,
+                          noFigures = FieldCharacters::noFigures, anyKeyEnds = FieldCharacters::anyKeyEnds;
+
+// A field at row 5, column 10 on background 7, without the arrow marker.
+EditFieldOptions field(const std::string& text, int width, FieldCharacters characters = any) {
+    return {.row = 5, .column = 10, .width = width, .background = 7, .text = text, .characters = characters};
+}
+
+EditRun runEdit(const EditFieldOptions& options, const std::string& keys) {
     HeadlessBackend& backend = useHeadless("");
     addScript(backend, keys);
-    EditRun r;
-    r.text = text;
-    r.arrowFlag = arrowFlag;
-    r.caseFlag = caseFlag;
-    r.exitFlag = exitFlag;
-    r.characterClass = characterClass;
-    editField(row, column, width, 7, r.finishedColour, r.lineStep, r.columnStep, r.text, r.arrowFlag,
-              r.caseFlag, r.exitFlag, r.characterClass, r.keyCode);
-    r.beeps = backend.beeps;
-    return r;
+    const EditFieldResult r = editField(options);
+    return {r.text, r.keyCode, r.lineStep, r.columnStep, r.finishedColour, backend.beeps};
 }
 
 // Runs the editor until the script runs out, so the screen of a field being edited can be read.
-void editUntilKeysRunOut(const std::string& text, int width, const std::string& keys,
-                         const std::string& arrowFlag = "N", int row = 5, int column = 10,
-                         const std::string& exitFlag = "N") {
+void editUntilKeysRunOut(const EditFieldOptions& options, const std::string& keys) {
     useHeadless(keys);
-    int fc = 0, ls = 0, cs = 0, code = 0;
-    std::string t = text, a = arrowFlag, c = "L", e = exitFlag, k = "A";
-    EXPECT_THROW(editField(row, column, width, 7, fc, ls, cs, t, a, c, e, k, code), KeysExhausted);
+    EXPECT_THROW(static_cast<void>(editField(options)), KeysExhausted);
 }
 
 void fillScreen() {
@@ -65,8 +58,8 @@ struct KeyCase {
     const char* name;
     std::string text;
     int width;
-    std::string characterClass;
-    std::string caseFlag;
+    FieldCharacters characters;
+    bool upperCase;
     std::string keys;
     std::string expected; // UTF-8
     int keyCode;
@@ -79,7 +72,9 @@ class EditKeys : public InTempDir, public testing::WithParamInterface<KeyCase> {
 
 TEST_P(EditKeys, TextAndEndingKey) {
     const auto& c = GetParam();
-    EditRun r = runEdit(c.text, c.width, c.characterClass, c.keys, c.caseFlag);
+    EditFieldOptions options = field(c.text, c.width, c.characters);
+    options.upperCase = c.upperCase;
+    EditRun r = runEdit(options, c.keys);
     EXPECT_EQ(utf8FromCp437(r.text), c.expected);
     EXPECT_EQ(r.keyCode, c.keyCode);
     EXPECT_EQ(r.beeps, c.beeps);
@@ -88,47 +83,50 @@ TEST_P(EditKeys, TextAndEndingKey) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, EditKeys,
     testing::Values(
-        KeyCase{"OverstrikeReplaces", "abc", 5, "A", "L", "X{Enter}", "Xbc", 13, 0},
-        KeyCase{"OverstrikeAppendsAtEnd", "abc", 5, "A", "L", "{End}de{Enter}", "abcde", 13, 0},
-        KeyCase{"InsertBeforeCursor", "abc", 5, "A", "L", "{Right}{Ins}XY{Esc}", "aXYbc", 27, 0},
-        KeyCase{"InsertAtEndAppendsOnlyTheCharacter", "ab", 5, "A", "L", "{End}{Ins}c{Enter}", "abc", 13, 0},
-        KeyCase{"InsertIntoFullFieldBeepsThenOverstrikes", "abcde", 5, "A", "L", "{Ins}X{Home}Y{Enter}",
+        KeyCase{"OverstrikeReplaces", "abc", 5, any, false, "X{Enter}", "Xbc", 13, 0},
+        KeyCase{"OverstrikeAppendsAtEnd", "abc", 5, any, false, "{End}de{Enter}", "abcde", 13, 0},
+        KeyCase{"InsertBeforeCursor", "abc", 5, any, false, "{Right}{Ins}XY{Esc}", "aXYbc", 27, 0},
+        KeyCase{"InsertAtEndAppendsOnlyTheCharacter", "ab", 5, any, false, "{End}{Ins}c{Enter}", "abc", 13,
+                0},
+        KeyCase{"InsertIntoFullFieldBeepsThenOverstrikes", "abcde", 5, any, false, "{Ins}X{Home}Y{Enter}",
                 "Ybcde", 13, 1},
-        KeyCase{"DeleteToOneThenTypeGivesOneCharacter", "abc", 5, "A", "L", "{Del}{Del}X{Enter}", "X", 13, 0},
-        KeyCase{"DeleteLastCharacter", "a", 5, "A", "L", "{Del}{Enter}", "", 13, 0},
-        KeyCase{"DeleteAfterOnlyCharacterEmptiesIt", "a", 5, "A", "L", "{End}{Del}{Enter}", "", 13, 0},
-        KeyCase{"DeleteAtEndOfLongerTextKeepsIt", "ab", 5, "A", "L", "{End}{Del}{Enter}", "ab", 13, 0},
-        KeyCase{"BackspaceAtFirstDeletesUnderCursor", "abc", 5, "A", "L", "{Bksp}{Enter}", "bc", 13, 0},
-        KeyCase{"BackspaceDeletesLeft", "abc", 5, "A", "L", "{End}{Bksp}{Left}{Bksp}{Enter}", "b", 13, 0},
-        KeyCase{"TabMovesRight", "abc", 5, "A", "L", "{Tab}{Tab}X{Enter}", "abX", 13, 0},
-        KeyCase{"HomeAndEnd", "abc", 5, "A", "L", "{End}{Home}Z{End}Y{Enter}", "ZbcY", 13, 0},
-        KeyCase{"LeftStopsAtFirst", "abc", 5, "A", "L", "{Left}{Left}Q{Enter}", "Qbc", 13, 0},
-        KeyCase{"TypingPastWidthStaysInWidth", "", 3, "A", "L", "abcdefg{Enter}", "abg", 13, 0},
-        KeyCase{"LongTextCutOnEntry", "abcdefgh", 5, "A", "L", "{Enter}", "abcde", 13, 0},
-        KeyCase{"FiguresOnly", "", 12, "F", "L", "a 1+-.,/9e{Enter}", "1+-.,/9", 13, 3},
-        KeyCase{"ClassCRefusesDigitsAndPunctuation", "", 8, "C", "L", "ab1,-c.9{Enter}", "abc", 13, 5},
-        KeyCase{"UpperCaseAndDegree", "", 6, "A", "U", "ab)1{Enter}", "AB°1", 13, 0},
-        KeyCase{"LowerCaseKept", "", 6, "A", "L", "ab){Enter}", "ab)", 13, 0},
-        KeyCase{"UnknownExtendedKeyRefused", "ab", 5, "A", "L", "{F11}{Enter}", "ab", 13, 1},
-        KeyCase{"AnyKeyEndsClassX", "ab", 5, "X", "L", "q", "ab", 'q', 0},
-        KeyCase{"FunctionKeyEnds", "ab", 5, "A", "L", "c{F8}", "cb", 266, 0},
-        KeyCase{"AltMEnds", "ab", 5, "A", "L", "{AltM}", "ab", 250, 0},
+        KeyCase{"DeleteToOneThenTypeGivesOneCharacter", "abc", 5, any, false, "{Del}{Del}X{Enter}", "X", 13,
+                0},
+        KeyCase{"DeleteLastCharacter", "a", 5, any, false, "{Del}{Enter}", "", 13, 0},
+        KeyCase{"DeleteAfterOnlyCharacterEmptiesIt", "a", 5, any, false, "{End}{Del}{Enter}", "", 13, 0},
+        KeyCase{"DeleteAtEndOfLongerTextKeepsIt", "ab", 5, any, false, "{End}{Del}{Enter}", "ab", 13, 0},
+        KeyCase{"BackspaceAtFirstDeletesUnderCursor", "abc", 5, any, false, "{Bksp}{Enter}", "bc", 13, 0},
+        KeyCase{"BackspaceDeletesLeft", "abc", 5, any, false, "{End}{Bksp}{Left}{Bksp}{Enter}", "b", 13, 0},
+        KeyCase{"TabMovesRight", "abc", 5, any, false, "{Tab}{Tab}X{Enter}", "abX", 13, 0},
+        KeyCase{"HomeAndEnd", "abc", 5, any, false, "{End}{Home}Z{End}Y{Enter}", "ZbcY", 13, 0},
+        KeyCase{"LeftStopsAtFirst", "abc", 5, any, false, "{Left}{Left}Q{Enter}", "Qbc", 13, 0},
+        KeyCase{"TypingPastWidthStaysInWidth", "", 3, any, false, "abcdefg{Enter}", "abg", 13, 0},
+        KeyCase{"LongTextCutOnEntry", "abcdefgh", 5, any, false, "{Enter}", "abcde", 13, 0},
+        KeyCase{"FiguresOnly", "", 12, figures, false, "a 1+-.,/9e{Enter}", "1+-.,/9", 13, 3},
+        KeyCase{"ClassCRefusesDigitsAndPunctuation", "", 8, noFigures, false, "ab1,-c.9{Enter}", "abc", 13,
+                5},
+        KeyCase{"UpperCaseAndDegree", "", 6, any, true, "ab)1{Enter}", "AB°1", 13, 0},
+        KeyCase{"LowerCaseKept", "", 6, any, false, "ab){Enter}", "ab)", 13, 0},
+        KeyCase{"UnknownExtendedKeyRefused", "ab", 5, any, false, "{F11}{Enter}", "ab", 13, 1},
+        KeyCase{"AnyKeyEndsClassX", "ab", 5, anyKeyEnds, false, "q", "ab", 'q', 0},
+        KeyCase{"FunctionKeyEnds", "ab", 5, any, false, "c{F8}", "cb", 266, 0},
+        KeyCase{"AltMEnds", "ab", 5, any, false, "{AltM}", "ab", 250, 0},
         // Typed characters whose codes equal Alt+letter numbers (° 248, µ 230, ß 225) are entered.
-        KeyCase{"CharactersWithAltCodesAreText", "", 5, "A", "L", "\xf8\xe6\xe1{Enter}", "°µß", 13, 0},
-        KeyCase{"PgDnEnds", "ab", 5, "A", "L", "{PgDn}", "ab", 281, 0}),
+        KeyCase{"CharactersWithAltCodesAreText", "", 5, any, false, "\xf8\xe6\xe1{Enter}", "°µß", 13, 0},
+        KeyCase{"PgDnEnds", "ab", 5, any, false, "{PgDn}", "ab", 281, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditFieldTest, EditFieldRefusesControlAndUnknownKeysWithBeep) {
     // An unknown extended key (F11) and a control character leave the text alone and beep.
-    EditRun r = runEdit("ab", 5, "A", "{F11}" + std::string(1, '\x01') + "{Enter}");
+    EditRun r = runEdit(field("ab", 5), "{F11}" + std::string(1, '\x01') + "{Enter}");
     EXPECT_EQ(r.text, "ab");
     EXPECT_EQ(r.beeps, 2);
 }
 
 struct StepCase {
     std::string keys;
-    std::string exitFlag;
-    std::string characterClass;
+    bool leftRightEnd;
+    FieldCharacters characters;
     int lineStep, columnStep, keyCode;
 };
 
@@ -136,7 +134,9 @@ class EditSteps : public InTempDir, public testing::WithParamInterface<StepCase>
 
 TEST_P(EditSteps, NavigationCountersFollowEndingKey) {
     const auto& c = GetParam();
-    EditRun r = runEdit("abc", 5, c.characterClass, c.keys, "L", c.exitFlag);
+    EditFieldOptions options = field("abc", 5, c.characters);
+    options.leftRightEnd = c.leftRightEnd;
+    EditRun r = runEdit(options, c.keys);
     EXPECT_EQ(r.lineStep, c.lineStep);
     EXPECT_EQ(r.columnStep, c.columnStep);
     EXPECT_EQ(r.keyCode, c.keyCode);
@@ -144,19 +144,18 @@ TEST_P(EditSteps, NavigationCountersFollowEndingKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditSteps,
-    testing::Values(StepCase{"{Enter}", "N", "A", 1, 0, 13}, StepCase{"{Down}", "N", "A", 1, 0, 280},
-                    StepCase{"{Up}", "N", "A", -1, 0, 272}, StepCase{"{PgUp}", "N", "A", -17, 0, 273},
-                    StepCase{"{PgDn}", "N", "A", 17, 0, 281}, StepCase{"{Esc}", "N", "A", 0, 0, 27},
-                    StepCase{"{End}{Left}", "T", "A", 0, -1, 275}, StepCase{"{Right}", "T", "A", 0, 1, 277},
-                    StepCase{" ", "N", "X", 0, 1, 32}, StepCase{"{Left}{Right}{Enter}", "N", "A", 1, 0, 13}));
+    testing::Values(StepCase{"{Enter}", false, any, 1, 0, 13}, StepCase{"{Down}", false, any, 1, 0, 280},
+                    StepCase{"{Up}", false, any, -1, 0, 272}, StepCase{"{PgUp}", false, any, -17, 0, 273},
+                    StepCase{"{PgDn}", false, any, 17, 0, 281}, StepCase{"{Esc}", false, any, 0, 0, 27},
+                    StepCase{"{End}{Left}", true, any, 0, -1, 275}, StepCase{"{Right}", true, any, 0, 1, 277},
+                    StepCase{" ", false, anyKeyEnds, 0, 1, 32},
+                    StepCase{"{Left}{Right}{Enter}", false, any, 1, 0, 13}));
 
-TEST_F(EditFieldTest, EditFieldResetsFlagsAndDrawsFinishedField) {
+TEST_F(EditFieldTest, EditFieldDrawsFinishedField) {
     fillScreen();
-    EditRun r = runEdit("ab", 5, "F", "1{Enter}", "U", "T", "Y", 5, 10);
-    EXPECT_EQ(r.arrowFlag, "Y");
-    EXPECT_EQ(r.caseFlag, "L");
-    EXPECT_EQ(r.exitFlag, "N");
-    EXPECT_EQ(r.characterClass, "A");
+    EditFieldOptions options = field("ab", 5, figures);
+    options.upperCase = options.leftRightEnd = options.arrow = true;
+    EditRun r = runEdit(options, "1{Enter}");
     EXPECT_EQ(r.finishedColour, 5);
     // Brackets and arrow blanked, text in colour 5 on the background.
     EXPECT_EQ(rowSpan(5, 9, 22), ". 1b    .    .");
@@ -166,7 +165,9 @@ TEST_F(EditFieldTest, EditFieldResetsFlagsAndDrawsFinishedField) {
 }
 
 TEST_F(EditFieldTest, EditFieldDrawsBracketsCursorAndArrow) {
-    editUntilKeysRunOut("abc", 5, "", "Y", 5, 10);
+    EditFieldOptions withArrow = field("abc", 5);
+    withArrow.arrow = true;
+    editUntilKeysRunOut(withArrow, "");
     EXPECT_EQ(rowSpan(5, 10, 21), "[abc  ] <-- ");
     const auto& sb = screenBuffer();
     EXPECT_EQ(sb.at(5, 10).fg, 0);
@@ -183,7 +184,7 @@ TEST_F(EditFieldTest, EditFieldDrawsBracketsCursorAndArrow) {
     EXPECT_EQ(sb.at(5, 18).bg, 1);
 
     // At the end of the text the cursor is a full block that never enters the text; INSERT shows white on 9.
-    editUntilKeysRunOut("abc", 5, "{End}{Ins}");
+    editUntilKeysRunOut(field("abc", 5), "{End}{Ins}");
     EXPECT_EQ(rowSpan(5, 10, 16), "[abc█ ]");
     EXPECT_EQ(sb.at(5, 14).fg, 15);
     EXPECT_TRUE(sb.at(5, 14).blink);
@@ -193,7 +194,9 @@ TEST_F(EditFieldTest, EditFieldDrawsBracketsCursorAndArrow) {
 TEST_F(EditFieldTest, EditFieldNeverWritesOutsideItsField) {
     fillScreen();
     std::string paste(200, 'z');
-    EditRun r = runEdit("", 6, "A", paste + "{Ins}" + paste + "{F11}{Enter}", "L", "N", "N", 12, 30);
+    EditFieldOptions options = field("", 6);
+    options.row = 12, options.column = 30;
+    EditRun r = runEdit(options, paste + "{Ins}" + paste + "{F11}{Enter}");
     EXPECT_EQ(r.text, "zzzzzz");
     for (int row = 1; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
@@ -203,19 +206,23 @@ TEST_F(EditFieldTest, EditFieldNeverWritesOutsideItsField) {
     }
     // A field reaching past the right edge is clipped, never wrapped onto the next row.
     fillScreen();
-    runEdit("", 10, "A", paste + "{Enter}", "L", "N", "Y", 12, 75);
+    options = field("", 10);
+    options.row = 12, options.column = 75, options.arrow = true;
+    runEdit(options, paste + "{Enter}");
     EXPECT_EQ(rowSpan(13, 1, 80), std::string(80, '.'));
     EXPECT_EQ(rowSpan(11, 1, 80), std::string(80, '.'));
 }
 
 TEST_F(EditFieldTest, ZeroWidthFieldTakesOneKey) {
     fillScreen();
-    editUntilKeysRunOut("abc", 0, "");
+    editUntilKeysRunOut(field("abc", 0), "");
     EXPECT_EQ(rowSpan(5, 10, 11), "[]");
     fillScreen();
-    editUntilKeysRunOut("abc", 0, "", "N", 5, 10, "X");
+    EditFieldOptions noBrackets = field("abc", 0);
+    noBrackets.noBrackets = true;
+    editUntilKeysRunOut(noBrackets, "");
     EXPECT_EQ(rowSpan(5, 10, 11), "..");
-    EditRun r = runEdit("abc", 0, "X", "q");
+    EditRun r = runEdit(field("abc", 0, anyKeyEnds), "q");
     EXPECT_EQ(r.keyCode, 'q');
     EXPECT_EQ(r.text, "");
 }
@@ -223,7 +230,9 @@ TEST_F(EditFieldTest, ZeroWidthFieldTakesOneKey) {
 TEST_F(EditFieldTest, ZeroWidthKeyReaderTakesCursorKeysOnAnEmptyText) {
     // A key reader without a field: the cursor may move off the empty text; Delete and Backspace there do
     // nothing.
-    EditRun r = runEdit("", 0, "F", "{Left}{Del}{Bksp}{Left}{Left}{Del}{F9}", "L", "X");
+    EditFieldOptions keyReader = field("", 0, figures);
+    keyReader.noBrackets = true;
+    EditRun r = runEdit(keyReader, "{Left}{Del}{Bksp}{Left}{Left}{Del}{F9}");
     EXPECT_EQ(r.keyCode, keyF9);
     EXPECT_EQ(r.text, "");
 }
@@ -231,20 +240,20 @@ TEST_F(EditFieldTest, ZeroWidthKeyReaderTakesCursorKeysOnAnEmptyText) {
 TEST_F(EditFieldTest, ScrollingFieldKeepsTextLongerThanWindow) {
     useHeadless("{End}/deeper/still{Enter}");
     std::string text = "/home/user/a-rather-long-folder-name/with/several/levels/data";
-    int fc = 0, ls = 0, cs = 0, code = 0;
-    std::string a = "N", c = "L", e = "N", k = "A";
-    editFieldScrolling(7, 19, 20, 1024, 7, fc, ls, cs, text, a, c, e, k, code);
-    EXPECT_EQ(text, "/home/user/a-rather-long-folder-name/with/several/levels/data/deeper/still");
-    EXPECT_EQ(code, 13);
+    EditFieldOptions options{
+        .row = 7, .column = 19, .width = 20, .maxLength = 1024, .background = 7, .text = text};
+    EditFieldResult r = editFieldScrolling(options);
+    EXPECT_EQ(r.text, "/home/user/a-rather-long-folder-name/with/several/levels/data/deeper/still");
+    EXPECT_EQ(r.keyCode, 13);
     EXPECT_EQ(rowSpan(7, 20, 39), "/home/user/a-rather-"); // finished field shows its start
     EXPECT_EQ(rowSpan(7, 40, 41), "  ");
 
     // While editing at the end, the window shows the text around the cursor, within the field.
     useHeadless("{End}");
-    text = std::string(30, 'a') + "0123456789";
-    EXPECT_THROW(editFieldScrolling(7, 19, 20, 1024, 7, fc, ls, cs, text, a, c, e, k, code), KeysExhausted);
+    options.text = std::string(30, 'a') + "0123456789";
+    EXPECT_THROW(static_cast<void>(editFieldScrolling(options)), KeysExhausted);
     EXPECT_EQ(rowSpan(7, 19, 40), "[aaaaaaaaa0123456789█]");
-    EXPECT_EQ(text.size(), 40u);
+    EXPECT_EQ(options.text.size(), 40u);
 }
 
 TEST_F(EditFieldTest, NumberInputBox) {

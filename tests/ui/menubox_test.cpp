@@ -145,10 +145,10 @@ TEST_F(MenuBoxTest, StartPositionIsKeptAndOversizedRowGoesToLastPage) {
 TEST_F(MenuBoxTest, ScrollMarkersShowHiddenLines) {
     // 5 items in 4 rows: "v" on the fourth row at once, no "^".
     useHeadless("{End}");
-    MenuRun r;
-    auto lines = numberedItems(5);
+    MenuBoxOptions options{
+        .colours = {3, 0}, .place = {3, 10, 4, 30}, .lines = numberedItems(5), .itemCount = 5, .mode = 0};
     try {
-        menuBox(3, 0, 3, 10, 4, 30, lines, 5, 0, r.chosen, r.keyCode, r.highlightRow, r.scrollOffset);
+        static_cast<void>(menuBox(options));
     } catch (KeysExhausted&) {
     }
     EXPECT_EQ(rowSpan(7, 12, 12), " "); // after End: no "v"
@@ -160,7 +160,7 @@ TEST_F(MenuBoxTest, ScrollMarkersShowHiddenLines) {
 
     useHeadless("");
     try {
-        menuBox(3, 0, 3, 10, 4, 30, lines, 5, 0, r.chosen, r.keyCode, r.highlightRow = 0, r.scrollOffset = 0);
+        static_cast<void>(menuBox(options));
     } catch (KeysExhausted&) {
     }
     EXPECT_EQ(rowSpan(7, 12, 12), "v");
@@ -171,12 +171,14 @@ TEST_F(MenuBoxTest, ScrollMarkersShowHiddenLines) {
 TEST_F(MenuBoxTest, ScrolledWindowBlanksRowsPastLastItem) {
     // Start on a page whose window reaches past the list (offset 8 of 10 items, 4 rows).
     useHeadless("");
-    MenuRun r;
-    r.highlightRow = 1;
-    r.scrollOffset = 8;
-    auto lines = numberedItems(10);
     try {
-        menuBox(3, 0, 3, 10, 4, 30, lines, 10, 0, r.chosen, r.keyCode, r.highlightRow, r.scrollOffset);
+        static_cast<void>(menuBox({.colours = {3, 0},
+                                   .place = {3, 10, 4, 30},
+                                   .lines = numberedItems(10),
+                                   .itemCount = 10,
+                                   .mode = 0,
+                                   .highlightRow = 1,
+                                   .scrollOffset = 8}));
     } catch (KeysExhausted&) {
     }
     EXPECT_EQ(rowSpan(4, 13, 19), "item 9 ");
@@ -193,11 +195,12 @@ class MenuColours : public InTempDir, public testing::WithParamInterface<ColourC
 TEST_P(MenuColours, ItemAndHighlightColoursFollowMode) {
     const auto& c = GetParam();
     useHeadless("");
-    MenuRun r;
-    auto lines = numberedItems(3);
     try {
-        menuBox(c.background, 15, 3, 10, 4, 30, lines, 3, c.mode, r.chosen, r.keyCode, r.highlightRow,
-                r.scrollOffset);
+        static_cast<void>(menuBox({.colours = {c.background, 15},
+                                   .place = {3, 10, 4, 30},
+                                   .lines = numberedItems(3),
+                                   .itemCount = 3,
+                                   .mode = c.mode}));
     } catch (KeysExhausted&) {
     }
     const Cell& item = screenBuffer().at(5, 13); // item 2, not highlighted
