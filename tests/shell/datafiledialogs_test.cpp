@@ -54,7 +54,6 @@ TEST_F(DataFileDialogs, CrOnlyLineEndsShowTheInvalidFormat) {
         EXPECT_EQ(screen.find("Data file is empty"), std::string::npos) << screen;
 }
 
-
 TEST_F(DataFileDialogs, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
     shared().dataDirectory = dir.string() + "/";
     std::string bytes = fixture::file("SITE.DAT", 3);
