@@ -33,10 +33,7 @@ PURE_FOLDERS = {"data", "results", "optimisation", "dihedron", "graphics", "rota
 SETTINGS_FILE = re.compile(r'settings\.(h|cpp)$')
 # Includes that break the rules today while their file is being split elsewhere; each entry goes when its file
 # is clean, and the check fails on an entry no longer needed so that the table stays true.
-PENDING = {
-    "data/datafile.cpp": {"platform/console.h", "platform/settings.h", "ui/errordialog.h", "ui/filedialog.h",
-                          "ui/help.h"},
-}
+PENDING = {}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

@@ -1,26 +1,23 @@
 #include "data/datafile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
+#include <algorithm>
 #include <string_view>
 #include <strings.h>
-#include <unistd.h>
 
+#include "data/datacolumns.h"
 #include "geometry/common.h"
-#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/settings.h"
-#include "ui/errordialog.h"
-#include "ui/filedialog.h"
-#include "ui/help.h"
 
 namespace {
 
 const char* const firstLineLabel = "Geological fracture Datafile : ";
 
-// Labels of header lines 3-16 (28 characters each).
+// Labels of header lines 3-16, each labelWidth characters; the value follows from the next column on.
+constexpr size_t labelWidth = 28;
+// Line 9 holds the latitude and the longitude from these columns on.
+constexpr size_t latitudeColumn = 40;
+constexpr size_t longitudeColumn = 60;
 const char* const headerLabels[17] = {
     "",
     "",
@@ -52,21 +49,22 @@ std::string fieldText(const std::string& s) {
 
 // The value of a header line: column 29 to the end, trailing blanks dropped; "X" means empty.
 std::string headerValue(const std::string& line) {
-    std::string v = line.size() > 28 ? fieldText(line.substr(28)) : std::string();
+    std::string v = line.size() > labelWidth ? fieldText(line.substr(labelWidth)) : std::string();
     return v == "X" ? std::string() : v;
 }
 
-// Fields 7-9 from the value of line 9: positions 1-3, 12-31 and 32-53.
+// Fields 7-9 from the value of line 9: positions 1-3, 12-31 and 32-53 (the latitude and the longitude from
+// their columns).
 void splitLine9(const std::string& line, std::string& f7, std::string& f8, std::string& f9) {
-    std::string v = line.size() > 28 ? line.substr(28) : std::string();
+    std::string v = line.size() > labelWidth ? line.substr(labelWidth) : std::string();
     auto part = [&](size_t from, size_t len) {
         std::string p = v.size() > from ? v.substr(from, len) : std::string();
         p = fieldText(p);
         return p == "X" ? std::string() : p;
     };
     f7 = part(0, 3);
-    f8 = part(11, 20);
-    f9 = part(31, 22);
+    f8 = part(latitudeColumn - 1 - labelWidth, longitudeColumn - latitudeColumn);
+    f9 = part(longitudeColumn - 1 - labelWidth, 22);
 }
 
 // The fields header line `n` (1-20) carries, as one text, to tell whether the line changed.
@@ -85,8 +83,9 @@ std::string padTo(std::string s, size_t column) {
 bool pageSlotHoldsMeasurement(const std::string& line) {
     // A slot with neither the entered nor the compiled orientations is no loaded line; saving it would blank
     // the line of the file.
-    return !(trim(columns(line, 8, 14)).empty() && trim(columns(line, 16, 22)).empty() &&
-             trim(columns(line, 37, 54)).empty());
+    return !(trim(columns(line, column::planeInput, column::planeInputEnd)).empty() &&
+             trim(columns(line, column::lineInput, column::lineInputEnd)).empty() &&
+             trim(columns(line, column::planeCompiled, column::typeCodeEnd)).empty());
 }
 
 } // namespace
@@ -145,10 +144,10 @@ int dataFileFromBytes(const std::string& bytes, DataFile& file) {
     parseDataFile(bytes, parsed);
     if (!parsed.lines.empty()) {
         const std::string& first = parsed.lines[0];
-        if (!isDataFileLine(first)) return 102;
+        if (!isDataFileLine(first)) return errNotDataFile;
         // Lines ended by CR alone run together into one: the whole file would read as a header with no data.
         size_t cr = first.find('\r');
-        if (cr != std::string::npos && cr + 1 < first.size()) return 102;
+        if (cr != std::string::npos && cr + 1 < first.size()) return errNotDataFile;
     }
     file = std::move(parsed);
     return 0;
@@ -194,8 +193,8 @@ std::string headerLine(int n, const DataFileHeader& h, const std::string& fileNa
     case 2:
         return std::string(52, '-');
     case 9: {
-        std::string s = padTo(headerLabels[9] + h[7], 40) + h[8];
-        return padTo(s, 60) + h[9];
+        std::string s = padTo(headerLabels[9] + h[7], latitudeColumn) + h[8];
+        return padTo(s, longitudeColumn) + h[9];
     }
     case 17:
         return "";
@@ -278,149 +277,4 @@ int replaceFileContents(const std::string& path, const std::string& bytes,
                         const std::function<void()>& beforeRename) {
     std::string target = resolveFileName(path);
     return writeChunksAtomically(target, temporaryName(target), {bytes}, beforeRename);
-}
-
-void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int& count, bool askName,
-                  int& status, int pageNumber) {
-    Settings& s = shared();
-    std::string previousName = name;
-    std::string previousDirectory = s.dataDirectory;
-    for (;;) {
-        if (askName) {
-            int outcome = 0;
-            selectFile(name, " Load DATA file ", outcome);
-            if (outcome == 260) {
-                name.clear();
-                count = 0;
-                s.dataFileName.clear();
-                Settings file = s;
-                readSettings(file);
-                file.dataFileName.clear();
-                file.dataDirectory = s.dataDirectory;
-                writeSettings(file);
-                status = loadNewFile;
-                return;
-            }
-            if (outcome == 27) {
-                name = previousName;
-                s.dataDirectory = previousDirectory;
-                s.dataFileName = previousName;
-                Settings file = s;
-                readSettings(file);
-                file.dataFileName = previousName;
-                file.dataDirectory = previousDirectory;
-                writeSettings(file);
-                status = loadCancelled;
-                return;
-            }
-        }
-        name = rightTrim(name);
-        s.dataDirectory = rightTrim(s.dataDirectory);
-        if (name.empty()) {
-            askName = true;
-            continue;
-        }
-        DataFile file;
-        int err = readDataFile(s.dataDirectory + name, file);
-        if (err) {
-            // Every failure only reads; the file dialog comes again rather than the program restarting.
-            showErrorDialog(err);
-            askName = true;
-            continue;
-        }
-        if (pageNumber == 0) headerFromFile(file, header);
-        count = loadedLineCount(file);
-        pageFromFile(file, count, pageNumber, page);
-        // No memory limit is reached here short of the 500 lines; error 9 cannot arise.
-        DataFileHeader fields;
-        headerFromFile(file, fields);
-        s.inputMode = textValue(fields[16]);
-        s.dataFileName = name;
-        Settings onDisk = s;
-        readSettings(onDisk);
-        onDisk.inputMode = s.inputMode;
-        onDisk.dataDirectory = s.dataDirectory;
-        onDisk.dataFileName = name;
-        writeSettings(onDisk);
-        status = loadLoaded;
-        return;
-    }
-}
-
-namespace {
-
-void showSavingBox(const std::string& fullName) {
-    setColor(15, 5);
-    printBlock(11, 5,
-               {" ╔═══════════════════════════════════════════════════════════╗ ",
-                " ║  Saving  file                                             ║ ",
-                " ╚═══════════════════════════════════════════════════════════╝ "});
-    locate(12, 23);
-    print(fullName.size() > 42 ? fullName.substr(fullName.size() - 42) : fullName);
-}
-
-} // namespace
-
-bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int count, bool silent,
-                  int pageNumber) {
-    Settings& s = shared();
-    // The old lines come from the file that was loaded, whatever name the file is saved under.
-    const std::string sourceDirectory = s.dataDirectory;
-    std::string source = sourceDirectory + rightTrim(name);
-    std::string targetName = name;
-    bool targetExisted = true;
-    if (!silent) {
-        for (;;) {
-            int outcome = 14;
-            std::string chosen = targetName;
-            selectFile(chosen, " Save DATA file ", outcome);
-            if (outcome != 13 || rightTrim(chosen).empty()) {
-                // The dialog may have changed the directory; the loaded file stays the current one.
-                s.dataDirectory = sourceDirectory;
-                return false;
-            }
-            targetName = rightTrim(chosen);
-            targetExisted = fileExists(s.dataDirectory + targetName);
-            std::string answer = confirmReplace(s.dataDirectory, targetName);
-            if (answer == "Y") break;
-            if (answer.empty()) {
-                s.dataDirectory = sourceDirectory;
-                return false;
-            }
-        }
-    }
-    std::string target = s.dataDirectory + targetName;
-
-    DataFile old;
-    int err = readDataFile(source, old);
-    if (!err) {
-        if (!silent) showSavingBox(target);
-        std::string bytes = dataFileBytes(old, targetName, header, page, count, pageNumber);
-        if (!silent) {
-            setColor(15, 5);
-            locate(12, 60);
-            print(numberText(static_cast<float>(std::max(old.dataLineCount(), 0))));
-        }
-        err = replaceFileContents(target, bytes);
-    }
-    if (err) {
-        // confirmReplace leaves an empty file of a new name behind; it holds nothing of the user's.
-        if (!targetExisted) {
-            std::string empty;
-            if (readFileBytes(target, empty) == 0 && empty.empty()) deleteFile(target);
-        }
-        s.dataDirectory = sourceDirectory;
-        showErrorDialog(err);
-        return false;
-    }
-    name = targetName;
-    s.dataFileName = name;
-    if (!silent) {
-        Settings onDisk = s;
-        readSettings(onDisk);
-        onDisk.dataDirectory = s.dataDirectory;
-        onDisk.dataFileName = name;
-        writeSettings(onDisk);
-    }
-    return true;
 }

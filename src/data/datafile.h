@@ -57,11 +57,11 @@ void readCompiledField(const std::string& field, float& first, float& second);
 void parseDataFile(const std::string& bytes, DataFile& file);
 // True when line 1 starts with "Geological fracture Datafile :".
 bool isDataFileLine(const std::string& line1);
-// The data file of bytes: 0, or 102 when they are not a data file (line 1 not a data file's, or lines ended
-// by CR alone). Nothing but the bytes is read.
+// The data file of bytes: 0, or errNotDataFile (102) when they are not a data file (line 1 not a data file's,
+// or lines ended by CR alone). Nothing but the bytes is read.
 int dataFileFromBytes(const std::string& bytes, DataFile& file);
 // Reads path (resolved ignoring case). 0, or the error code: 53, 76, 64, ... of the file system, 102 as for
-// dataFileFromBytes. An empty file reads as 0 lines (no data: the caller shows error 10).
+// dataFileFromBytes. An empty file reads as 0 lines (no data: the caller shows errEmptyDataFile).
 int readDataFile(const std::string& path, DataFile& file);
 // Header fields from lines 3-16 (a value "X" is empty).
 void headerFromFile(const DataFile& file, DataFileHeader& header);
@@ -86,19 +86,3 @@ std::string temporaryName(const std::string& path);
 // On failure path is untouched and the temporary removed. beforeRename lets a test stop in between.
 int replaceFileContents(const std::string& path, const std::string& bytes,
                         const std::function<void()>& beforeRename = {});
-
-// --- with dialogs ------------------------------------------------------------------------------------------
-enum LoadStatus { loadLoaded = 0, loadCancelled = 1, loadNewFile = 2 };
-
-// Loads shared().dataDirectory + name. With askName the " Load DATA file " dialog comes first and may change
-// the directory and the name. status: loadLoaded, loadCancelled (the name from before is restored) or
-// loadNewFile (F2: name cleared, count 0). Loading refills the header for page 0 only, the page always, sets
-// count and the settings' inputMode from field 16, and writes the settings file back.
-void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int& count, bool askName,
-                  int& status, int pageNumber);
-// Saves the edited page into the file. Without silent the " Save DATA file " dialog asks the name, a
-// replacement is confirmed and a progress box is shown. The old lines are read from the file that was loaded
-// (directory and name at the call). Returns true when the file was written; failures show the error and leave
-// the files as they were.
-bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int count, bool silent,
-                  int pageNumber);

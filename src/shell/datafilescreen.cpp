@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "shell/datafiledialogs.h"
 #include "shell/datasetsdialog.h"
 #include "shell/importscreen.h"
 #include "shell/programs.h"
@@ -143,7 +144,7 @@ bool loadWithDialog(Screen& s, bool askName) {
     int status = 0;
     loadDataFile(s.fileName, s.header, s.page, s.count, askName, status, 0);
     while (status != loadCancelled && s.count == 0) {
-        showErrorDialog(10);
+        showErrorDialog(errEmptyDataFile);
         loadDataFile(s.fileName, s.header, s.page, s.count, true, status, 0);
     }
     return status != loadCancelled;

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "results/resultsfile.h"
+#include "shell/datafiledialogs.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "data/datafile.h"
 #include "platform/files.h"
+#include "shell/datafiledialogs.h"
 #include "shell/settingsdialog.h"
 #include "shell/startup.h"
 #include "ui/errordialog.h"

@@ -1,0 +1,104 @@
+// Loading and saving the current data file through its dialogs: the error shown, the file dialog again, and
+// the file left as it was when the save fails.
+#include <sys/stat.h>
+
+#include "data/datafile.h"
+#include "data/datalines.h"
+#include "platform/files.h"
+#include "shell/datafiledialogs.h"
+#include "support/fixtures.h"
+
+namespace {
+
+DataFile parsed(const std::string& bytes) {
+    DataFile f;
+    parseDataFile(bytes, f);
+    return f;
+}
+
+class DataFileDialogs : public InTempDir {};
+
+// A file of lines ended by CR alone is not of this format: loading it says so instead of loading a file
+// without data.
+TEST_F(DataFileDialogs, CrOnlyLineEndsShowTheInvalidFormat) {
+    std::string cr;
+    for (char c : fixture::file("SITE.DAT", 3))
+        if (c != '\n') cr += c;
+    writeBytes("CR.DAT", cr);
+    // The loader shows the invalid-format error, then the file dialog again (left with Esc).
+    struct Recording : HeadlessBackend {
+        std::vector<std::string> shown;
+        std::string pollKey(int waitMs) override {
+            std::string box;
+            for (int r = 10; r <= 16; ++r)
+                box += row(r) + "\n";
+            shown.push_back(box);
+            return HeadlessBackend::pollKey(waitMs);
+        }
+    };
+    static Recording backend;
+    backend = Recording{};
+    addKeys(backend, "{Enter}{Esc}");
+    setConsoleBackend(&backend);
+    shared().dataDirectory = dir.string() + "/";
+    std::string name = "CR.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    loadDataFile(name, h, p, count, false, status, 0);
+    EXPECT_EQ(status, loadCancelled);
+    EXPECT_EQ(count, 0);
+    ASSERT_FALSE(backend.shown.empty());
+    EXPECT_NE(backend.shown[0].find("Datafile of invalid format !"), std::string::npos) << backend.shown[0];
+    for (const std::string& screen : backend.shown)
+        EXPECT_EQ(screen.find("Data file is empty"), std::string::npos) << screen;
+}
+
+TEST_F(DataFileDialogs, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
+    shared().dataDirectory = dir.string() + "/";
+    std::string bytes = fixture::file("SITE.DAT", 3);
+    writeBytes("site.dat", bytes); // found ignoring case
+    std::string name = "SITE.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    loadDataFile(name, h, p, count, false, status, 0);
+    ASSERT_EQ(status, loadLoaded);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(h[3], "Test area");
+    EXPECT_EQ(shared().inputMode, 11);
+    p[2][57] = '5';
+    EXPECT_TRUE(saveDataFile(name, h, p, count, true, 0));
+    DataFile f = parsed(fileBytes("site.dat"));
+    EXPECT_EQ(f.dataLine(2)[57], '5');
+    EXPECT_EQ(f.dataLine(1), parsed(bytes).dataLine(1));
+}
+
+// A silent save that cannot replace the file shows the error dialog and leaves the file as it was.
+TEST_F(DataFileDialogs, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
+    const std::pair<const char*, void (*)()> blockers[] = {
+        {"temporary name taken by a folder", [] { std::filesystem::create_directory("SITE.TMP"); }},
+        {"read-only file", [] { chmod("SITE.DAT", 0444); }},
+    };
+    for (const auto& [what, block] : blockers) {
+        shared().dataDirectory = dir.string() + "/";
+        std::string bytes = fixture::file("SITE.DAT", 3);
+        writeBytes("SITE.DAT", bytes);
+        std::string name = "SITE.DAT";
+        DataFileHeader h;
+        DataPage p;
+        int count = 0, status = -1;
+        loadDataFile(name, h, p, count, false, status, 0);
+        ASSERT_EQ(status, loadLoaded) << what;
+        block();
+        HeadlessBackend& keys = useHeadless("{Enter}{Enter}{Enter}");
+        p[1][57] = '6';
+        EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0)) << what;
+        EXPECT_GE(keys.beeps, 1) << what; // the error dialog was shown
+        EXPECT_EQ(fileBytes("SITE.DAT"), bytes) << what;
+        std::filesystem::remove("SITE.TMP");
+        chmod("SITE.DAT", 0644);
+    }
+}
+
+} // namespace
