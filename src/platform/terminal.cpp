@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -151,12 +152,22 @@ struct TerminalBackend : ConsoleBackend {
         inGraphics = false;
     }
 
+    static bool terminalGone() {
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        return ::poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
     std::string pollKey(int waitMs) override {
         if (!started) return "";
         timeout(waitMs);
         wint_t ch;
         int rc = get_wch(&ch);
-        if (rc == ERR) return "";
+        if (rc == ERR) {
+            // A terminal that has gone (its window closed without a hangup reaching us) answers every read
+            // at once with an error: end as on a hangup instead of asking it for ever.
+            if (terminalGone()) std::raise(SIGHUP);
+            return "";
+        }
         // While the text screen does not fit, the user sees only the request to enlarge the terminal: keys
         // typed then are dropped rather than acting on a screen nobody sees. (A plot is drawn at any size.)
         if (!inGraphics && !fits() && !(rc == KEY_CODE_YES && ch == KEY_RESIZE)) return "";

@@ -3,6 +3,11 @@
 #include "support/fixtures.h"
 #include "support/tmux.h"
 
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <thread>
 
 class TerminalEndToEnd : public InTempDir {};
@@ -61,4 +66,46 @@ TEST_F(TerminalEndToEnd, CtrlCIsAKeyThatAsksBeforeEnding) {
     ASSERT_TRUE(tmux.waitFor("$ ")) << tmux.screen();
     EXPECT_TRUE(std::filesystem::exists("Default.def"));
     EXPECT_TRUE(std::filesystem::exists("Picture.pic"));
+}
+
+// A terminal that disappears without a hangup reaching the program (it is not the terminal's foreground job):
+// the program ends instead of asking the dead terminal for keys for ever at full speed.
+TEST_F(TerminalEndToEnd, ATerminalThatGoesAwayEndsTheProgram) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    struct winsize size {
+        25, 80, 0, 0
+    };
+    ioctl(master, TIOCSWINSZ, &size);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(slave, 0), dup2(slave, 1), dup2(slave, 2);
+        close(master), close(slave);
+        setenv("TERM", "xterm-256color", 1);
+        execl(KESTRA_BINARY, "kestra", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(slave);
+    // Read what it draws until the title is up, then close the terminal.
+    std::string shown;
+    char buffer[4096];
+    for (int i = 0; i < 50 && shown.find("Hit a key") == std::string::npos; ++i) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 100) == 1) {
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) shown.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    EXPECT_NE(shown.find("Hit a key"), std::string::npos);
+    close(master);
+    bool ended = false;
+    for (int i = 0; i < 50 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ended = waitpid(child, nullptr, WNOHANG) == child;
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(ended);
 }
