@@ -85,7 +85,8 @@ void editLine(int row, int column, int width, int maxLength, int background, int
         case keyBackspace:
             if (p > 1) {
                 --p;
-                text.erase(p - 1, 1);
+                // The cursor may stand past the end of the text (moved right over blanks): nothing to remove.
+                if (p - 1 < len) text.erase(p - 1, 1);
             } else if (len > 0) {
                 text.erase(0, 1);
             }
@@ -150,6 +151,7 @@ void editLine(int row, int column, int width, int maxLength, int background, int
             break;
         }
         }
+        if (!visible) p = std::clamp(p, 1, static_cast<int>(text.size()) + 1);
         if (visible) {
             int newLen = static_cast<int>(text.size());
             p = std::min(p, newLen + 1);

@@ -235,6 +235,13 @@ TEST_F(EditFieldTest, ZeroWidthKeyReaderTakesCursorKeysOnAnEmptyText) {
     EditRun r = runEdit(keyReader, "{Left}{Del}{Bksp}{Left}{Left}{Del}{F9}");
     EXPECT_EQ(r.keyCode, keyF9);
     EXPECT_EQ(r.text, "");
+    // The cursor moved right past the text, then Backspace (found by the random-key soak): nothing to remove.
+    r = runEdit(keyReader, "{Tab}{Tab}F{Bksp}{Bksp}{F9}");
+    EXPECT_EQ(r.keyCode, keyF9);
+    EXPECT_EQ(r.text, "");
+    EditFieldOptions visible = field("ab", 5);
+    r = runEdit(visible, "{End}{Right}{Right}{Bksp}{Enter}");
+    EXPECT_EQ(r.text, "a");
 }
 
 TEST_F(EditFieldTest, ScrollingFieldKeepsTextLongerThanWindow) {
