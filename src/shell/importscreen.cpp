@@ -25,6 +25,8 @@ std::string fitted(const std::string& text, size_t width) {
 // A box of message lines and one choice; returns the key chosen ("" after Esc).
 std::string askInBox(const std::string& title, const std::vector<std::string>& messages,
                      const std::vector<std::string>& choices) {
+    // Each question stands alone over the data-file screen, without what the dialog before it left.
+    restoreScreen("PictureI.pic");
     std::vector<std::string> lines{title};
     for (const std::string& m : messages)
         lines.push_back(" " + fitted(m, 66));
@@ -97,6 +99,7 @@ bool importTableDialog(std::string& dataFileName) {
             return false;
         }
     }
+    restoreScreen("PictureI.pic");
     if (confirmReplace(directory, outName) != "Y") {
         restoreScreen("PictureI.pic");
         return false;
