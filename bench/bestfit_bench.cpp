@@ -49,13 +49,6 @@ struct Fixture {
     }
 };
 
-DirectionCosines axesAt(int k) {
-    (void)k;
-    DirectionCosines a[4];
-    a[1] = toDirectionCosines(60.0f, 20.0f);
-    return a[1];
-}
-
 void SearchEvaluationPerDatum(benchmark::State& state) {
     Fixture f(500);
     DirectionCosines axes[4] = {{},
