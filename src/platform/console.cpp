@@ -254,7 +254,7 @@ std::string readKey() {
     // so that waiting loops do not burn a core.
     std::string key = s.backend->pollKey(computing ? 0 : 5);
     // Ctrl+C is Esc on every screen (the main menu opens the exit dialog for it).
-    if (key == "\x03") key = "\x1b";
+    if (key.size() == 1 && key[0] == '\x03') key[0] = '\x1b';
     return key;
 }
 
