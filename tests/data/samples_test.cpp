@@ -1,7 +1,7 @@
 // The bundled sample files: they load as data files, save back unchanged, and their faults fit the tensor
 // their header names (recomputed here in double precision, independent of the program's geometry).
 #include <cmath>
-#include <regex>
+#include <cstdio>
 
 #include "data/codes.h"
 #include "data/datafile.h"
@@ -71,12 +71,16 @@ TEST(Samples, LoadSaveUnchangedAndFitTheirTensor) {
         pageFromFile(f, loadedLineCount(f), 0, p);
         EXPECT_EQ(dataFileBytes(f, s.file, h, p, loadedLineCount(f), 0), bytes) << s.file;
 
-        std::smatch m;
-        std::regex tensor(R"(S1 (\d\d)/(\d\d\d) S2 (\d\d)/(\d\d\d) S3 (\d\d)/(\d\d\d) R=(\.?\d+))");
-        ASSERT_TRUE(std::regex_search(h[13], m, tensor)) << s.file;
-        V s1 = line(std::stod(m[1]), std::stod(m[2])), s2 = line(std::stod(m[3]), std::stod(m[4]));
-        V s3 = line(std::stod(m[5]), std::stod(m[6]));
-        double R = std::stod(m[7]);
+        // The generating tensor named in the header: "S1 pp/aaa S2 pp/aaa S3 pp/aaa R=.r".
+        size_t at = h[13].find("S1 ");
+        ASSERT_NE(at, std::string::npos) << s.file;
+        int p1, a1, p2, a2, p3, a3;
+        double R = 0;
+        ASSERT_EQ(std::sscanf(h[13].c_str() + at, "S1 %2d/%3d S2 %2d/%3d S3 %2d/%3d R=%lf", &p1, &a1, &p2,
+                              &a2, &p3, &a3, &R),
+                  7)
+            << s.file;
+        V s1 = line(p1, a1), s2 = line(p2, a2), s3 = line(p3, a3);
 
         FaultDataList list;
         buildDataList(f, loadedLineCount(f), {false, true}, list);

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -287,14 +286,19 @@ TEST(ShippedHelp, IndexTopicsAndNamedFilesExist) {
 // Every help text a screen opens by name (F1) ships with it, whatever letter case the code spells it in.
 TEST(ShippedHelp, EveryFileTheScreensOpenExists) {
     const fs::path root = fs::path(KESTRA_SOURCE_DIR);
-    const std::regex call(R"re(helpViewer\(\s*"([^"]+)")re");
     std::set<std::string> named;
     for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
         if (entry.path().extension() != ".cpp") continue;
         std::ifstream in(entry.path());
         const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m)
-            named.insert((*m)[1].str());
+        // helpViewer("name" ...: the literal after the call's parenthesis and any blanks
+        for (size_t at = code.find("helpViewer("); at != std::string::npos;
+             at = code.find("helpViewer(", at + 1)) {
+            size_t open = code.find_first_not_of(" \t\n", at + 11);
+            if (open == std::string::npos || code[open] != '"') continue;
+            size_t close = code.find('"', open + 1);
+            if (close != std::string::npos) named.insert(code.substr(open + 1, close - open - 1));
+        }
     }
     // The screens' help keys are found at all: SHEAR, DIEDER, Rotation, the file dialog, the settings.
     for (const char* known : {"Shear.txt", "Dieder.txt", "Rotation.txt", "Path.txt", "Default.txt"})
