@@ -59,12 +59,8 @@ void validateSet(const std::string& name, FaultDataList& list, int mode) {
     PreparedData vectors = prepareData(list);
     OptimisationOptions options;
     options.optimisationMode = mode;
-    SearchContext ctx;
-    ctx.list = &list;
-    ctx.vectors = &vectors;
-    ctx.options = options;
-    AutomaticState state = automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0);
-    automaticSearch(1, 4, state, ctx);
+    AutomaticState state =
+        automaticOptimum(list, vectors, options, automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0));
     FastData data = fastData(list, vectors, options);
     double specifiedF = fastEvaluate(data, state.axes, state.R, 0).F;
     double s[3][3];

@@ -304,13 +304,11 @@ std::string codeOf(const std::string& sense, bool hasLine, bool joint) {
 // The code of a fault given as dextral or sinistral. The codes carry a strike-slip letter only beside a
 // dip-slip one (ND, NS, ID, IS), so the line's plunge gives the other letter; a slip line horizontal to the
 // file's whole degree cannot show either and stays of unknown sense (XX).
-std::string strikeSlipCode(char sense, double dip, double dipDirection, int plunge, double trend) {
+std::string strikeSlipCode(char sense, double dipDirection, int plunge, double trend) {
     if (plunge == 0) return "XX";
-    double p = plunge * 3.14159265358979323846 / 180, a = trend * 3.14159265358979323846 / 180;
-    Vector3 l{std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
-    double rake = rakeOfSlip(dip, dipDirection, l);
+    Vector3 l = lineVector(plunge, trend);
     // l runs down its plunge; the hanging wall moves along it or against it as the sense says.
-    bool alongStrike = std::cos(rake * 3.14159265358979323846 / 180) > 0;
+    bool alongStrike = dot(l, strikeVector(dipDirection)) > 0;
     bool hangingWallAlongL = sense == 'S' ? alongStrike : !alongStrike;
     bool down = hangingWallAlongL ? l.z < 0 : l.z > 0;
     return std::string(1, down ? 'N' : 'I') + sense;
@@ -388,7 +386,7 @@ void importFaultRow(RowReader& r, std::vector<Datum>& out) {
         bool joint = type == '4';
         d.code = codeOf(sense, hasLine, joint);
         if (hasLine && hasPlane && !joint && (sense == "D" || sense == "S"))
-            d.code = strikeSlipCode(sense[0], dip, dipDirection, whole(*plunge), *trend);
+            d.code = strikeSlipCode(sense[0], dipDirection, whole(*plunge), *trend);
         if (!hasPlane && sense.size() == 1) d.code = "XA";
         // Only a slip line must lie in its plane; the line of an axis datum (stylolite peaks) does not.
         if (hasLine && hasPlane && std::abs(codeFromText(d.code)) <= 12) {

@@ -11,9 +11,6 @@ double rad(double d) {
 double deg(double r) {
     return r * 180 / pi;
 }
-double dot(const Vector3& a, const Vector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
 Vector3 scaled(const Vector3& a, double s) {
     return {a.x * s, a.y * s, a.z * s};
 }
@@ -22,17 +19,28 @@ double azimuthOf(double x, double y) {
     if (a < 0) a += 360;
     return a >= 360 ? a - 360 : a;
 }
+// A half degree of rake: a component smaller than this cannot be told apart in whole degrees.
+const double letterThreshold = std::sin(rad(0.5));
+} // namespace
+
+double dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 lineVector(double plunge, double azimuth) {
+    double p = rad(plunge), a = rad(azimuth);
+    return {std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+}
+
 Vector3 strikeVector(double dipDirection) {
     double s = rad(dipDirection - 90);
     return {std::sin(s), std::cos(s), 0};
 }
+
 Vector3 downDipVector(double dip, double dipDirection) {
     double d = rad(dip), a = rad(dipDirection);
     return {std::sin(a) * std::cos(d), std::cos(a) * std::cos(d), -std::sin(d)};
 }
-// A half degree of rake: a component smaller than this cannot be told apart in whole degrees.
-const double letterThreshold = std::sin(rad(0.5));
-} // namespace
 
 Vector3 upwardNormal(double dip, double dipDirection) {
     double d = rad(dip), a = rad(dipDirection);
@@ -90,9 +98,6 @@ StrikeDipRake auxiliaryPlane(const StrikeDipRake& p) {
 }
 
 double lineOffPlane(double dip, double dipDirection, double plunge, double azimuth) {
-    Vector3 n = upwardNormal(dip, dipDirection);
-    double p = rad(plunge), a = rad(azimuth);
-    Vector3 l{std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
-    double c = std::fabs(dot(n, l));
+    double c = std::fabs(dot(upwardNormal(dip, dipDirection), lineVector(plunge, azimuth)));
     return deg(std::asin(c > 1 ? 1 : c));
 }

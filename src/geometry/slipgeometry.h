@@ -25,8 +25,15 @@ struct PlaneWithSlip {
     char dipSlip = 'X', strikeSlip = 'X';
 };
 
+double dot(const Vector3& a, const Vector3& b);
+// Unit vector of the line plunge / azimuth, pointing down its plunge.
+Vector3 lineVector(double plunge, double azimuth);
 // Upward unit normal (into the hanging wall) of the plane dip / dipDirection.
 Vector3 upwardNormal(double dip, double dipDirection);
+// Unit vectors in the plane dip / dipDirection: along its strike (dipDirection - 90, the plane dipping to its
+// right) and down its dip.
+Vector3 strikeVector(double dipDirection);
+Vector3 downDipVector(double dip, double dipDirection);
 // Unit slip vector of the hanging wall for strike / dip / rake.
 Vector3 hangingWallSlip(const StrikeDipRake& p);
 // Plane, slip line and sense letters of strike / dip / rake.

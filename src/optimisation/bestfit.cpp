@@ -330,6 +330,16 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
     return t;
 }
 
+AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,
+                                const OptimisationOptions& options, AutomaticState start) {
+    SearchContext ctx;
+    ctx.list = &list;
+    ctx.vectors = &vectors;
+    ctx.options = options;
+    automaticSearch(1, 4, start, ctx);
+    return start;
+}
+
 BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1) {
     BestFitTensor t;
     double* v[3] = {t.S1, t.S2, t.S3};

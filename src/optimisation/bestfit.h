@@ -23,6 +23,10 @@ double bestFitObjective(const FastData& data, const double S1[3], const double S
 BestFitTensor bestFit(const FastData& data, double ratioS3S1,
                       const std::vector<BestFitTensor>& alsoFrom = {});
 
+// The automatic optimisation (runs 1 to 4) from start, with no screen: what the specified search finds.
+AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,
+                                const OptimisationOptions& options, AutomaticState start);
+
 // The tensor of a search state (axes 1-3, R), with its F.
 BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "data/codes.h"
+#include "geometry/slipgeometry.h"
 #include "geometry/tolerances.h"
 
 namespace {
@@ -18,9 +19,11 @@ double rad(double d) {
 double dot(const Vec& a, const Vec& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
-Vec lineVector(double plunge, double azimuth) {
-    return {std::sin(rad(azimuth)) * std::cos(rad(plunge)), std::cos(rad(azimuth)) * std::cos(rad(plunge)),
-            -std::sin(rad(plunge))};
+Vec arrayOf(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec lineArray(double plunge, double azimuth) {
+    return arrayOf(lineVector(plunge, azimuth));
 }
 
 // Shear traction on the plane of unit normal n under the tensor s.
@@ -68,11 +71,10 @@ bool faultSlip(const FaultDatum& d, Vec& normal, Vec& slip) {
     // All four orientations 0: a datum the optimisation screen has set aside (not active), or no measurement.
     if (d.planeDip == 0 && d.planeDipDirection == 0 && d.linePlunge == 0 && d.lineAzimuth == 0) return false;
     std::string code = textFromCode(static_cast<float>(d.typeCode));
-    double dipRad = rad(d.planeDip), ddRad = rad(d.planeDipDirection);
-    normal = {std::sin(ddRad) * std::sin(dipRad), std::cos(ddRad) * std::sin(dipRad), std::cos(dipRad)};
-    Vec downDip{std::sin(ddRad) * std::cos(dipRad), std::cos(ddRad) * std::cos(dipRad), -std::sin(dipRad)};
-    Vec strike{std::sin(ddRad - pi / 2), std::cos(ddRad - pi / 2), 0};
-    Vec l = lineVector(d.linePlunge, d.lineAzimuth);
+    normal = arrayOf(upwardNormal(d.planeDip, d.planeDipDirection));
+    const Vec downDip = arrayOf(downDipVector(d.planeDip, d.planeDipDirection));
+    const Vec strike = arrayOf(strikeVector(d.planeDipDirection));
+    Vec l = lineArray(d.linePlunge, d.lineAzimuth);
     double off = std::fabs(dot(l, normal));
     if (off > std::sin(rad(20))) return false;
     for (int i = 0; i < 3; ++i)
@@ -208,7 +210,7 @@ LinearInversion linearInversion(const FaultDataList& list) {
 }
 
 double axisAngle(double plunge1, double azimuth1, double plunge2, double azimuth2) {
-    double c = std::fabs(dot(lineVector(plunge1, azimuth1), lineVector(plunge2, azimuth2)));
+    double c = std::fabs(dot(lineArray(plunge1, azimuth1), lineArray(plunge2, azimuth2)));
     return std::acos(std::min(1.0, c)) * 180 / pi;
 }
 

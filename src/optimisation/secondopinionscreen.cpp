@@ -10,12 +10,8 @@
 #include "platform/cp437.h"
 
 namespace {
-std::string axisText(const LinearAxis& a) {
-    char text[16];
-    int plunge = static_cast<int>(std::floor(a.plunge + 0.5));
-    int azimuth = static_cast<int>(std::floor(a.azimuth + 0.5)) % 360;
-    std::snprintf(text, sizeof text, "%02d/%03d", plunge, azimuth);
-    return text;
+std::string axisOf(const LinearAxis& a) {
+    return axisText(static_cast<float>(a.plunge), static_cast<float>(a.azimuth));
 }
 } // namespace
 
@@ -34,8 +30,8 @@ void showSecondOpinion(const FaultDataList& list, const TensorTexts& fields) {
         std::snprintf(text, sizeof text, "Linear inversion of %3d faults of known sense", o.linear.used);
         lines.push_back(text);
         lines.push_back("(equal shear stress on every fault assumed)  ");
-        lines.push_back("S1 " + axisText(o.linear.s1) + "  S2 " + axisText(o.linear.s2) + "  S3 " +
-                        axisText(o.linear.s3) + "         ");
+        lines.push_back("S1 " + axisOf(o.linear.s1) + "  S2 " + axisOf(o.linear.s2) + "  S3 " +
+                        axisOf(o.linear.s3) + "         ");
         std::snprintf(text, sizeof text, "R %5.2f    (this tensor: R %5.2f)            ", o.linear.R, R);
         lines.push_back(std::string(text).substr(0, 45));
         std::snprintf(text, sizeof text, "S1 %5.1f° from the S1 of this tensor          ", o.s1Angle);

@@ -169,8 +169,7 @@ int writeResultsFile(const ResultsRequest& request, const std::string& dataPath,
     int err = readDataFile(dataPath, data);
     if (err) return err;
     std::string bytes = resultsFileBytes(request, data, progress);
-    std::string target = resolveFileName(targetPath);
-    return writeChunksAtomically(target, temporaryName(target), {bytes});
+    return replaceFileContents(targetPath, bytes);
 }
 
 void zeroClassWeights(const ResultsRequest& request, std::vector<float>& weights) {

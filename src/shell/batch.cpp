@@ -158,12 +158,8 @@ int batch(const BatchOptions& o, std::ostream& out) {
     const double ratioS3S1 = 0;
     BestFitTensor found;
     FastData data = fastData(list, vectors, options);
-    SearchContext ctx;
-    ctx.list = &list;
-    ctx.vectors = &vectors;
-    ctx.options = options;
-    AutomaticState state = automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0);
-    automaticSearch(1, 4, state, ctx);
+    AutomaticState state =
+        automaticOptimum(list, vectors, options, automaticStart({"", "90.000", "00.090", "00.000"}, 0.5f, 0));
     found = tensorOfState(state, data, ratioS3S1);
     found.found = true;
     if (o.search == "best") {

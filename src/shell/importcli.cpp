@@ -18,7 +18,7 @@ int writeNew(const std::string& path, const std::string& bytes, bool force, std:
         err << "kestra: " << path << " exists; use --force to replace it\n";
         return 2;
     }
-    int code = writeChunksAtomically(target, temporaryName(target), {bytes});
+    int code = replaceFileContents(target, bytes);
     if (code != 0) {
         err << "kestra: cannot write " << path << " (error " << code << ")\n";
         return 2;

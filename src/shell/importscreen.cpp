@@ -104,8 +104,7 @@ bool importTableDialog(std::string& dataFileName) {
         restoreScreen("PictureI.pic");
         return false;
     }
-    std::string target = resolveFileName(directory + outName);
-    code = writeChunksAtomically(target, temporaryName(target), {r.bytes});
+    code = replaceFileContents(directory + outName, r.bytes);
     restoreScreen("PictureI.pic");
     if (code != 0) {
         showErrorDialog(code);

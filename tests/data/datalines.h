@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/datafile.h"
+
 namespace fixture {
 
 struct Line {
@@ -95,6 +97,16 @@ inline std::string file(const std::string& name, int n, const std::string& index
         lines.push_back(text(l));
     }
     return joined(lines);
+}
+
+// The data file SITE.DAT of these lines, parsed.
+inline DataFile parsedFile(const std::vector<Line>& lines) {
+    std::vector<std::string> all = header("SITE.DAT");
+    for (const auto& l : lines)
+        all.push_back(text(l));
+    DataFile f;
+    parseDataFile(joined(all), f);
+    return f;
 }
 
 } // namespace fixture

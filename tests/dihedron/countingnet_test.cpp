@@ -4,6 +4,7 @@
 #include "data/notations.h"
 #include "dihedron/dieder.h"
 #include "dihedron/diederscreen.h"
+#include "dihedron/orthogonalisationkey.h"
 #include "geometry/common.h"
 #include "geometry/orthogonalise.h"
 #include "optimisation/synthetic.h"
@@ -24,15 +25,7 @@ class CountingNetScreen : public InTempDir {
     }
     // The options keys, the orthogonalisation answer when the found axes need it, then the keys.
     bool run(const std::string& options, const std::string& keys) {
-        CountingGrid grid;
-        EXPECT_EQ(readCountingGrid(grid), 0);
-        DiederResult r;
-        runPasses(list, DiederOptions{}, grid, r);
-        extractAxes(grid, r);
-        std::string texts[4];
-        for (int k = 1; k <= 3; ++k)
-            texts[k] = axisText(r.mean[k].plunge, r.mean[k].azimuth);
-        useHeadless(options + (axisTextsPerpendicular(texts) ? "" : "{Enter}") + keys);
+        useHeadless(options + orthogonalisationKey(list) + keys);
         try {
             diederProgram("SITE.DAT", list, list.count(), "Counting area", tensor);
         } catch (const KeysExhausted&) {

@@ -4,6 +4,7 @@
 #include "data/datalines.h"
 #include "data/notations.h"
 #include "dihedron/diederscreen.h"
+#include "dihedron/orthogonalisationkey.h"
 #include "geometry/common.h"
 #include "geometry/orthogonalise.h"
 #include "optimisation/synthetic.h"
@@ -33,18 +34,6 @@ class DiederScreenTest : public InTempDir {
         std::string bytes;
         (void)readFileBytes("SITE.kes", bytes); // no list yet: no entries
         return splitLines(bytes);
-    }
-    // The key that answers the orthogonalisation dialog when the found axes need it.
-    std::string orthogonalisationKey(const FaultDataList& list) {
-        CountingGrid grid;
-        EXPECT_EQ(readCountingGrid(grid), 0);
-        DiederResult r;
-        runPasses(list, DiederOptions{}, grid, r);
-        extractAxes(grid, r);
-        std::string texts[4];
-        for (int k = 1; k <= 3; ++k)
-            texts[k] = axisText(r.mean[k].plunge, r.mean[k].azimuth);
-        return axisTextsPerpendicular(texts) ? "" : "{Enter}";
     }
     void expectNoBadNumbers() {
         for (int r = 1; r <= 25; ++r) {

@@ -33,16 +33,7 @@ std::string lineWith(const std::string& screen, const std::string& text) {
 
 TEST_F(DiederEndToEnd, NormalSetThenShearFromTheStoredTensor) {
     TmuxSession tmux(dir.string(), KESTRA_BINARY);
-    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Load DATA file")) << tmux.screen();
-    tmux.type("DIGNE");
-    tmux.keys("Down");
-    tmux.type(".DAT");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("File: DIGNE.DAT")) << tmux.screen();
+    ASSERT_TRUE(tmux.openDataFile("DIGNE")) << tmux.screen();
     tmux.keys("Enter");
     // Set 1 (the normal faults) only.
     ASSERT_TRUE(tmux.waitFor("Data set  1")) << tmux.screen();

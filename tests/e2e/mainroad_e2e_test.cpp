@@ -45,16 +45,7 @@ TEST_F(MainRoadEndToEnd, OpenSampleChangeIndexSaveWithF4) {
     std::filesystem::copy_file(shareDir + "/samples/DIGNE.DAT", dir / "DIGNE.DAT");
     std::string before = fileBytes("DIGNE.DAT");
     TmuxSession tmux(dir.string(), KESTRA_BINARY);
-    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Load DATA file")) << tmux.screen();
-    tmux.type("DIGNE");
-    tmux.keys("Down");
-    tmux.type(".DAT");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("File: DIGNE.DAT")) << tmux.screen();
+    ASSERT_TRUE(tmux.openDataFile("DIGNE")) << tmux.screen();
     ASSERT_TRUE(tmux.waitFor("[1]")) << tmux.screen(); // the index cell of line 1 is being edited
     tmux.type("3");
     tmux.keys("F4");

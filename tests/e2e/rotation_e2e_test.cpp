@@ -21,16 +21,7 @@ TEST_F(RotationEndToEnd, RotateListThenExportPlanes) {
     std::filesystem::copy_file(shareDir + "/samples/DIGNE.DAT", dir / "DIGNE.DAT");
     const std::string before = fileBytes("DIGNE.DAT");
     TmuxSession tmux(dir.string(), KESTRA_BINARY);
-    ASSERT_TRUE(tmux.waitFor("Hit a key to continue")) << tmux.screen();
-    tmux.keys("Space");
-    ASSERT_TRUE(tmux.waitFor("Main Menu")) << tmux.screen();
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("Load DATA file")) << tmux.screen();
-    tmux.type("DIGNE");
-    tmux.keys("Down");
-    tmux.type(".DAT");
-    tmux.keys("Enter");
-    ASSERT_TRUE(tmux.waitFor("File: DIGNE.DAT")) << tmux.screen();
+    ASSERT_TRUE(tmux.openDataFile("DIGNE")) << tmux.screen();
     tmux.keys("Enter");
     ASSERT_TRUE(tmux.waitFor("Use it ?")) << tmux.screen();
     // both data sets, the message of the empty tensor list, then the initial number of data

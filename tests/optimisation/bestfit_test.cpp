@@ -175,12 +175,8 @@ TEST(BestFit, NeverWorseThanTheAutomaticSearch) {
         for (int mode : {1, 2, 3, 5, 9}) {
             OptimisationOptions options;
             options.optimisationMode = mode;
-            SearchContext ctx;
-            ctx.list = &list;
-            ctx.vectors = &vectors;
-            ctx.options = options;
-            AutomaticState state = automaticStart({"", "80/020", "05/130", "08/220"}, 0.5f, 0);
-            automaticSearch(1, 4, state, ctx);
+            AutomaticState state = automaticOptimum(
+                list, vectors, options, automaticStart({"", "80/020", "05/130", "08/220"}, 0.5f, 0));
             FastData data = fastData(list, vectors, options);
             FastValue specified = fastEvaluate(data, state.axes, state.R, 0);
             BestFitTensor b = bestFit(data, 0);

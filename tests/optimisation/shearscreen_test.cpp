@@ -20,6 +20,25 @@ FaultDataList defaultTensorData(int n = 60) {
     return synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.5), n).list;
 }
 
+// The hand-worked four data: an ideal normal fault 60/090, the same with an inverse sense, a horizontal
+// tension joint and a normal fault 10/090.
+FaultDataList handWorkedFour() {
+    FaultDataList list;
+    auto add = [&](float dip, float dd, float plunge, float azimuth, int code, int type) {
+        FaultDatum d;
+        d.lineNumber = list.count() + 1;
+        d.dataType = type;
+        d.planeDip = dip, d.planeDipDirection = dd, d.linePlunge = plunge, d.lineAzimuth = azimuth;
+        d.typeCode = code, d.weight = 1, d.senseWeight = 1;
+        list.add(d);
+    };
+    add(60, 90, 60, 90, 10, 1);
+    add(60, 90, 60, 90, -10, 1);
+    add(0, 0, 0, 0, 23, 4);
+    add(10, 90, 10, 90, 10, 1);
+    return list;
+}
+
 class ShearScreenTest : public InTempDir {
   protected:
     // Runs the program on the list with the key script; a script that runs out ends the run.
@@ -116,19 +135,7 @@ TEST_F(ShearScreenTest, HandWorkedResultsInTheirCellsAndTheTensorEntry) {
     // inverse sense (rejected, alpha 180), a horizontal tension joint and a fault 10/090 (both non activated:
     // phi 0 and 10). Hand-worked means: all data phi 32.5, delta 27.5, Nmag 61.75, Tmag 25.93; mode 5 F
     // 100.21; the non activated pair phi 5, delta 55, Nmag 98.49, Tmag 8.55.
-    FaultDataList list;
-    auto add = [&](float dip, float dd, float plunge, float azimuth, int code, int type) {
-        FaultDatum d;
-        d.lineNumber = list.count() + 1;
-        d.dataType = type;
-        d.planeDip = dip, d.planeDipDirection = dd, d.linePlunge = plunge, d.lineAzimuth = azimuth;
-        d.typeCode = code, d.weight = 1, d.senseWeight = 1;
-        list.add(d);
-    };
-    add(60, 90, 60, 90, 10, 1);
-    add(60, 90, 60, 90, -10, 1);
-    add(0, 0, 0, 0, 23, 4);
-    add(10, 90, 10, 90, 10, 1);
+    FaultDataList list = handWorkedFour();
     storeTensor("90/000", "00/000", "00/090", ".5");
     EXPECT_TRUE(run(list, "X{Enter}{Enter}{Esc}", 4));
     struct {
@@ -729,19 +736,7 @@ TEST_F(ShearScreenTest, FractureListing) {
 
 TEST_F(ShearScreenTest, FractureListingSkipsEmptyCategories) {
     // the hand-worked four data: one conjugated, none reactivated, two non activated, one rejected
-    FaultDataList list;
-    auto add = [&](float dip, float dd, float plunge, float azimuth, int code, int type) {
-        FaultDatum d;
-        d.lineNumber = list.count() + 1;
-        d.dataType = type;
-        d.planeDip = dip, d.planeDipDirection = dd, d.linePlunge = plunge, d.lineAzimuth = azimuth;
-        d.typeCode = code, d.weight = 1, d.senseWeight = 1;
-        list.add(d);
-    };
-    add(60, 90, 60, 90, 10, 1);
-    add(60, 90, 60, 90, -10, 1);
-    add(0, 0, 0, 0, 23, 4);
-    add(10, 90, 10, 90, 10, 1);
+    FaultDataList list = handWorkedFour();
     storeTensor("90/000", "00/000", "00/090", ".5");
     // all (4 lines), conjugated (1), non activated (2), rejected (1): four waits, then the program again
     EXPECT_FALSE(run(list, "X{Enter}{Enter}{F6}{Enter}{Enter}", 4));

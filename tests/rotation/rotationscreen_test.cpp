@@ -3,9 +3,11 @@
 
 #include "data/codes.h"
 #include "data/datafile.h"
+#include "data/datasets.h"
 #include "data/tableimport.h"
 #include "support/fixtures.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -150,19 +152,12 @@ TEST_F(RotationScreen, NoDataRunsEveryKey) {
 }
 
 namespace {
+// Every data line of the file as the program's data list.
 FaultDataList listOf(const DataFile& f) {
+    std::array<bool, 10> every;
+    every.fill(true);
     FaultDataList list;
-    for (int w = 1; w <= f.dataLineCount(); ++w) {
-        const std::string& l = f.dataLine(w);
-        FaultDatum d;
-        d.lineNumber = w;
-        d.dataType = columnChar(l, 5) - '0';
-        readCompiledField(columns(l, 37, 43), d.planeDip, d.planeDipDirection);
-        readCompiledField(columns(l, 45, 51), d.linePlunge, d.lineAzimuth);
-        d.typeCode = codeFromText(columns(l, 53, 54));
-        d.weight = 1;
-        list.add(d);
-    }
+    buildDataList(f, loadedLineCount(f), every, list);
     return list;
 }
 } // namespace

@@ -9,12 +9,7 @@ namespace {
 using fixture::Line;
 
 DataFile fileOf(const std::vector<Line>& lines) {
-    std::vector<std::string> text = fixture::header("SITE.DAT");
-    for (const auto& l : lines)
-        text.push_back(fixture::text(l));
-    DataFile f;
-    parseDataFile(fixture::joined(text), f);
-    return f;
+    return fixture::parsedFile(lines);
 }
 
 Line with(char set) {

@@ -43,6 +43,20 @@ class TmuxSession {
         }
         return false;
     }
+    // From the title screen of a program with a settings file to the data-file screen showing base + ".DAT",
+    // typed into the load dialog the way a user does; false as soon as a step does not show.
+    bool openDataFile(const std::string& base) {
+        if (!waitFor("Hit a key to continue")) return false;
+        keys("Space");
+        if (!waitFor("Main Menu")) return false;
+        keys("Enter");
+        if (!waitFor("Load DATA file")) return false;
+        type(base);
+        keys("Down");
+        type(".DAT");
+        keys("Enter");
+        return waitFor("File: " + base + ".DAT");
+    }
     // Sends a signal to the program running in the pane (the child of the pane's shell).
     void signalProgram(const std::string& sig) {
         std::string shellPid = capture("display-message -p -t main '#{pane_pid}'");

@@ -76,9 +76,9 @@ class IncludeCheck(unittest.TestCase):
         self.assertIn("extra/x.cpp: folder 'extra' is not in the layer table", out)
 
     def test_pending_entries(self):
-        spec = importlib.util.spec_from_file_location("checker", CHECKER)
-        checker = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(checker)
+        found = importlib.util.spec_from_file_location("checker", CHECKER)
+        checker = importlib.util.module_from_spec(found)
+        found.loader.exec_module(checker)
         self.plant("geometry/vectors.cpp", '#include "ui/menubox.h"')
         today = dict(checker.PENDING)
         checker.PENDING = {**today, "geometry/vectors.cpp": {"ui/menubox.h"}}
