@@ -2,11 +2,16 @@
 // faults of 38 and 500 data.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "data/datafile.h"
+#include "data/datasets.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
+#include "optimisation/synthetic.h"
 
 namespace {
 
@@ -49,6 +54,41 @@ struct Fixture {
     }
 };
 
+// The active data of a bundled sample, in the default options (mode 5 unless asked).
+FastData sampleData(const char* name, std::array<bool, 10> sets, int mode = 5) {
+    DataFile file;
+    readDataFile(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/" + name, file);
+    FaultDataList list;
+    buildDataList(file, loadedLineCount(file), sets, list);
+    OptimisationOptions options;
+    options.optimisationMode = mode;
+    return fastData(list, prepareData(list), options);
+}
+
+// Faults from a known oblique tensor, slip lines turned in their planes by 10 degrees (normal deviates).
+FastData noisyData(int n, int mode = 5) {
+    synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
+    synthetic::Generated g = synthetic::generate(t, n, 77);
+    uint32_t state = 99;
+    auto uniform = [&]() {
+        state = state * 1664525u + 1013904223u;
+        return ((state >> 8) + 0.5) / double(1 << 24);
+    };
+    for (int i = 1; i <= g.list.count(); ++i) {
+        FaultDatum& d = g.list[i];
+        double deviate = 10 * std::sqrt(-2 * std::log(uniform())) * std::cos(2 * synthetic::pi * uniform());
+        synthetic::Vec line = synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth),
+                                                 synthetic::downwardPole(d.planeDip, d.planeDipDirection),
+                                                 deviate * synthetic::pi / 180);
+        double plunge, azimuth;
+        synthetic::toOrientation(line, plunge, azimuth);
+        d.linePlunge = static_cast<float>(plunge), d.lineAzimuth = static_cast<float>(azimuth);
+    }
+    OptimisationOptions options;
+    options.optimisationMode = mode;
+    return fastData(g.list, prepareData(g.list), options);
+}
+
 void SearchEvaluationPerDatum(benchmark::State& state) {
     Fixture f(500);
     DirectionCosines axes[4] = {{},
@@ -84,6 +124,39 @@ BENCHMARK(BestFitSearch)
     ->Args({38, 1})
     ->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
+
+void BestFitOnSamples(benchmark::State& state) {
+    static const std::array<bool, 10> all = {true, true, true, true, true, true, true, true, true, true};
+    static const std::array<bool, 10> first = {false, true};
+    FastData data;
+    switch (state.range(0)) {
+    case 0:
+        data = sampleData("REGION.DAT", all);
+        break;
+    case 1:
+        data = sampleData("REGION.DAT", first);
+        break;
+    case 2:
+        data = sampleData("DIGNE.DAT", first);
+        break;
+    case 3:
+        data = noisyData(500);
+        break;
+    case 4:
+        data = noisyData(38);
+        break;
+    default:
+        data = noisyData(500, 1);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestFit(data, 0));
+    state.SetLabel(std::array<const char*, 6>{"REGION all sets, mode 5", "REGION set 1, mode 5",
+                                              "DIGNE set 1, mode 5", "500 noisy 10 deg, mode 5",
+                                              "38 noisy 10 deg, mode 5",
+                                              "500 noisy 10 deg, mode 1"}[state.range(0)] +
+                   std::string(", n ") + std::to_string(data.count()));
+}
+BENCHMARK(BestFitOnSamples)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BootstrapOf1000(benchmark::State& state) {
     Fixture f(500);

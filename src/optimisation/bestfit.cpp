@@ -1,8 +1,9 @@
 #include "optimisation/bestfit.h"
 
+#include "optimisation/gridsweep.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "geometry/common.h"
 #include <limits>
@@ -11,10 +12,8 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double degree = pi / 180;
-constexpr int ratioSteps = 20;    // R = 0, 0.05, ... 1
 constexpr int rotationSteps = 36; // S2 every 5 degrees over half a turn
 constexpr double ringStep = 5;    // degrees of plunge between rings of S1
-constexpr int lanes = 8;          // the grid's data are padded to a multiple of this (weight 0)
 
 void unitVector(double v[3]) {
     double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -62,207 +61,76 @@ bool separated(const Cell& a, const Cell& b) {
     return axisAngle(a.S1, b.S1) > 10 || axisAngle(a.S2, b.S2) > 10 || std::fabs(a.R - b.R) > 0.1;
 }
 
-// Per-frame arrays of the grid, single precision: for S1 fixed, S2 turning about it, R swept. The value of
-// a datum is folded into per-datum constants so that the sweep over R does the least work.
-struct GridData {
-    int n = 0; // padded to a multiple of the vector width with data of weight 0
-    std::vector<float> nx, ny, nz, sx, sy, sz, ns, w;
-    // cos alpha = k0 + k1 cos + k2 |cos| of the shear and the slip; fallback where the shear is undefined
-    std::vector<float> k0, k1, k2, fallback;
-    // mode 5: value = K + nN N - a180 cos alpha + tP T
-    std::vector<float> K, nN, a180, tP;
-    std::vector<float> c1, d1, bn, cn, bs, cs;         // per S1
-    std::vector<float> A, B, P, Q2, S, N0, N1, V0, V1; // per S2: terms of R
-};
-
-GridData gridData(const FastData& d, float D) {
+// The grid's data for a kernel of the given width.
+GridData gridData(const FastData& d, float s3, float D, int width) {
     GridData g;
-    g.n = (d.count() + lanes - 1) / lanes * lanes;
-    auto f = [&g](const std::vector<double>& v) {
-        std::vector<float> out(v.begin(), v.end());
-        out.resize(g.n, 0.0f);
-        return out;
-    };
-    g.nx = f(d.nx), g.ny = f(d.ny), g.nz = f(d.nz), g.sx = f(d.sx), g.sy = f(d.sy), g.sz = f(d.sz);
-    g.w = f(d.weight);
     const double toPercent = D == 0 ? 0 : 100 / D;
-    for (auto* v : {&g.ns, &g.k0, &g.k1, &g.k2, &g.fallback, &g.K, &g.nN, &g.a180, &g.tP})
-        v->assign(g.n, 0);
-    for (int j = 0; j < d.count(); ++j) {
-        g.ns[j] = g.nx[j] * g.sx[j] + g.ny[j] * g.sy[j] + g.nz[j] * g.sz[j];
-        int kind = static_cast<int>(d.slip[j]);
-        g.k0[j] = kind == 0 ? 1 : 0;
-        g.k1[j] = kind == 1 ? 1 : 0;
-        g.k2[j] = kind == 2 ? 1 : 0;
-        g.fallback[j] = kind == 0 ? 1 : (kind == 1 ? -1 : 0);
-        g.a180[j] = static_cast<float>(180 * d.alphaTerm[j]);
-        g.K[j] = static_cast<float>(180 * d.alphaTerm[j] + d.nTerm[j] * (D == 0 ? 0 : 100 - 100 * toPercent) +
-                                    d.constant[j]);
-        g.nN[j] = static_cast<float>(d.nTerm[j] * toPercent);
-        g.tP[j] = static_cast<float>(d.tTerm[j] * toPercent);
+    std::vector<int> order; // datum of each slot, -1 for padding
+    for (int kind : {1, 2, 0}) {
+        for (int j = 0; j < d.count(); ++j)
+            if (static_cast<int>(d.slip[j]) == kind) order.push_back(j);
+        while (order.size() % width)
+            order.push_back(-1);
+        if (kind == 1) g.senseEnd = static_cast<int>(order.size());
+        if (kind == 2) g.slipEnd = static_cast<int>(order.size());
     }
-    for (auto* v : {&g.c1, &g.d1, &g.bn, &g.cn, &g.bs, &g.cs, &g.A, &g.B, &g.P, &g.Q2, &g.S, &g.N0, &g.N1,
-                    &g.V0, &g.V1})
+    g.n = static_cast<int>(order.size());
+    for (auto* v :
+         {&g.nx, &g.ny, &g.nz, &g.sx, &g.sy, &g.sz, &g.ns, &g.w,  &g.K, &g.nN, &g.a180, &g.tP, &g.c1, &g.d1,
+          &g.bn, &g.cn, &g.bs, &g.cs, &g.A,  &g.B,  &g.P,  &g.Q2, &g.S, &g.N0, &g.N1,   &g.V0, &g.V1})
         v->assign(g.n, 0);
-    return g;
-}
-
-// Eight data at a time in the compiler's vector types: element-wise arithmetic only, sums kept per lane and
-// added in a fixed order, so the grid gives the same values with or without wide registers.
-#if defined(__clang__)
-// clang refuses 32-byte vectors across the calls of the default clone; four lanes need nothing beyond SSE.
-typedef float Lanes __attribute__((vector_size(16)));
-typedef int LaneMask __attribute__((vector_size(16)));
-constexpr int width = 4;
-#else
-typedef float Lanes __attribute__((vector_size(32)));
-typedef int LaneMask __attribute__((vector_size(32)));
-constexpr int width = 8;
-#endif
-
-inline __attribute__((always_inline)) Lanes splat(float x) {
-    return Lanes{} + x;
-}
-inline __attribute__((always_inline)) Lanes load(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline __attribute__((always_inline)) void store(float* p, Lanes v) {
-    std::memcpy(p, &v, sizeof v);
-}
-inline __attribute__((always_inline)) Lanes magnitude(Lanes x) {
-    LaneMask i;
-    std::memcpy(&i, &x, sizeof i);
-    i &= 0x7fffffff;
-    std::memcpy(&x, &i, sizeof x);
-    return x;
-}
-// 1/sqrt(q) for q >= 0 to 5e-6 (two Newton steps from the bit-level estimate): enough to rank grid cells.
-inline __attribute__((always_inline)) Lanes inverseRoot(Lanes q) {
-    LaneMask i;
-    std::memcpy(&i, &q, sizeof i);
-    i = 0x5f3759df - (i >> 1);
-    Lanes y;
-    std::memcpy(&y, &i, sizeof y);
-    for (int k = 0; k < 2; ++k)
-        y = y * (1.5f - 0.5f * q * y * y);
-    return y;
-}
-// Arc cosine (error below 1e-4 rad) and arc tangent of x >= 0 (below 1e-5) for the grid; the refinement
-// uses the exact ones.
-inline __attribute__((always_inline)) Lanes quickAcos(Lanes x) {
-    Lanes ax = magnitude(x), onem = 1.0f - ax;
-    Lanes root = onem * inverseRoot(onem);
-    root = onem > 0 ? root : splat(0);
-    Lanes r = root * (1.5707288f + ax * (-0.2121144f + ax * (0.0742610f - 0.0187293f * ax)));
-    return x < 0 ? 3.14159265f - r : r;
-}
-inline __attribute__((always_inline)) Lanes quickAtan(Lanes x) {
-    LaneMask inv = x > 1;
-    Lanes t = inv ? 1.0f / x : x;
-    Lanes t2 = t * t;
-    Lanes r = t * (0.99997726f +
-                   t2 * (-0.33262347f +
-                         t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f - 0.01172120f * t2)))));
-    return inv ? 1.5707963f - r : r;
-}
-
-// The objective (F, -F when maximising, +infinity where no datum counts) at every R of the grid, for the
-// frame whose per-datum terms are in g.
-template <int mode>
-inline __attribute__((always_inline)) void sweepMode(const GridData& g, bool maximise, float tanFriction,
-                                                     float cohesion, bool frictionAlways, float D,
-                                                     float* objective) {
-    const int n = g.n;
-    const float lim = static_cast<float>(degenerateShearFraction * degenerateShearFraction);
-    const Lanes zero = splat(0), one = splat(1);
-    const LaneMask all = LaneMask{} - 1;
-    for (int r = 0; r <= ratioSteps; ++r) {
-        const float R = static_cast<float>(r) / ratioSteps;
-        Lanes sv = zero, sw = zero;
-        for (int j = 0; j < n; j += width) {
-            Lanes q = load(&g.P[j]) + R * (load(&g.Q2[j]) + R * load(&g.S[j]));
-            q = q > 0 ? q : zero;
-            const Lanes inverse = inverseRoot(q);
-            const LaneMask defined = q >= lim;
-            const Lanes T = D * (q * inverse);
-            const Lanes N = load(&g.N0[j]) + R * load(&g.N1[j]);
-            const LaneMask active =
-                frictionAlways ? all : (N != 0) & (magnitude(T - cohesion) >= tanFriction * magnitude(N));
-            const Lanes ts = -(load(&g.A[j]) + R * load(&g.B[j])) * inverse;
-            Lanes c = load(&g.k0[j]) + load(&g.k1[j]) * ts + load(&g.k2[j]) * magnitude(ts);
-            c = defined ? c : load(&g.fallback[j]);
-            Lanes v;
-            if constexpr (mode == 1) {
-                c = c > 1 ? one : (c < -1 ? -one : c);
-                v = quickAcos(c) * 57.29578f;
-            } else if constexpr (mode == 2) {
-                v = 180 - 180 * c;
-            } else if constexpr (mode == 3) {
-                Lanes safeN = N == 0 ? one : magnitude(N);
-                v = N == 0 ? zero : quickAtan(magnitude(T - cohesion) / safeN) * 57.29578f;
-            } else if constexpr (mode == 4) {
-                v = T;
-            } else if constexpr (mode == 8) {
-                v = N;
-            } else {
-                v = load(&g.V0[j]) + R * load(&g.V1[j]) - load(&g.a180[j]) * c + load(&g.tP[j]) * T;
-            }
-            const Lanes wj = active ? load(&g.w[j]) : zero;
-            sv += wj * v;
-            sw += wj;
+    // the bounds of each term: N between S3 and S1, T at most half their difference, cos alpha within +-1
+    const double nLow = std::min<double>(s3, 100), nHigh = std::max<double>(s3, 100),
+                 tHigh = std::fabs(D) / 2;
+    const int mode = d.mode;
+    double low = std::numeric_limits<double>::infinity(), high = -low, total = 0;
+    for (int slot = 0; slot < g.n; ++slot) {
+        const int j = order[slot];
+        if (j < 0) continue;
+        g.nx[slot] = static_cast<float>(d.nx[j]), g.ny[slot] = static_cast<float>(d.ny[j]);
+        g.nz[slot] = static_cast<float>(d.nz[j]), g.sx[slot] = static_cast<float>(d.sx[j]);
+        g.sy[slot] = static_cast<float>(d.sy[j]), g.sz[slot] = static_cast<float>(d.sz[j]);
+        g.w[slot] = static_cast<float>(d.weight[j]);
+        total += g.w[slot];
+        g.ns[slot] = g.nx[slot] * g.sx[slot] + g.ny[slot] * g.sy[slot] + g.nz[slot] * g.sz[slot];
+        const double K =
+            180 * d.alphaTerm[j] + d.nTerm[j] * (D == 0 ? 0 : 100 - 100 * toPercent) + d.constant[j];
+        const double nN = d.nTerm[j] * toPercent, a180 = 180 * d.alphaTerm[j], tP = d.tTerm[j] * toPercent;
+        g.K[slot] = static_cast<float>(K), g.nN[slot] = static_cast<float>(nN);
+        g.a180[slot] = static_cast<float>(a180), g.tP[slot] = static_cast<float>(tP);
+        double lo = 0, hi = 0;
+        switch (mode) {
+        case 1:
+            hi = 180;
+            break;
+        case 2:
+            hi = 360;
+            break;
+        case 3:
+        case 6:
+            hi = 90;
+            break;
+        case 4:
+        case 7:
+            hi = tHigh;
+            break;
+        case 8:
+        case 9:
+            lo = nLow, hi = nHigh;
+            break;
+        default:
+            lo = K + std::min(nN * nLow, nN * nHigh) - std::fabs(a180) + std::min(0.0, tP * tHigh);
+            hi = K + std::max(nN * nLow, nN * nHigh) + std::fabs(a180) + std::max(0.0, tP * tHigh);
         }
-        float svSum = 0, swSum = 0;
-        for (int l = 0; l < width; ++l)
-            svSum += sv[l], swSum += sw[l];
-        const double F = swSum == 0 ? 0 : static_cast<double>(svSum) / swSum;
-        objective[r] =
-            swSum == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(maximise ? -F : F);
+        low = std::min(low, lo), high = std::max(high, hi);
     }
-}
-
-// The terms of R for S2 at angle (cos ct, sin st) about S1.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void frameTerms(GridData& g, float ct, float st,
-                                                                            float s3, float D) {
-    for (int j = 0; j < g.n; j += width) {
-        const Lanes c1 = load(&g.c1[j]), c2 = ct * load(&g.bn[j]) + st * load(&g.cn[j]);
-        const Lanes d2 = ct * load(&g.bs[j]) + st * load(&g.cs[j]);
-        const Lanes c1s = c1 * c1, c2s = c2 * c2, ns = load(&g.ns[j]), nN = load(&g.nN[j]);
-        const Lanes N0 = s3 + D * c1s, N1 = D * c2s;
-        store(&g.N0[j], N0);
-        store(&g.N1[j], N1);
-        store(&g.V0[j], load(&g.K[j]) + nN * N0);
-        store(&g.V1[j], nN * N1);
-        store(&g.A[j], c1 * load(&g.d1[j]) - c1s * ns);
-        store(&g.B[j], c2 * d2 - c2s * ns);
-        store(&g.P[j], c1s * (1 - c1s));
-        store(&g.Q2[j], -2 * c1s * c2s);
-        store(&g.S[j], c2s * (1 - c2s));
+    g.totalWeight = static_cast<float>(total);
+    if (total > 0) {
+        // a margin far above the grid's rounding and its approximate roots, so no partial sum ever falls
+        const double bound = maximisingMode(mode) ? -high : low;
+        g.lowest = static_cast<float>(bound - 0.05 - 1e-4 * (high - low));
     }
-}
-
-// The objective at every R of the grid for one frame; wide registers where the processor has them.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void
-gridSweep(const GridData& g, int mode, bool maximise, float tanFriction, float cohesion, bool frictionAlways,
-          float D, float* objective) {
-    switch (mode) {
-    case 1:
-        return sweepMode<1>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    case 2:
-        return sweepMode<2>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    case 3:
-    case 6:
-        return sweepMode<3>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    case 4:
-    case 7:
-        return sweepMode<4>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    case 8:
-    case 9:
-        return sweepMode<8>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    default:
-        return sweepMode<5>(g, maximise, tanFriction, cohesion, frictionAlways, D, objective);
-    }
+    return g;
 }
 
 } // namespace
@@ -352,14 +220,19 @@ BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, d
     return t;
 }
 
-BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<BestFitTensor>& alsoFrom) {
+std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune) {
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
-    GridData g = gridData(data, D);
-    const bool maximise = maximisingMode(data.mode);
-    const float tanFriction = static_cast<float>(std::min(data.tanFriction, 1e30));
+    const GridKernel kernel = gridKernel(data.count());
+    GridData g = gridData(data, s3, D, kernel.width);
+    SweepParams p;
+    p.sign = maximisingMode(data.mode) ? -1 : 1;
+    p.frictionAlways = data.frictionAlways;
+    p.tanFriction = static_cast<float>(std::min(data.tanFriction, 1e30));
+    p.cohesion = static_cast<float>(data.cohesion);
+    p.D = D;
     const int keep = 6;
     std::vector<Cell> cells; // the best cells so far, well separated, best first
-    float objective[ratioSteps + 1];
+    float objective[gridRatioSteps + 1];
     const int n = g.n;
     for (double plunge = 0; plunge <= 90 + 1e-9; plunge += ringStep) {
         int around =
@@ -385,10 +258,18 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
             for (int t = 0; t < rotationSteps; ++t) {
                 double theta = pi * t / rotationSteps;
                 float ct = static_cast<float>(std::cos(theta)), st = static_cast<float>(std::sin(theta));
-                frameTerms(g, ct, st, s3, D);
-                gridSweep(g, data.mode, maximise, tanFriction, static_cast<float>(data.cohesion),
-                          data.frictionAlways, D, objective);
-                for (int r = 0; r <= ratioSteps; ++r) {
+                kernel.frameTerms(g, ct, st, s3, D);
+                // once the list is full, a cell can only enter below its last: cells the partial sums put
+                // above it are skipped without the rest of the data (margins cover the sums' rounding)
+                p.limit = std::numeric_limits<float>::infinity();
+                if (prune && static_cast<int>(cells.size()) == keep) {
+                    const float above = cells.back().objective - g.lowest;
+                    p.limit = (above * (1 + 1e-5f) +
+                               1e-4f * (1 + std::fabs(cells.back().objective) + std::fabs(g.lowest))) *
+                              g.totalWeight;
+                }
+                kernel.sweep(g, data.mode, p, objective);
+                for (int r = 0; r <= gridRatioSteps; ++r) {
                     float o = objective[r];
                     if (!std::isfinite(o)) continue;
                     if (static_cast<int>(cells.size()) == keep && o >= cells.back().objective) continue;
@@ -397,7 +278,7 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
                     std::copy(a, a + 3, cell.S1);
                     for (int i = 0; i < 3; ++i)
                         cell.S2[i] = std::cos(theta) * b[i] + std::sin(theta) * c[i];
-                    cell.R = static_cast<double>(r) / ratioSteps;
+                    cell.R = static_cast<double>(r) / gridRatioSteps;
                     // a better cell replaces the worse cells near it; a worse one near a better is dropped
                     bool dominated = false;
                     for (const Cell& other : cells)
@@ -413,16 +294,24 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
             }
         }
     }
+    std::vector<BestFitTensor> found;
+    for (const Cell& cell : cells) {
+        BestFitTensor t;
+        std::copy(cell.S1, cell.S1 + 3, t.S1);
+        std::copy(cell.S2, cell.S2 + 3, t.S2);
+        crossProduct(t.S1, t.S2, t.S3);
+        t.R = cell.R;
+        t.F = p.sign * cell.objective;
+        t.found = true;
+        found.push_back(t);
+    }
+    return found;
+}
+
+BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<BestFitTensor>& alsoFrom) {
+    std::vector<BestFitTensor> starts = bestFitCells(data, ratioS3S1);
     BestFitTensor best;
     double bestObjective = std::numeric_limits<double>::infinity();
-    std::vector<BestFitTensor> starts;
-    for (const Cell& cell : cells) {
-        BestFitTensor start;
-        std::copy(cell.S1, cell.S1 + 3, start.S1);
-        std::copy(cell.S2, cell.S2 + 3, start.S2);
-        start.R = cell.R;
-        starts.push_back(start);
-    }
     for (const BestFitTensor& t : alsoFrom)
         if (t.found) starts.push_back(t);
     for (const BestFitTensor& start : starts) {

@@ -23,6 +23,10 @@ double bestFitObjective(const FastData& data, const double S1[3], const double S
 BestFitTensor bestFit(const FastData& data, double ratioS3S1,
                       const std::vector<BestFitTensor>& alsoFrom = {});
 
+// The grid alone: the best well-separated cells (S1, S2, S3, R and the grid's F), best first. Without
+// pruning every cell is summed over all the data (for checking that pruning changes nothing).
+std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune = true);
+
 // The automatic optimisation (runs 1 to 4) from start, with no screen: what the specified search finds.
 AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,
                                 const OptimisationOptions& options, AutomaticState start);

@@ -148,6 +148,44 @@ TEST(BestFit, FindsTheTensorOfNoiseFreeData) {
     }
 }
 
+// The grid rules cells out on partial sums: it must keep exactly the cells the full sums keep, and its F
+// must be the fast evaluation's at each of them, in every mode, with data of every kind.
+TEST(BestFit, GridPruningKeepsTheSameCells) {
+    std::mt19937 rng(13);
+    FaultDataList list = mixedData(rng, 60);
+    PreparedData vectors = prepareData(list);
+    for (int mode = 1; mode <= 9; ++mode) {
+        for (int variant = 0; variant < 3; ++variant) {
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            options.frictionAngle = variant == 0 ? 0 : 16.7f;
+            options.cohesion = variant == 2 ? 3 : 0;
+            const double ratio = variant == 2 ? 0.2 : 0;
+            FastData data = fastData(list, vectors, options);
+            std::vector<BestFitTensor> pruned = bestFitCells(data, ratio, true);
+            std::vector<BestFitTensor> full = bestFitCells(data, ratio, false);
+            ASSERT_EQ(pruned.size(), full.size()) << "mode " << mode << " variant " << variant;
+            ASSERT_EQ(full.size(), 6u);
+            for (size_t i = 0; i < full.size(); ++i) {
+                EXPECT_EQ(pruned[i].F, full[i].F) << "mode " << mode << " variant " << variant;
+                EXPECT_EQ(pruned[i].R, full[i].R);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(pruned[i].S1[k], full[i].S1[k]);
+                    EXPECT_EQ(pruned[i].S2[k], full[i].S2[k]);
+                }
+                // the grid's single precision and approximate roots; mode 3 and 6 round phi to 0.1 in F
+                FastValue exact = fastEvaluate(data, full[i].S1, full[i].S2, full[i].R, ratio);
+                EXPECT_NEAR(full[i].F, exact.F, mode == 3 || mode == 6 ? 0.06 : 0.02)
+                    << "mode " << mode << " variant " << variant << " cell " << i;
+                const double sign = maximisingMode(mode) ? -1 : 1;
+                if (i > 0) {
+                    EXPECT_LE(sign * full[i - 1].F, sign * full[i].F);
+                }
+            }
+        }
+    }
+}
+
 // Slip lines turned within their plane by a normal deviate of sd degrees.
 FaultDataList noisy(const synthetic::Generated& g, double sd, std::mt19937& rng) {
     std::normal_distribution<double> noise(0, sd);

@@ -1,0 +1,274 @@
+#pragma once
+// The grid loops as templates of the vector width, for the files that compile them for one instruction set
+// each (so each copy stays local to its file).
+#include <cmath>
+#include <cstring>
+#if defined(__SSE__)
+#include <immintrin.h>
+#endif
+
+#include "optimisation/fasteval.h"
+#include "optimisation/gridsweep.h"
+
+namespace {
+namespace kernel {
+
+// Element-wise arithmetic only; sums kept per lane and added pairwise in a fixed order.
+template <int W>
+struct Vec {
+    typedef float type __attribute__((vector_size(W * 4)));
+    typedef int mask __attribute__((vector_size(W * 4)));
+};
+
+#define KERNEL_INLINE inline __attribute__((always_inline))
+
+template <int W>
+KERNEL_INLINE typename Vec<W>::type splat(float x) {
+    return typename Vec<W>::type{} + x;
+}
+template <int W>
+KERNEL_INLINE typename Vec<W>::type load(const float* p) {
+    typename Vec<W>::type v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <int W>
+KERNEL_INLINE void store(float* p, typename Vec<W>::type v) {
+    std::memcpy(p, &v, sizeof v);
+}
+template <int W>
+KERNEL_INLINE typename Vec<W>::type magnitude(typename Vec<W>::type x) {
+    typename Vec<W>::mask i;
+    std::memcpy(&i, &x, sizeof i);
+    i &= 0x7fffffff;
+    std::memcpy(&x, &i, sizeof x);
+    return x;
+}
+template <int W>
+KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
+    if constexpr (W == 4) {
+        return (x[0] + x[2]) + (x[1] + x[3]);
+    } else {
+        // halves added as vectors: the processor's own extracts, no trip through memory
+        typename Vec<W / 2>::type low, high;
+        std::memcpy(&low, &x, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&x) + sizeof low, sizeof high);
+        return laneSum<W / 2>(low + high);
+    }
+}
+
+// 1/sqrt(q) for q >= 0, relative error about 1e-7 or better: the processor's estimate where it has one, with
+// a Newton step; the bit-level estimate with two steps (5e-6) elsewhere. Enough to rank grid cells.
+template <int W>
+KERNEL_INLINE typename Vec<W>::type inverseRoot(typename Vec<W>::type q) {
+    typedef typename Vec<W>::type V;
+    V y;
+    [[maybe_unused]] const V safe = q > 1e-30f ? q : splat<W>(1e-30f);
+#if defined(__AVX512F__)
+    if constexpr (W == 16) {
+        y = _mm512_maskz_rsqrt14_ps(static_cast<__mmask16>(0xffff), safe);
+        return y * (1.5f - 0.5f * q * y * y);
+    }
+#endif
+#if defined(__AVX512VL__)
+    if constexpr (W == 8) {
+        y = _mm256_maskz_rsqrt14_ps(static_cast<__mmask8>(0xff), safe);
+        return y * (1.5f - 0.5f * q * y * y);
+    }
+#elif defined(__AVX__)
+    if constexpr (W == 8) {
+        y = _mm256_rsqrt_ps(safe);
+        return y * (1.5f - 0.5f * q * y * y);
+    }
+#endif
+#if defined(__SSE__)
+    if constexpr (W == 4) {
+        y = _mm_rsqrt_ps(safe);
+        return y * (1.5f - 0.5f * q * y * y);
+    }
+#endif
+    typename Vec<W>::mask i;
+    std::memcpy(&i, &q, sizeof i);
+    i = 0x5f3759df - (i >> 1);
+    std::memcpy(&y, &i, sizeof y);
+    for (int k = 0; k < 2; ++k)
+        y = y * (1.5f - 0.5f * q * y * y);
+    return y;
+}
+
+// Arc cosine (error below 1e-4 rad) and arc tangent of x >= 0 (below 1e-5) for the grid; the refinement
+// uses the exact ones.
+template <int W>
+KERNEL_INLINE typename Vec<W>::type quickAcos(typename Vec<W>::type x) {
+    typedef typename Vec<W>::type V;
+    V ax = magnitude<W>(x), onem = 1.0f - ax;
+    V root = onem * inverseRoot<W>(onem);
+    root = onem > 0 ? root : splat<W>(0);
+    V r = root * (1.5707288f + ax * (-0.2121144f + ax * (0.0742610f - 0.0187293f * ax)));
+    return x < 0 ? 3.14159265f - r : r;
+}
+template <int W>
+KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::type x) {
+    typedef typename Vec<W>::type V;
+    typename Vec<W>::mask inv = x > 1;
+    V t = inv ? 1.0f / x : x;
+    V t2 = t * t;
+    V r = t * (0.99997726f +
+               t2 * (-0.33262347f +
+                     t2 * (0.19354346f + t2 * (-0.11643287f + t2 * (0.05265332f - 0.01172120f * t2)))));
+    return inv ? 1.5707963f - r : r;
+}
+
+// One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
+// Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
+template <int W, int mode, int kind, bool always, bool cohesive>
+KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParams& p, typename Vec<W>::type& su,
+                             typename Vec<W>::type& sw) {
+    typedef typename Vec<W>::type V;
+    const V zero = splat<W>(0), one = splat<W>(1);
+    constexpr bool needsSlip = mode == 1 || mode == 2 || mode == 5;
+    constexpr bool needsShear = needsSlip || mode == 3 || mode == 4 || cohesive;
+    V q = load<W>(&g.P[j]) + R * (load<W>(&g.Q2[j]) + R * load<W>(&g.S[j]));
+    q = q > 0 ? q : zero;
+    const V N = load<W>(&g.N0[j]) + R * load<W>(&g.N1[j]);
+    V inverse = zero, T = zero;
+    if constexpr (needsShear) {
+        inverse = inverseRoot<W>(q);
+        T = p.D * (q * inverse);
+    }
+    typename Vec<W>::mask active = typename Vec<W>::mask{} - 1;
+    if constexpr (!always) {
+        if constexpr (cohesive)
+            active = (N != 0) & (magnitude<W>(T - p.cohesion) >= p.tanFriction * magnitude<W>(N));
+        else // T >= 0: compared squared, without the root
+            active = (N != 0) & ((p.D * p.D) * q >= (p.tanFriction * p.tanFriction) * (N * N));
+    }
+    V c = one;
+    if constexpr (needsSlip && kind != 0) {
+        const auto defined = q >= static_cast<float>(degenerateShearFraction * degenerateShearFraction);
+        const V ts = (load<W>(&g.A[j]) + R * load<W>(&g.B[j])) * inverse;
+        if constexpr (kind == 1)
+            c = defined ? ts : -one;
+        else
+            c = defined ? magnitude<W>(ts) : zero;
+    }
+    V v;
+    if constexpr (mode == 1) {
+        c = c > 1 ? one : (c < -1 ? -one : c);
+        v = quickAcos<W>(c) * 57.29578f;
+    } else if constexpr (mode == 2) {
+        v = 180 - 180 * c;
+    } else if constexpr (mode == 3) {
+        V safeN = N == 0 ? one : magnitude<W>(N);
+        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(T - p.cohesion) / safeN) * 57.29578f;
+    } else if constexpr (mode == 4) {
+        v = T;
+    } else if constexpr (mode == 8) {
+        v = N;
+    } else {
+        v = load<W>(&g.V0[j]) + R * load<W>(&g.V1[j]) - load<W>(&g.a180[j]) * c + load<W>(&g.tP[j]) * T;
+    }
+    const V u = p.sign * v - g.lowest;
+    const V wj = active ? load<W>(&g.w[j]) : zero;
+    su += wj * u;
+    sw += wj;
+}
+
+// The sums over one group of data; false as soon as a partial sum passes the limit. Checks come after 8, 16,
+// 32 and 64 data, then every 64: early enough to rule out most cells, rare enough to cost little.
+template <int W, int mode, int kind, bool always, bool cohesive>
+KERNEL_INLINE bool groupSums(const GridData& g, int begin, int end, float R, const SweepParams& p, bool prune,
+                             typename Vec<W>::type& su, typename Vec<W>::type& sw, int& done, int& nextCheck) {
+    for (int j = begin; j < end; j += W) {
+        datumStep<W, mode, kind, always, cohesive>(g, j, R, p, su, sw);
+        done += W;
+        if (prune && done >= nextCheck) {
+            if (laneSum<W>(su) > p.limit) return false;
+            nextCheck = nextCheck < 64 ? 2 * nextCheck : nextCheck + (W > 8 ? 128 : 64);
+        }
+    }
+    return true;
+}
+
+// A cell is ruled out when the data summed so far already put it above the limit: the rest can only add to
+// the sum.
+template <int W, int mode, bool always, bool cohesive>
+KERNEL_INLINE void sweepMode(const GridData& g, const SweepParams& p, float* objective) {
+    typedef typename Vec<W>::type V;
+    const bool prune = std::isfinite(p.limit);
+    for (int r = 0; r <= gridRatioSteps; ++r) {
+        const float R = static_cast<float>(r) / gridRatioSteps;
+        V su = splat<W>(0), sw = splat<W>(0);
+        int done = 0, nextCheck = 8;
+        bool complete;
+        if constexpr (mode == 1 || mode == 2 || mode == 5)
+            complete = groupSums<W, mode, 1, always, cohesive>(g, 0, g.senseEnd, R, p, prune, su, sw, done,
+                                                               nextCheck) &&
+                       groupSums<W, mode, 2, always, cohesive>(g, g.senseEnd, g.slipEnd, R, p, prune, su, sw, done,
+                                                               nextCheck) &&
+                       groupSums<W, mode, 0, always, cohesive>(g, g.slipEnd, g.n, R, p, prune, su, sw, done,
+                                                               nextCheck);
+        else
+            complete = groupSums<W, mode, 0, always, cohesive>(g, 0, g.n, R, p, prune, su, sw, done, nextCheck);
+        const float weights = laneSum<W>(sw);
+        objective[r] = !complete || weights == 0 ? std::numeric_limits<float>::infinity()
+                                                 : g.lowest + laneSum<W>(su) / weights;
+    }
+}
+
+template <int W, int mode>
+KERNEL_INLINE void sweepFriction(const GridData& g, const SweepParams& p, float* objective) {
+    if (p.frictionAlways)
+        sweepMode<W, mode, true, false>(g, p, objective);
+    else if (p.cohesion != 0)
+        sweepMode<W, mode, false, true>(g, p, objective);
+    else
+        sweepMode<W, mode, false, false>(g, p, objective);
+}
+
+template <int W>
+KERNEL_INLINE void sweep(const GridData& g, int mode, const SweepParams& p, float* objective) {
+    switch (mode) {
+    case 1:
+        return sweepFriction<W, 1>(g, p, objective);
+    case 2:
+        return sweepFriction<W, 2>(g, p, objective);
+    case 3:
+    case 6:
+        return sweepFriction<W, 3>(g, p, objective);
+    case 4:
+    case 7:
+        return sweepFriction<W, 4>(g, p, objective);
+    case 8:
+    case 9:
+        return sweepFriction<W, 8>(g, p, objective);
+    default:
+        return sweepFriction<W, 5>(g, p, objective);
+    }
+}
+
+template <int W>
+KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, float s3, float D) {
+    typedef typename Vec<W>::type V;
+    for (int j = 0; j < g.n; j += W) {
+        const V c1 = load<W>(&g.c1[j]), c2 = ct * load<W>(&g.bn[j]) + st * load<W>(&g.cn[j]);
+        const V d2 = ct * load<W>(&g.bs[j]) + st * load<W>(&g.cs[j]);
+        const V c1s = c1 * c1, c2s = c2 * c2, ns = load<W>(&g.ns[j]), nN = load<W>(&g.nN[j]);
+        const V N0 = s3 + D * c1s, N1 = D * c2s;
+        store<W>(&g.N0[j], N0);
+        store<W>(&g.N1[j], N1);
+        store<W>(&g.V0[j], load<W>(&g.K[j]) + nN * N0);
+        store<W>(&g.V1[j], nN * N1);
+        // the shear along the slip, sigma_n n - M n, over D
+        store<W>(&g.A[j], c1s * ns - c1 * load<W>(&g.d1[j]));
+        store<W>(&g.B[j], c2s * ns - c2 * d2);
+        store<W>(&g.P[j], c1s * (1 - c1s));
+        store<W>(&g.Q2[j], -2 * c1s * c2s);
+        store<W>(&g.S[j], c2s * (1 - c2s));
+    }
+}
+
+#undef KERNEL_INLINE
+
+} // namespace kernel
+} // namespace

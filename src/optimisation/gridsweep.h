@@ -1,0 +1,42 @@
+#pragma once
+// The best fit's grid loops: the terms of each frame (S1 and S2 fixed) and the sweep over R, in single
+// precision, compiled for the widest registers the processor has.
+#include <limits>
+#include <vector>
+
+constexpr int gridRatioSteps = 20; // R = 0, 0.05, ... 1
+
+// The grid's data, in three groups by how the slip enters (sense known, sense unknown, no slip), each padded
+// with data of weight 0 to whole vectors of the kernel's width. Per-datum terms are folded into constants
+// once; per-frame terms are refilled for each S1 and S2.
+struct GridData {
+    int n = 0;
+    int senseEnd = 0, slipEnd = 0; // [0, senseEnd) sense known, [senseEnd, slipEnd) sense unknown, then no slip
+    float lowest = 0;              // below every datum's objective value (the value, negated when maximising)
+    float totalWeight = 0;
+    std::vector<float> nx, ny, nz, sx, sy, sz, ns, w;
+    std::vector<float> K, nN, a180, tP;                // mode 5: value = K + nN N - a180 cos alpha + tP T
+    std::vector<float> c1, d1, bn, cn, bs, cs;         // per S1
+    std::vector<float> A, B, P, Q2, S, N0, N1, V0, V1; // per S2: terms of R
+};
+
+struct SweepParams {
+    bool frictionAlways = false;
+    float sign = 1; // -1 when maximising
+    float tanFriction = 0, cohesion = 0, D = 100;
+    // a partial sum of weighted (value - lowest) above it rules the cell out (infinity: no cell is)
+    float limit = std::numeric_limits<float>::infinity();
+};
+
+struct GridKernel {
+    int width = 4; // data per vector
+    // the terms of R for S2 at angle (cos ct, sin st) about S1, from the per-S1 terms
+    void (*frameTerms)(GridData& g, float ct, float st, float s3, float D) = nullptr;
+    // the objective at every R of the grid (gridRatioSteps + 1 values): F, -F when maximising, +infinity
+    // where no datum counts or the cell is ruled out by the limit
+    void (*sweep)(const GridData& g, int mode, const SweepParams& p, float* objective) = nullptr;
+};
+
+// The kernel for a grid of n data on this processor: 16 lanes of AVX-512 for many data, 8 for few (a
+// vector's worth of data is the least a cell is summed over), the baseline's 4 without either.
+GridKernel gridKernel(int n);
