@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "data/datafile.h"
@@ -12,6 +14,7 @@
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/synthetic.h"
+#include "validationset.h"
 
 namespace {
 
@@ -89,6 +92,19 @@ FastData noisyData(int n, int mode = 5) {
     return fastData(g.list, prepareData(g.list), options);
 }
 
+// A public set of the validation data (KESTRA_VALIDATION_DATA, default the folder beside the project);
+// empty when it is not there.
+FastData publicSet(const char* name, int mode = 5) {
+    const char* folder = std::getenv("KESTRA_VALIDATION_DATA");
+    std::string path =
+        std::string(folder ? folder : KESTRA_VALIDATION_DATA) + "/" + name + "/" + name + ".csv";
+    FaultDataList list;
+    if (!readCsv(path, list, false)) return {};
+    OptimisationOptions options;
+    options.optimisationMode = mode;
+    return fastData(list, prepareData(list), options);
+}
+
 void SearchEvaluationPerDatum(benchmark::State& state) {
     Fixture f(500);
     DirectionCosines axes[4] = {{},
@@ -125,38 +141,38 @@ BENCHMARK(BestFitSearch)
     ->Args({500, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The best fit on the data the speed is asked for: the 500-line sample (its three sets together, as a rough
+// set, and its first set), a sample of 51, the public set of 38 faults and one of 299 mechanisms, and noisy
+// synthetic faults.
 void BestFitOnSamples(benchmark::State& state) {
     static const std::array<bool, 10> all = {true, true, true, true, true, true, true, true, true, true};
     static const std::array<bool, 10> first = {false, true};
-    FastData data;
-    switch (state.range(0)) {
-    case 0:
-        data = sampleData("REGION.DAT", all);
-        break;
-    case 1:
-        data = sampleData("REGION.DAT", first);
-        break;
-    case 2:
-        data = sampleData("DIGNE.DAT", first);
-        break;
-    case 3:
-        data = noisyData(500);
-        break;
-    case 4:
-        data = noisyData(38);
-        break;
-    default:
-        data = noisyData(500, 1);
+    struct Case {
+        const char* label;
+        std::function<FastData()> data;
+    };
+    static const Case cases[] = {
+        {"REGION.DAT all sets, mode 5", [] { return sampleData("REGION.DAT", all); }},
+        {"REGION.DAT all sets, mode 1", [] { return sampleData("REGION.DAT", all, 1); }},
+        {"REGION.DAT set 1, mode 5", [] { return sampleData("REGION.DAT", first); }},
+        {"DIGNE.DAT set 1, mode 5", [] { return sampleData("DIGNE.DAT", first); }},
+        {"public angelier1990_tym, mode 5", [] { return publicSet("angelier1990_tym"); }},
+        {"public angelier1990_tym, mode 1", [] { return publicSet("angelier1990_tym", 1); }},
+        {"public socal_ilsi, mode 5", [] { return publicSet("socal_ilsi"); }},
+        {"500 noisy 10 deg, mode 5", [] { return noisyData(500); }},
+        {"38 noisy 10 deg, mode 5", [] { return noisyData(38); }},
+    };
+    const Case& c = cases[state.range(0)];
+    FastData data = c.data();
+    if (data.count() == 0) {
+        state.SkipWithError("data not found");
+        return;
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(bestFit(data, 0));
-    state.SetLabel(std::array<const char*, 6>{"REGION all sets, mode 5", "REGION set 1, mode 5",
-                                              "DIGNE set 1, mode 5", "500 noisy 10 deg, mode 5",
-                                              "38 noisy 10 deg, mode 5",
-                                              "500 noisy 10 deg, mode 1"}[state.range(0)] +
-                   std::string(", n ") + std::to_string(data.count()));
+    state.SetLabel(std::string(c.label) + ", n " + std::to_string(data.count()));
 }
-BENCHMARK(BestFitOnSamples)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BestFitOnSamples)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 void BootstrapOf1000(benchmark::State& state) {
     Fixture f(500);

@@ -22,30 +22,9 @@
 #include "optimisation/linearinversion.h"
 #include "optimisation/search.h"
 #include "optimisation/synthetic.h"
+#include "validationset.h"
 
 namespace {
-
-// A set's table read by the program's own import (dextral and sinistral slips get the dip-slip letter their
-// line shows, as in a data file), then taken as the data list of all its lines.
-bool readCsv(const std::string& path, FaultDataList& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string table((std::istreambuf_iterator<char>(in)), {});
-    ImportOptions o;
-    o.fileName = "SET.DAT";
-    ImportResult r = importTable(table, o);
-    if (!r.error.empty() || r.dataLines == 0) return false;
-    for (const ImportProblem& p : r.problems)
-        std::printf("   %s: %s\n", path.c_str(), problemText(p).c_str());
-    DataFile file;
-    parseDataFile(r.bytes, file);
-    std::array<bool, 10> used;
-    used.fill(true);
-    buildDataList(file, loadedLineCount(file), used, list);
-    for (int i = 1; i <= list.count(); ++i)
-        list[i].senseWeight = 1, list[i].weight = 1;
-    return list.count() > 0;
-}
 
 std::string axis(const double v[3]) {
     double p, a;

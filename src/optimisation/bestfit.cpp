@@ -51,14 +51,14 @@ struct Cell {
     double R;
 };
 
-// Angle in degrees between two axes (0-90).
-double axisAngle(const double a[3], const double b[3]) {
-    double c = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
-    return std::acos(std::min(1.0, c)) / degree;
-}
-
+// Axes more than 10 degrees apart (compared by cosines: no arc cosine in the grid's loop), or ratios more
+// than 0.1 apart.
 bool separated(const Cell& a, const Cell& b) {
-    return axisAngle(a.S1, b.S1) > 10 || axisAngle(a.S2, b.S2) > 10 || std::fabs(a.R - b.R) > 0.1;
+    static const double near = std::cos(10 * degree);
+    auto apart = [](const double u[3], const double v[3]) {
+        return std::fabs(u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) < near;
+    };
+    return apart(a.S1, b.S1) || apart(a.S2, b.S2) || std::fabs(a.R - b.R) > 0.1;
 }
 
 // The grid's data for a kernel of the given width.
@@ -76,7 +76,7 @@ GridData gridData(const FastData& d, float s3, float D, int width) {
     }
     g.n = static_cast<int>(order.size());
     for (auto* v :
-         {&g.nx, &g.ny, &g.nz, &g.sx, &g.sy, &g.sz, &g.ns, &g.w,  &g.K, &g.nN, &g.a180, &g.tP, &g.c1, &g.d1,
+         {&g.nx, &g.ny, &g.nz, &g.sx, &g.sy, &g.sz, &g.ns, &g.w,  &g.K, &g.nN, &g.a180, &g.tR, &g.c1, &g.d1,
           &g.bn, &g.cn, &g.bs, &g.cs, &g.A,  &g.B,  &g.P,  &g.Q2, &g.S, &g.N0, &g.N1,   &g.V0, &g.V1})
         v->assign(g.n, 0);
     // the bounds of each term: N between S3 and S1, T at most half their difference, cos alpha within +-1
@@ -97,7 +97,7 @@ GridData gridData(const FastData& d, float s3, float D, int width) {
             180 * d.alphaTerm[j] + d.nTerm[j] * (D == 0 ? 0 : 100 - 100 * toPercent) + d.constant[j];
         const double nN = d.nTerm[j] * toPercent, a180 = 180 * d.alphaTerm[j], tP = d.tTerm[j] * toPercent;
         g.K[slot] = static_cast<float>(K), g.nN[slot] = static_cast<float>(nN);
-        g.a180[slot] = static_cast<float>(a180), g.tP[slot] = static_cast<float>(tP);
+        g.a180[slot] = static_cast<float>(a180), g.tR[slot] = static_cast<float>(tP * D);
         double lo = 0, hi = 0;
         switch (mode) {
         case 1:
@@ -143,7 +143,7 @@ double bestFitObjective(const FastData& data, const double S1[3], const double S
 }
 
 BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
-                            const double* multiplicity, double firstStep) {
+                            const double* multiplicity, double firstStep, double lastStep) {
     double S1[3], S2[3], S3[3];
     std::copy(start.S1, start.S1 + 3, S1);
     std::copy(start.S2, start.S2 + 3, S2);
@@ -157,7 +157,7 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
     double R = std::clamp(start.R, 0.0, 1.0);
     double best = bestFitObjective(data, S1, S2, R, ratioS3S1, multiplicity);
     // Pattern search: small rotations about each axis and steps of R, halving the step when none helps.
-    for (double step = firstStep; step > 0.01 - 1e-9; step /= 2) {
+    for (double step = firstStep; step > lastStep - 1e-9; step /= 2) {
         double ratioStep = step / 10; // 0.25 with 2.5 degrees ... 0.001 at 0.01 degree
         bool improved = true;
         int rounds = 0;
@@ -230,8 +230,13 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
     p.tanFriction = static_cast<float>(std::min(data.tanFriction, 1e30));
     p.cohesion = static_cast<float>(data.cohesion);
     p.D = D;
+    p.activeRatio =
+        D == 0 ? std::numeric_limits<float>::infinity() : (p.tanFriction / D) * (p.tanFriction / D);
     const int keep = 6;
     std::vector<Cell> cells; // the best cells so far, well separated, best first
+    double turn[rotationSteps][2];
+    for (int t = 0; t < rotationSteps; ++t)
+        turn[t][0] = std::cos(pi * t / rotationSteps), turn[t][1] = std::sin(pi * t / rotationSteps);
     float objective[gridRatioSteps + 1];
     const int n = g.n;
     for (double plunge = 0; plunge <= 90 + 1e-9; plunge += ringStep) {
@@ -256,8 +261,8 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                 g.cs[j] = static_cast<float>(c[0] * g.sx[j] + c[1] * g.sy[j] + c[2] * g.sz[j]);
             }
             for (int t = 0; t < rotationSteps; ++t) {
-                double theta = pi * t / rotationSteps;
-                float ct = static_cast<float>(std::cos(theta)), st = static_cast<float>(std::sin(theta));
+                const double cosine = turn[t][0], sine = turn[t][1];
+                float ct = static_cast<float>(cosine), st = static_cast<float>(sine);
                 kernel.frameTerms(g, ct, st, s3, D);
                 // once the list is full, a cell can only enter below its last: cells the partial sums put
                 // above it are skipped without the rest of the data (margins cover the sums' rounding)
@@ -277,7 +282,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                     cell.objective = o;
                     std::copy(a, a + 3, cell.S1);
                     for (int i = 0; i < 3; ++i)
-                        cell.S2[i] = std::cos(theta) * b[i] + std::sin(theta) * c[i];
+                        cell.S2[i] = cosine * b[i] + sine * c[i];
                     cell.R = static_cast<double>(r) / gridRatioSteps;
                     // a better cell replaces the worse cells near it; a worse one near a better is dropped
                     bool dominated = false;
@@ -314,11 +319,19 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
     double bestObjective = std::numeric_limits<double>::infinity();
     for (const BestFitTensor& t : alsoFrom)
         if (t.found) starts.push_back(t);
+    // Every start down to 0.16 degree, then the two best on to 0.01: the search at each step depends only on
+    // where it stands, so those two end where a whole refinement would, and the rest were already worse.
+    std::vector<std::pair<double, BestFitTensor>> coarse;
     for (const BestFitTensor& start : starts) {
-        BestFitTensor t = refineBestFit(data, start, ratioS3S1);
-        double o =
-            t.found ? (maximisingMode(data.mode) ? -t.F : t.F) : std::numeric_limits<double>::infinity();
-        if (o < bestObjective) bestObjective = o, best = t;
+        BestFitTensor t = refineBestFit(data, start, ratioS3S1, nullptr, 2.56, 0.16);
+        if (t.found) coarse.emplace_back(maximisingMode(data.mode) ? -t.F : t.F, t);
+    }
+    std::stable_sort(coarse.begin(), coarse.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < coarse.size() && i < 2; ++i) {
+        BestFitTensor t = refineBestFit(data, coarse[i].second, ratioS3S1, nullptr, 0.08);
+        double o = maximisingMode(data.mode) ? -t.F : t.F;
+        if (t.found && o < bestObjective) bestObjective = o, best = t;
     }
     return best;
 }

@@ -35,9 +35,10 @@ AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& v
 BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1);
 
 // The refinement alone, from a start tensor (the bootstrap refines from the found tensor): steps halved from
-// firstStep degrees (and a tenth of it in R) down to 0.01 degree and 0.001.
+// firstStep degrees (and a tenth of it in R) down to lastStep (0.01 degree and 0.001).
 BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
-                            const double* multiplicity = nullptr, double firstStep = 2.56);
+                            const double* multiplicity = nullptr, double firstStep = 2.56,
+                            double lastStep = 0.01);
 
 // The tensor as axis vectors for the misfit code (1 S1 ... 3 S3).
 void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]);

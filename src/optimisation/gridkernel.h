@@ -14,38 +14,32 @@ namespace {
 namespace kernel {
 
 // Element-wise arithmetic only; sums kept per lane and added pairwise in a fixed order.
-template <int W>
-struct Vec {
+template <int W> struct Vec {
     typedef float type __attribute__((vector_size(W * 4)));
     typedef int mask __attribute__((vector_size(W * 4)));
 };
 
 #define KERNEL_INLINE inline __attribute__((always_inline))
 
-template <int W>
-KERNEL_INLINE typename Vec<W>::type splat(float x) {
+template <int W> KERNEL_INLINE typename Vec<W>::type splat(float x) {
     return typename Vec<W>::type{} + x;
 }
-template <int W>
-KERNEL_INLINE typename Vec<W>::type load(const float* p) {
+template <int W> KERNEL_INLINE typename Vec<W>::type load(const float* p) {
     typename Vec<W>::type v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-template <int W>
-KERNEL_INLINE void store(float* p, typename Vec<W>::type v) {
+template <int W> KERNEL_INLINE void store(float* p, typename Vec<W>::type v) {
     std::memcpy(p, &v, sizeof v);
 }
-template <int W>
-KERNEL_INLINE typename Vec<W>::type magnitude(typename Vec<W>::type x) {
+template <int W> KERNEL_INLINE typename Vec<W>::type magnitude(typename Vec<W>::type x) {
     typename Vec<W>::mask i;
     std::memcpy(&i, &x, sizeof i);
     i &= 0x7fffffff;
     std::memcpy(&x, &i, sizeof x);
     return x;
 }
-template <int W>
-KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
+template <int W> KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
     if constexpr (W == 4) {
         return (x[0] + x[2]) + (x[1] + x[3]);
     } else {
@@ -57,33 +51,34 @@ KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
     }
 }
 
-// 1/sqrt(q) for q >= 0, relative error about 1e-7 or better: the processor's estimate where it has one, with
-// a Newton step; the bit-level estimate with two steps (5e-6) elsewhere. Enough to rank grid cells.
-template <int W>
+// 1/sqrt(q) for q > 0: the processor's estimate where it has one, the bit-level one elsewhere, then Newton
+// steps to a relative error of about 1e-7 (5e-6 from the bit-level estimate). Without them (refine false)
+// the AVX-512 estimate alone is good to 6e-5: enough to rank grid cells wherever the slip deviation is not
+// taken from an arc cosine near 0.
+template <int W, bool refine = true>
 KERNEL_INLINE typename Vec<W>::type inverseRoot(typename Vec<W>::type q) {
     typedef typename Vec<W>::type V;
     V y;
-    [[maybe_unused]] const V safe = q > 1e-30f ? q : splat<W>(1e-30f);
 #if defined(__AVX512F__)
     if constexpr (W == 16) {
-        y = _mm512_maskz_rsqrt14_ps(static_cast<__mmask16>(0xffff), safe);
-        return y * (1.5f - 0.5f * q * y * y);
+        y = _mm512_maskz_rsqrt14_ps(static_cast<__mmask16>(0xffff), q);
+        return refine ? y * (1.5f - 0.5f * q * y * y) : y;
     }
 #endif
 #if defined(__AVX512VL__)
     if constexpr (W == 8) {
-        y = _mm256_maskz_rsqrt14_ps(static_cast<__mmask8>(0xff), safe);
-        return y * (1.5f - 0.5f * q * y * y);
+        y = _mm256_maskz_rsqrt14_ps(static_cast<__mmask8>(0xff), q);
+        return refine ? y * (1.5f - 0.5f * q * y * y) : y;
     }
 #elif defined(__AVX__)
     if constexpr (W == 8) {
-        y = _mm256_rsqrt_ps(safe);
+        y = _mm256_rsqrt_ps(q);
         return y * (1.5f - 0.5f * q * y * y);
     }
 #endif
 #if defined(__SSE__)
     if constexpr (W == 4) {
-        y = _mm_rsqrt_ps(safe);
+        y = _mm_rsqrt_ps(q);
         return y * (1.5f - 0.5f * q * y * y);
     }
 #endif
@@ -98,8 +93,7 @@ KERNEL_INLINE typename Vec<W>::type inverseRoot(typename Vec<W>::type q) {
 
 // Arc cosine (error below 1e-4 rad) and arc tangent of x >= 0 (below 1e-5) for the grid; the refinement
 // uses the exact ones.
-template <int W>
-KERNEL_INLINE typename Vec<W>::type quickAcos(typename Vec<W>::type x) {
+template <int W> KERNEL_INLINE typename Vec<W>::type quickAcos(typename Vec<W>::type x) {
     typedef typename Vec<W>::type V;
     V ax = magnitude<W>(x), onem = 1.0f - ax;
     V root = onem * inverseRoot<W>(onem);
@@ -107,8 +101,7 @@ KERNEL_INLINE typename Vec<W>::type quickAcos(typename Vec<W>::type x) {
     V r = root * (1.5707288f + ax * (-0.2121144f + ax * (0.0742610f - 0.0187293f * ax)));
     return x < 0 ? 3.14159265f - r : r;
 }
-template <int W>
-KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::type x) {
+template <int W> KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::type x) {
     typedef typename Vec<W>::type V;
     typename Vec<W>::mask inv = x > 1;
     V t = inv ? 1.0f / x : x;
@@ -122,26 +115,30 @@ KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::type x) {
 // One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
 // Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
 template <int W, int mode, int kind, bool always, bool cohesive>
-KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParams& p, typename Vec<W>::type& su,
-                             typename Vec<W>::type& sw) {
+KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParams& p,
+                             typename Vec<W>::type& su, typename Vec<W>::type& sw) {
     typedef typename Vec<W>::type V;
     const V zero = splat<W>(0), one = splat<W>(1);
     constexpr bool needsSlip = mode == 1 || mode == 2 || mode == 5;
     constexpr bool needsShear = needsSlip || mode == 3 || mode == 4 || cohesive;
     V q = load<W>(&g.P[j]) + R * (load<W>(&g.Q2[j]) + R * load<W>(&g.S[j]));
-    q = q > 0 ? q : zero;
+    // not below a tiny positive value: the root stays finite, and so small a shear is undefined anyway
+    q = q > 1e-30f ? q : splat<W>(1e-30f);
     const V N = load<W>(&g.N0[j]) + R * load<W>(&g.N1[j]);
-    V inverse = zero, T = zero;
+    V inverse = zero, root = zero; // 1/sqrt(q), sqrt(q) = T / D
     if constexpr (needsShear) {
-        inverse = inverseRoot<W>(q);
-        T = p.D * (q * inverse);
+        inverse = inverseRoot<W, mode == 1>(q);
+        root = q * inverse;
     }
     typename Vec<W>::mask active = typename Vec<W>::mask{} - 1;
     if constexpr (!always) {
-        if constexpr (cohesive)
-            active = (N != 0) & (magnitude<W>(T - p.cohesion) >= p.tanFriction * magnitude<W>(N));
-        else // T >= 0: compared squared, without the root
-            active = (N != 0) & ((p.D * p.D) * q >= (p.tanFriction * p.tanFriction) * (N * N));
+        if constexpr (cohesive) {
+            active = (N != 0) & (magnitude<W>(p.D * root - p.cohesion) >= p.tanFriction * magnitude<W>(N));
+        } else {
+            // T >= tan |N|, squared and over D^2, without the root. N is 0 only on padding (weight 0) or
+            // at a pole exactly on S3 with sigma3 0, where the shear is undefined too.
+            active = q >= p.activeRatio * (N * N);
+        }
     }
     V c = one;
     if constexpr (needsSlip && kind != 0) {
@@ -160,13 +157,13 @@ KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParam
         v = 180 - 180 * c;
     } else if constexpr (mode == 3) {
         V safeN = N == 0 ? one : magnitude<W>(N);
-        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(T - p.cohesion) / safeN) * 57.29578f;
+        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(p.D * root - p.cohesion) / safeN) * 57.29578f;
     } else if constexpr (mode == 4) {
-        v = T;
+        v = p.D * root;
     } else if constexpr (mode == 8) {
         v = N;
     } else {
-        v = load<W>(&g.V0[j]) + R * load<W>(&g.V1[j]) - load<W>(&g.a180[j]) * c + load<W>(&g.tP[j]) * T;
+        v = load<W>(&g.V0[j]) + R * load<W>(&g.V1[j]) - load<W>(&g.a180[j]) * c + load<W>(&g.tR[j]) * root;
     }
     const V u = p.sign * v - g.lowest;
     const V wj = active ? load<W>(&g.w[j]) : zero;
@@ -178,7 +175,8 @@ KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParam
 // 32 and 64 data, then every 64: early enough to rule out most cells, rare enough to cost little.
 template <int W, int mode, int kind, bool always, bool cohesive>
 KERNEL_INLINE bool groupSums(const GridData& g, int begin, int end, float R, const SweepParams& p, bool prune,
-                             typename Vec<W>::type& su, typename Vec<W>::type& sw, int& done, int& nextCheck) {
+                             typename Vec<W>::type& su, typename Vec<W>::type& sw, int& done,
+                             int& nextCheck) {
     for (int j = begin; j < end; j += W) {
         datumStep<W, mode, kind, always, cohesive>(g, j, R, p, su, sw);
         done += W;
@@ -204,12 +202,13 @@ KERNEL_INLINE void sweepMode(const GridData& g, const SweepParams& p, float* obj
         if constexpr (mode == 1 || mode == 2 || mode == 5)
             complete = groupSums<W, mode, 1, always, cohesive>(g, 0, g.senseEnd, R, p, prune, su, sw, done,
                                                                nextCheck) &&
-                       groupSums<W, mode, 2, always, cohesive>(g, g.senseEnd, g.slipEnd, R, p, prune, su, sw, done,
-                                                               nextCheck) &&
+                       groupSums<W, mode, 2, always, cohesive>(g, g.senseEnd, g.slipEnd, R, p, prune, su, sw,
+                                                               done, nextCheck) &&
                        groupSums<W, mode, 0, always, cohesive>(g, g.slipEnd, g.n, R, p, prune, su, sw, done,
                                                                nextCheck);
         else
-            complete = groupSums<W, mode, 0, always, cohesive>(g, 0, g.n, R, p, prune, su, sw, done, nextCheck);
+            complete =
+                groupSums<W, mode, 0, always, cohesive>(g, 0, g.n, R, p, prune, su, sw, done, nextCheck);
         const float weights = laneSum<W>(sw);
         objective[r] = !complete || weights == 0 ? std::numeric_limits<float>::infinity()
                                                  : g.lowest + laneSum<W>(su) / weights;
@@ -247,8 +246,7 @@ KERNEL_INLINE void sweep(const GridData& g, int mode, const SweepParams& p, floa
     }
 }
 
-template <int W>
-KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, float s3, float D) {
+template <int W> KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, float s3, float D) {
     typedef typename Vec<W>::type V;
     for (int j = 0; j < g.n; j += W) {
         const V c1 = load<W>(&g.c1[j]), c2 = ct * load<W>(&g.bn[j]) + st * load<W>(&g.cn[j]);

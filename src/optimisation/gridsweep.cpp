@@ -3,7 +3,8 @@
 #include "optimisation/gridkernel.h"
 
 #if defined(__x86_64__)
-// The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction sets).
+// The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction
+// sets).
 void gridFrameTermsAvx2(GridData& g, float ct, float st, float s3, float D);
 void gridSweepAvx2(const GridData& g, int mode, const SweepParams& p, float* objective);
 void gridFrameTermsAvx512(GridData& g, float ct, float st, float s3, float D);

@@ -11,12 +11,13 @@ constexpr int gridRatioSteps = 20; // R = 0, 0.05, ... 1
 // once; per-frame terms are refilled for each S1 and S2.
 struct GridData {
     int n = 0;
-    int senseEnd = 0, slipEnd = 0; // [0, senseEnd) sense known, [senseEnd, slipEnd) sense unknown, then no slip
-    float lowest = 0;              // below every datum's objective value (the value, negated when maximising)
+    int senseEnd = 0,
+        slipEnd = 0;  // [0, senseEnd) sense known, [senseEnd, slipEnd) sense unknown, then no slip
+    float lowest = 0; // below every datum's objective value (the value, negated when maximising)
     float totalWeight = 0;
     std::vector<float> nx, ny, nz, sx, sy, sz, ns, w;
-    std::vector<float> K, nN, a180, tP;                // mode 5: value = K + nN N - a180 cos alpha + tP T
-    std::vector<float> c1, d1, bn, cn, bs, cs;         // per S1
+    std::vector<float> K, nN, a180, tR;        // mode 5: value = K + nN N - a180 cos alpha + tR T / (S1 - S3)
+    std::vector<float> c1, d1, bn, cn, bs, cs; // per S1
     std::vector<float> A, B, P, Q2, S, N0, N1, V0, V1; // per S2: terms of R
 };
 
@@ -24,6 +25,7 @@ struct SweepParams {
     bool frictionAlways = false;
     float sign = 1; // -1 when maximising
     float tanFriction = 0, cohesion = 0, D = 100;
+    float activeRatio = 0; // (tanFriction / D)^2
     // a partial sum of weighted (value - lowest) above it rules the cell out (infinity: no cell is)
     float limit = std::numeric_limits<float>::infinity();
 };
