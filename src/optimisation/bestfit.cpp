@@ -61,78 +61,6 @@ bool separated(const Cell& a, const Cell& b) {
     return apart(a.S1, b.S1) || apart(a.S2, b.S2) || std::fabs(a.R - b.R) > 0.1;
 }
 
-// The grid's data for a kernel of the given width.
-GridData gridData(const FastData& d, float s3, float D, int width) {
-    GridData g;
-    const double toPercent = D == 0 ? 0 : 100 / D;
-    std::vector<int> order; // datum of each slot, -1 for padding
-    for (int kind : {1, 2, 0}) {
-        for (int j = 0; j < d.count(); ++j)
-            if (static_cast<int>(d.slip[j]) == kind) order.push_back(j);
-        while (order.size() % width)
-            order.push_back(-1);
-        if (kind == 1) g.senseEnd = static_cast<int>(order.size());
-        if (kind == 2) g.slipEnd = static_cast<int>(order.size());
-    }
-    g.n = static_cast<int>(order.size());
-    for (auto* v :
-         {&g.nx, &g.ny, &g.nz, &g.sx, &g.sy, &g.sz, &g.ns, &g.w,  &g.K, &g.nN, &g.a180, &g.tR, &g.c1, &g.d1,
-          &g.bn, &g.cn, &g.bs, &g.cs, &g.A,  &g.B,  &g.P,  &g.Q2, &g.S, &g.N0, &g.N1,   &g.V0, &g.V1})
-        v->assign(g.n, 0);
-    // the bounds of each term: N between S3 and S1, T at most half their difference, cos alpha within +-1
-    const double nLow = std::min<double>(s3, 100), nHigh = std::max<double>(s3, 100),
-                 tHigh = std::fabs(D) / 2;
-    const int mode = d.mode;
-    double low = std::numeric_limits<double>::infinity(), high = -low, total = 0;
-    for (int slot = 0; slot < g.n; ++slot) {
-        const int j = order[slot];
-        if (j < 0) continue;
-        g.nx[slot] = static_cast<float>(d.nx[j]), g.ny[slot] = static_cast<float>(d.ny[j]);
-        g.nz[slot] = static_cast<float>(d.nz[j]), g.sx[slot] = static_cast<float>(d.sx[j]);
-        g.sy[slot] = static_cast<float>(d.sy[j]), g.sz[slot] = static_cast<float>(d.sz[j]);
-        g.w[slot] = static_cast<float>(d.weight[j]);
-        total += g.w[slot];
-        g.ns[slot] = g.nx[slot] * g.sx[slot] + g.ny[slot] * g.sy[slot] + g.nz[slot] * g.sz[slot];
-        const double K =
-            180 * d.alphaTerm[j] + d.nTerm[j] * (D == 0 ? 0 : 100 - 100 * toPercent) + d.constant[j];
-        const double nN = d.nTerm[j] * toPercent, a180 = 180 * d.alphaTerm[j], tP = d.tTerm[j] * toPercent;
-        g.K[slot] = static_cast<float>(K), g.nN[slot] = static_cast<float>(nN);
-        g.a180[slot] = static_cast<float>(a180), g.tR[slot] = static_cast<float>(tP * D);
-        double lo = 0, hi = 0;
-        switch (mode) {
-        case 1:
-            hi = 180;
-            break;
-        case 2:
-            hi = 360;
-            break;
-        case 3:
-        case 6:
-            hi = 90;
-            break;
-        case 4:
-        case 7:
-            hi = tHigh;
-            break;
-        case 8:
-        case 9:
-            lo = nLow, hi = nHigh;
-            break;
-        default:
-            lo = K + std::min(nN * nLow, nN * nHigh) - std::fabs(a180) + std::min(0.0, tP * tHigh);
-            hi = K + std::max(nN * nLow, nN * nHigh) + std::fabs(a180) + std::max(0.0, tP * tHigh);
-        }
-        low = std::min(low, lo), high = std::max(high, hi);
-    }
-    g.totalWeight = static_cast<float>(total);
-    if (total > 0) {
-        // a margin far above the grid's rounding and its approximate roots, so no partial sum ever falls
-        const double bound = maximisingMode(mode) ? -high : low;
-        g.lowest = static_cast<float>(bound - 0.05 - 1e-4 * (high - low));
-    }
-    return g;
-}
-
 } // namespace
 
 double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
@@ -224,21 +152,13 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
     const GridKernel kernel = gridKernel(data.count());
     GridData g = gridData(data, s3, D, kernel.width);
-    SweepParams p;
-    p.sign = maximisingMode(data.mode) ? -1 : 1;
-    p.frictionAlways = data.frictionAlways;
-    p.tanFriction = static_cast<float>(std::min(data.tanFriction, 1e30));
-    p.cohesion = static_cast<float>(data.cohesion);
-    p.D = D;
-    p.activeRatio =
-        D == 0 ? std::numeric_limits<float>::infinity() : (p.tanFriction / D) * (p.tanFriction / D);
+    SweepParams p = gridParams(data, D);
     const int keep = 6;
     std::vector<Cell> cells; // the best cells so far, well separated, best first
     double turn[rotationSteps][2];
     for (int t = 0; t < rotationSteps; ++t)
         turn[t][0] = std::cos(pi * t / rotationSteps), turn[t][1] = std::sin(pi * t / rotationSteps);
     float objective[gridRatioSteps + 1];
-    const int n = g.n;
     for (double plunge = 0; plunge <= 90 + 1e-9; plunge += ringStep) {
         int around =
             plunge >= 90 ? 1 : static_cast<int>(std::ceil(360 * std::cos(plunge * degree) / ringStep));
@@ -251,15 +171,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                            -std::sin(plunge * degree)};
             double b[3], c[3];
             frameAbout(a, b, c);
-            for (int j = 0; j < n; ++j) {
-                float x = g.nx[j], y = g.ny[j], z = g.nz[j];
-                g.c1[j] = static_cast<float>(a[0] * x + a[1] * y + a[2] * z);
-                g.bn[j] = static_cast<float>(b[0] * x + b[1] * y + b[2] * z);
-                g.cn[j] = static_cast<float>(c[0] * x + c[1] * y + c[2] * z);
-                g.d1[j] = static_cast<float>(a[0] * g.sx[j] + a[1] * g.sy[j] + a[2] * g.sz[j]);
-                g.bs[j] = static_cast<float>(b[0] * g.sx[j] + b[1] * g.sy[j] + b[2] * g.sz[j]);
-                g.cs[j] = static_cast<float>(c[0] * g.sx[j] + c[1] * g.sy[j] + c[2] * g.sz[j]);
-            }
+            gridFrameOfS1(g, a, b, c);
             for (int t = 0; t < rotationSteps; ++t) {
                 const double cosine = turn[t][0], sine = turn[t][1];
                 float ct = static_cast<float>(cosine), st = static_cast<float>(sine);
@@ -273,6 +185,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                                1e-4f * (1 + std::fabs(cells.back().objective) + std::fabs(g.lowest))) *
                               g.totalWeight;
                 }
+                if (std::isfinite(p.limit)) kernel.bounds(g, data.mode, p);
                 kernel.sweep(g, data.mode, p, objective);
                 for (int r = 0; r <= gridRatioSteps; ++r) {
                     float o = objective[r];

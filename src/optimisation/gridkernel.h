@@ -181,7 +181,7 @@ KERNEL_INLINE bool groupSums(const GridData& g, int begin, int end, float R, con
         datumStep<W, mode, kind, always, cohesive>(g, j, R, p, su, sw);
         done += W;
         if (prune && done >= nextCheck) {
-            if (laneSum<W>(su) > p.limit) return false;
+            if (laneSum<W>(su) + g.rest[done / W] > p.limit) return false;
             nextCheck = nextCheck < 64 ? 2 * nextCheck : nextCheck + (W > 8 ? 128 : 64);
         }
     }
@@ -194,6 +194,12 @@ template <int W, int mode, bool always, bool cohesive>
 KERNEL_INLINE void sweepMode(const GridData& g, const SweepParams& p, float* objective) {
     typedef typename Vec<W>::type V;
     const bool prune = std::isfinite(p.limit);
+    if (prune && g.rest[0] > p.limit) {
+        // no R of the frame can come below the limit
+        for (int r = 0; r <= gridRatioSteps; ++r)
+            objective[r] = std::numeric_limits<float>::infinity();
+        return;
+    }
     for (int r = 0; r <= gridRatioSteps; ++r) {
         const float R = static_cast<float>(r) / gridRatioSteps;
         V su = splat<W>(0), sw = splat<W>(0);
@@ -263,6 +269,121 @@ template <int W> KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, 
         store<W>(&g.P[j], c1s * (1 - c1s));
         store<W>(&g.Q2[j], -2 * c1s * c2s);
         store<W>(&g.S[j], c2s * (1 - c2s));
+    }
+}
+
+// The largest cos alpha over R in [0, 1] for the frame's terms, and the smallest: cos alpha is (A + R B) /
+// sqrt(q(R)) with q quadratic, whose derivative vanishes at one R only, so the extremes are at the ends or
+// there.
+template <int W>
+KERNEL_INLINE void slipRange(const GridData& g, int j, typename Vec<W>::type& high,
+                             typename Vec<W>::type& low) {
+    typedef typename Vec<W>::type V;
+    const V P = load<W>(&g.P[j]), Q2 = load<W>(&g.Q2[j]), S = load<W>(&g.S[j]);
+    const V A = load<W>(&g.A[j]), B = load<W>(&g.B[j]);
+    auto at = [&](V R) {
+        V q = P + R * (Q2 + R * S);
+        q = q > 1e-30f ? q : splat<W>(1e-30f);
+        return (A + R * B) * inverseRoot<W>(q);
+    };
+    const V numerator = 0.5f * A * Q2 - B * P, denominator = 0.5f * B * Q2 - A * S;
+    const V safe = denominator == 0 ? splat<W>(1) : denominator;
+    V stationary = numerator / safe;
+    stationary = denominator != 0 && stationary > 0 && stationary < 1 ? stationary : splat<W>(0);
+    const V c0 = at(splat<W>(0)), c1 = at(splat<W>(1)), cs = at(stationary);
+    high = c0 > c1 ? c0 : c1;
+    high = cs > high ? cs : high;
+    low = c0 < c1 ? c0 : c1;
+    low = cs < low ? cs : low;
+}
+
+// Per frame, a lower bound over every R of the grid of each datum's weighted value above the lowest (zero
+// where the datum may be inactive at some R), summed from each vector to the end into g.rest: a cell whose
+// partial sum and the rest's bound pass the limit is ruled out, a frame whose whole bound does is skipped.
+// Modes 1, 2 and 5, without cohesion; elsewhere the bound stays 0. Margins cover the grid's rounding.
+template <int W, int mode, int kind, bool always>
+KERNEL_INLINE typename Vec<W>::type datumBound(const GridData& g, int j, const SweepParams& p) {
+    typedef typename Vec<W>::type V;
+    const V zero = splat<W>(0), one = splat<W>(1);
+    V c = one; // the largest cos alpha the datum can have
+    if constexpr (kind != 0) {
+        V high, low;
+        slipRange<W>(g, j, high, low);
+        if constexpr (kind == 2) high = high > -low ? high : -low;
+        c = high + 1e-3f;
+        c = c < 1 ? c : one;
+    }
+    V bound;
+    if constexpr (mode == 1) {
+        bound = quickAcos<W>(c) * 57.29578f - 0.05f;
+    } else if constexpr (mode == 2) {
+        bound = 180 - 180 * c - 0.05f;
+    } else {
+        const V P = load<W>(&g.P[j]), ends = P + load<W>(&g.Q2[j]) + load<W>(&g.S[j]);
+        V q = P > ends ? P : ends; // q is convex in R: largest at an end
+        q = q > 1e-30f ? q : splat<W>(1e-30f);
+        const V tR = load<W>(&g.tR[j]), V1 = load<W>(&g.V1[j]);
+        bound = load<W>(&g.V0[j]) + (V1 < 0 ? V1 : zero) - load<W>(&g.a180[j]) * c +
+                (tR < 0 ? tR * (q * inverseRoot<W>(q)) * 1.001f : zero) - 0.05f;
+    }
+    bound -= g.lowest;
+    bound = bound > 0 ? bound : zero;
+    if constexpr (!always) {
+        // active at every R: q - k N^2, quadratic in R, stays clear of 0 over [0, 1]
+        const V N0 = load<W>(&g.N0[j]), N1 = load<W>(&g.N1[j]), k = splat<W>(p.activeRatio);
+        const V a0 = load<W>(&g.P[j]) - k * N0 * N0, a1 = load<W>(&g.Q2[j]) - 2 * k * N0 * N1,
+                a2 = load<W>(&g.S[j]) - k * N1 * N1;
+        V least = a0 < a0 + a1 + a2 ? a0 : a0 + a1 + a2;
+        const V safe = a2 > 0 ? a2 : one;
+        const V vertex = -a1 / (2 * safe);
+        const V atVertex = a0 + vertex * (a1 + vertex * a2);
+        least = a2 > 0 && vertex > 0 && vertex < 1 && atVertex < least ? atVertex : least;
+        const V scale = magnitude<W>(a0) + magnitude<W>(a1) + magnitude<W>(a2);
+        bound = least > 1e-4f * scale + 1e-6f ? bound : zero;
+    }
+    return bound * load<W>(&g.w[j]);
+}
+
+template <int W, int mode, bool always> KERNEL_INLINE void boundsMode(GridData& g, const SweepParams& p) {
+    typedef typename Vec<W>::type V;
+    const int vectors = g.n / W;
+    float sum = 0;
+    g.rest[vectors] = 0;
+    // from the end, so each entry holds the bound of its vector and all after it
+    for (int v = vectors - 1; v >= 0; --v) {
+        const int j = v * W;
+        V b;
+        if (j < g.senseEnd)
+            b = datumBound<W, mode, 1, always>(g, j, p);
+        else if (j < g.slipEnd)
+            b = datumBound<W, mode, 2, always>(g, j, p);
+        else
+            b = datumBound<W, mode, 0, always>(g, j, p);
+        sum += laneSum<W>(b);
+        g.rest[v] = sum * (1 - 1e-5f);
+    }
+}
+
+template <int W> KERNEL_INLINE void frameBounds(GridData& g, int mode, const SweepParams& p) {
+    const bool bounded = (mode == 1 || mode == 2 || mode == 5) && (p.frictionAlways || p.cohesion == 0);
+    if (!bounded) {
+        std::fill(g.rest.begin(), g.rest.end(), 0.0f);
+        return;
+    }
+    if (p.frictionAlways) {
+        if (mode == 1)
+            boundsMode<W, 1, true>(g, p);
+        else if (mode == 2)
+            boundsMode<W, 2, true>(g, p);
+        else
+            boundsMode<W, 5, true>(g, p);
+    } else {
+        if (mode == 1)
+            boundsMode<W, 1, false>(g, p);
+        else if (mode == 2)
+            boundsMode<W, 2, false>(g, p);
+        else
+            boundsMode<W, 5, false>(g, p);
     }
 }
 

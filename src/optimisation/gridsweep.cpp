@@ -1,16 +1,24 @@
 #include "optimisation/gridsweep.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "optimisation/gridkernel.h"
+#include "optimisation/misfit.h"
 
 #if defined(__x86_64__)
 // The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction
 // sets).
 void gridFrameTermsAvx2(GridData& g, float ct, float st, float s3, float D);
 void gridSweepAvx2(const GridData& g, int mode, const SweepParams& p, float* objective);
+void gridBoundsAvx2(GridData& g, int mode, const SweepParams& p);
 void gridFrameTermsAvx512(GridData& g, float ct, float st, float s3, float D);
 void gridSweepAvx512(const GridData& g, int mode, const SweepParams& p, float* objective);
+void gridBoundsAvx512(GridData& g, int mode, const SweepParams& p);
 void gridFrameTermsAvx512Narrow(GridData& g, float ct, float st, float s3, float D);
 void gridSweepAvx512Narrow(const GridData& g, int mode, const SweepParams& p, float* objective);
+void gridBoundsAvx512Narrow(GridData& g, int mode, const SweepParams& p);
 #endif
 
 namespace {
@@ -21,8 +29,109 @@ void baselineFrameTerms(GridData& g, float ct, float st, float s3, float D) {
 void baselineSweep(const GridData& g, int mode, const SweepParams& p, float* objective) {
     kernel::sweep<4>(g, mode, p, objective);
 }
+void baselineBounds(GridData& g, int mode, const SweepParams& p) {
+    kernel::frameBounds<4>(g, mode, p);
+}
 
 } // namespace
+
+GridData gridData(const FastData& d, float s3, float D, int width) {
+    GridData g;
+    const double toPercent = D == 0 ? 0 : 100 / D;
+    std::vector<int> order; // datum of each slot, -1 for padding
+    for (int kind : {1, 2, 0}) {
+        for (int j = 0; j < d.count(); ++j)
+            if (static_cast<int>(d.slip[j]) == kind) order.push_back(j);
+        while (order.size() % width)
+            order.push_back(-1);
+        if (kind == 1) g.senseEnd = static_cast<int>(order.size());
+        if (kind == 2) g.slipEnd = static_cast<int>(order.size());
+    }
+    g.n = static_cast<int>(order.size());
+    g.rest.assign(g.n / width + 1, 0);
+    g.datum.assign(g.n, -1);
+    for (auto* v :
+         {&g.nx, &g.ny, &g.nz, &g.sx, &g.sy, &g.sz, &g.ns, &g.w,  &g.K, &g.nN, &g.a180, &g.tR, &g.c1, &g.d1,
+          &g.bn, &g.cn, &g.bs, &g.cs, &g.A,  &g.B,  &g.P,  &g.Q2, &g.S, &g.N0, &g.N1,   &g.V0, &g.V1})
+        v->assign(g.n, 0);
+    // the bounds of each term: N between S3 and S1, T at most half their difference, cos alpha within +-1
+    const double nLow = std::min<double>(s3, 100), nHigh = std::max<double>(s3, 100),
+                 tHigh = std::fabs(D) / 2;
+    const int mode = d.mode;
+    double low = std::numeric_limits<double>::infinity(), high = -low, total = 0;
+    for (int slot = 0; slot < g.n; ++slot) {
+        const int j = order[slot];
+        g.datum[slot] = j;
+        if (j < 0) continue;
+        g.nx[slot] = static_cast<float>(d.nx[j]), g.ny[slot] = static_cast<float>(d.ny[j]);
+        g.nz[slot] = static_cast<float>(d.nz[j]), g.sx[slot] = static_cast<float>(d.sx[j]);
+        g.sy[slot] = static_cast<float>(d.sy[j]), g.sz[slot] = static_cast<float>(d.sz[j]);
+        g.w[slot] = static_cast<float>(d.weight[j]);
+        total += g.w[slot];
+        g.ns[slot] = g.nx[slot] * g.sx[slot] + g.ny[slot] * g.sy[slot] + g.nz[slot] * g.sz[slot];
+        const double K =
+            180 * d.alphaTerm[j] + d.nTerm[j] * (D == 0 ? 0 : 100 - 100 * toPercent) + d.constant[j];
+        const double nN = d.nTerm[j] * toPercent, a180 = 180 * d.alphaTerm[j], tP = d.tTerm[j] * toPercent;
+        g.K[slot] = static_cast<float>(K), g.nN[slot] = static_cast<float>(nN);
+        g.a180[slot] = static_cast<float>(a180), g.tR[slot] = static_cast<float>(tP * D);
+        double lo = 0, hi = 0;
+        switch (mode) {
+        case 1:
+            hi = 180;
+            break;
+        case 2:
+            hi = 360;
+            break;
+        case 3:
+        case 6:
+            hi = 90;
+            break;
+        case 4:
+        case 7:
+            hi = tHigh;
+            break;
+        case 8:
+        case 9:
+            lo = nLow, hi = nHigh;
+            break;
+        default:
+            lo = K + std::min(nN * nLow, nN * nHigh) - std::fabs(a180) + std::min(0.0, tP * tHigh);
+            hi = K + std::max(nN * nLow, nN * nHigh) + std::fabs(a180) + std::max(0.0, tP * tHigh);
+        }
+        low = std::min(low, lo), high = std::max(high, hi);
+    }
+    g.totalWeight = static_cast<float>(total);
+    if (total > 0) {
+        // a margin far above the grid's rounding and its approximate roots, so no partial sum ever falls
+        const double bound = maximisingMode(mode) ? -high : low;
+        g.lowest = static_cast<float>(bound - 0.05 - 1e-4 * (high - low));
+    }
+    return g;
+}
+
+SweepParams gridParams(const FastData& d, float D) {
+    SweepParams p;
+    p.sign = maximisingMode(d.mode) ? -1 : 1;
+    p.frictionAlways = d.frictionAlways;
+    p.tanFriction = static_cast<float>(std::min(d.tanFriction, 1e30));
+    p.cohesion = static_cast<float>(d.cohesion);
+    p.D = D;
+    p.activeRatio =
+        D == 0 ? std::numeric_limits<float>::infinity() : (p.tanFriction / D) * (p.tanFriction / D);
+    return p;
+}
+
+void gridFrameOfS1(GridData& g, const double a[3], const double b[3], const double c[3]) {
+    for (int j = 0; j < g.n; ++j) {
+        float x = g.nx[j], y = g.ny[j], z = g.nz[j];
+        g.c1[j] = static_cast<float>(a[0] * x + a[1] * y + a[2] * z);
+        g.bn[j] = static_cast<float>(b[0] * x + b[1] * y + b[2] * z);
+        g.cn[j] = static_cast<float>(c[0] * x + c[1] * y + c[2] * z);
+        g.d1[j] = static_cast<float>(a[0] * g.sx[j] + a[1] * g.sy[j] + a[2] * g.sz[j]);
+        g.bs[j] = static_cast<float>(b[0] * g.sx[j] + b[1] * g.sy[j] + b[2] * g.sz[j]);
+        g.cs[j] = static_cast<float>(c[0] * g.sx[j] + c[1] * g.sy[j] + c[2] * g.sz[j]);
+    }
+}
 
 GridKernel gridKernel(int n) {
     GridKernel k;
@@ -30,17 +139,19 @@ GridKernel gridKernel(int n) {
     // below about 200 data the narrow vectors win: a cell is often ruled out after its first vector
     if (__builtin_cpu_supports("x86-64-v4")) {
         if (n > 192)
-            k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512;
+            k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512,
+            k.bounds = gridBoundsAvx512;
         else
-            k.width = 8, k.frameTerms = gridFrameTermsAvx512Narrow, k.sweep = gridSweepAvx512Narrow;
+            k.width = 8, k.frameTerms = gridFrameTermsAvx512Narrow, k.sweep = gridSweepAvx512Narrow,
+            k.bounds = gridBoundsAvx512Narrow;
         return k;
     }
     if (__builtin_cpu_supports("x86-64-v3")) {
-        k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2;
+        k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2, k.bounds = gridBoundsAvx2;
         return k;
     }
 #endif
     (void)n;
-    k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep;
+    k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep, k.bounds = baselineBounds;
     return k;
 }

@@ -19,6 +19,8 @@ struct GridData {
     std::vector<float> K, nN, a180, tR;        // mode 5: value = K + nN N - a180 cos alpha + tR T / (S1 - S3)
     std::vector<float> c1, d1, bn, cn, bs, cs; // per S1
     std::vector<float> A, B, P, Q2, S, N0, N1, V0, V1; // per S2: terms of R
+    std::vector<int> datum;                            // the FastData entry of each slot, -1 for padding
+    std::vector<float> rest; // per S2: a bound of the sums from each vector on (n / width + 1; zero: none)
 };
 
 struct SweepParams {
@@ -37,7 +39,20 @@ struct GridKernel {
     // the objective at every R of the grid (gridRatioSteps + 1 values): F, -F when maximising, +infinity
     // where no datum counts or the cell is ruled out by the limit
     void (*sweep)(const GridData& g, int mode, const SweepParams& p, float* objective) = nullptr;
+    // the bounds of g.rest for the frame, once its terms are in (zero where the mode has none)
+    void (*bounds)(GridData& g, int mode, const SweepParams& p) = nullptr;
 };
+
+struct FastData;
+
+// The grid's data for a kernel of the given width, sigma3 and D = sigma1 - sigma3 (sigma1 100).
+GridData gridData(const FastData& d, float s3, float D, int width);
+
+// The sweep's parameters for the data's options (no limit yet).
+SweepParams gridParams(const FastData& d, float D);
+
+// The per-S1 terms of the frame (S1 a, and b, c completing it).
+void gridFrameOfS1(GridData& g, const double a[3], const double b[3], const double c[3]);
 
 // The kernel for a grid of n data on this processor: 16 lanes of AVX-512 for many data, 8 for few (a
 // vector's worth of data is the least a cell is summed over), the baseline's 4 without either.

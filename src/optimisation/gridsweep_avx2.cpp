@@ -11,4 +11,7 @@ void gridFrameTermsAvx2(GridData& g, float ct, float st, float s3, float D) {
 void gridSweepAvx2(const GridData& g, int mode, const SweepParams& p, float* objective) {
     kernel::sweep<8>(g, mode, p, objective);
 }
+void gridBoundsAvx2(GridData& g, int mode, const SweepParams& p) {
+    kernel::frameBounds<8>(g, mode, p);
+}
 #endif

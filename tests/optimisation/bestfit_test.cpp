@@ -7,6 +7,7 @@
 
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
+#include "optimisation/gridsweep.h"
 #include "optimisation/search.h"
 #include "synthetic.h"
 
@@ -182,6 +183,63 @@ TEST(BestFit, GridPruningKeepsTheSameCells) {
                     EXPECT_LE(sign * full[i - 1].F, sign * full[i].F);
                 }
             }
+        }
+    }
+}
+
+// Datum j of the data alone.
+FastData single(const FastData& d, int j) {
+    FastData one = d;
+    for (auto* v : {&one.nx, &one.ny, &one.nz, &one.sx, &one.sy, &one.sz, &one.weight, &one.slip,
+                    &one.alphaTerm, &one.nTerm, &one.tTerm, &one.constant})
+        *v = {(*v)[j]};
+    one.index = {d.index[j]};
+    return one;
+}
+
+// The bound a frame puts on each datum's share of the sums over every R lies below that share at every R of
+// the grid, recomputed in double precision by the fast evaluation; and it is not zero everywhere.
+TEST(BestFit, FrameBoundsStayBelowEveryRatio) {
+    std::mt19937 rng(17);
+    FaultDataList list = mixedData(rng, 60);
+    PreparedData vectors = prepareData(list);
+    for (int mode : {1, 2, 5}) {
+        for (int variant = 0; variant < 3; ++variant) {
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            options.frictionAngle = variant == 0 ? 0 : 16.7f;
+            const double ratio = variant == 2 ? 0.2 : 0;
+            const float s3 = static_cast<float>(100 * ratio), D = 100 - s3;
+            FastData data = fastData(list, vectors, options);
+            GridKernel kernel = gridKernel(data.count());
+            GridData g = gridData(data, s3, D, kernel.width);
+            SweepParams p = gridParams(data, D);
+            int bounded = 0;
+            for (int trial = 0; trial < 30; ++trial) {
+                Vec a = randomUnit(rng), b = synthetic::unit(synthetic::cross(a, randomUnit(rng)));
+                Vec c = synthetic::cross(a, b);
+                gridFrameOfS1(g, a.data(), b.data(), c.data());
+                kernel.frameTerms(g, 1, 0, s3, D); // S2 along b
+                kernel.bounds(g, mode, p);
+                double suffix = 0;
+                for (int v = g.n / kernel.width - 1; v >= 0; --v) {
+                    for (int slot = v * kernel.width; slot < (v + 1) * kernel.width; ++slot) {
+                        if (g.datum[slot] < 0) continue;
+                        FastData one = single(data, g.datum[slot]);
+                        double least = std::numeric_limits<double>::infinity();
+                        for (int r = 0; r <= gridRatioSteps; ++r) {
+                            FastValue value =
+                                fastEvaluate(one, a.data(), b.data(), double(r) / gridRatioSteps, ratio);
+                            least = std::min(least, value.sumWeights * (value.F - g.lowest));
+                        }
+                        suffix += least;
+                    }
+                    EXPECT_LE(g.rest[v], suffix)
+                        << "mode " << mode << " variant " << variant << " vector " << v;
+                }
+                bounded += g.rest[0] > 0.5 * suffix ? 1 : 0;
+            }
+            EXPECT_GT(bounded, 0) << "mode " << mode << " variant " << variant;
         }
     }
 }
