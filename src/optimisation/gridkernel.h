@@ -272,6 +272,15 @@ template <int W> KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, 
     }
 }
 
+template <int W>
+KERNEL_INLINE typename Vec<W>::type cosineAt(typename Vec<W>::type P, typename Vec<W>::type Q2,
+                                             typename Vec<W>::type S, typename Vec<W>::type A,
+                                             typename Vec<W>::type B, typename Vec<W>::type R) {
+    typename Vec<W>::type q = P + R * (Q2 + R * S);
+    q = q > 1e-30f ? q : splat<W>(1e-30f);
+    return (A + R * B) * inverseRoot<W>(q);
+}
+
 // The largest cos alpha over R in [0, 1] for the frame's terms, and the smallest: cos alpha is (A + R B) /
 // sqrt(q(R)) with q quadratic, whose derivative vanishes at one R only, so the extremes are at the ends or
 // there.
@@ -281,16 +290,12 @@ KERNEL_INLINE void slipRange(const GridData& g, int j, typename Vec<W>::type& hi
     typedef typename Vec<W>::type V;
     const V P = load<W>(&g.P[j]), Q2 = load<W>(&g.Q2[j]), S = load<W>(&g.S[j]);
     const V A = load<W>(&g.A[j]), B = load<W>(&g.B[j]);
-    auto at = [&](V R) {
-        V q = P + R * (Q2 + R * S);
-        q = q > 1e-30f ? q : splat<W>(1e-30f);
-        return (A + R * B) * inverseRoot<W>(q);
-    };
     const V numerator = 0.5f * A * Q2 - B * P, denominator = 0.5f * B * Q2 - A * S;
     const V safe = denominator == 0 ? splat<W>(1) : denominator;
     V stationary = numerator / safe;
     stationary = denominator != 0 && stationary > 0 && stationary < 1 ? stationary : splat<W>(0);
-    const V c0 = at(splat<W>(0)), c1 = at(splat<W>(1)), cs = at(stationary);
+    const V c0 = cosineAt<W>(P, Q2, S, A, B, splat<W>(0)), c1 = cosineAt<W>(P, Q2, S, A, B, splat<W>(1));
+    const V cs = cosineAt<W>(P, Q2, S, A, B, stationary);
     high = c0 > c1 ? c0 : c1;
     high = cs > high ? cs : high;
     low = c0 < c1 ? c0 : c1;
