@@ -24,8 +24,11 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1,
                       const std::vector<BestFitTensor>& alsoFrom = {});
 
 // The grid alone: the best well-separated cells (S1, S2, S3, R and the grid's F), best first. Without
-// pruning every cell is summed over all the data (for checking that pruning changes nothing).
-std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune = true);
+// pruning every cell is summed over all the data (for checking that pruning changes nothing); kernel, when
+// given, replaces the one the processor would run.
+struct GridKernel;
+std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune = true,
+                                        const GridKernel* kernel = nullptr);
 
 // The automatic optimisation (runs 1 to 4) from start, with no screen: what the specified search finds.
 AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,

@@ -133,11 +133,33 @@ void gridFrameOfS1(GridData& g, const double a[3], const double b[3], const doub
     }
 }
 
+#if defined(__x86_64__)
+namespace {
+// The instruction sets the two files are built for (clang knows the features by name only; every processor
+// with these has the rest of each level).
+bool hasAvx2() {
+#if defined(__clang__)
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
+#else
+    return __builtin_cpu_supports("x86-64-v3");
+#endif
+}
+bool hasAvx512() {
+#if defined(__clang__)
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") && hasAvx2();
+#else
+    return __builtin_cpu_supports("x86-64-v4");
+#endif
+}
+} // namespace
+#endif
+
 GridKernel gridKernel(int n) {
     GridKernel k;
 #if defined(__x86_64__)
     // below about 200 data the narrow vectors win: a cell is often ruled out after its first vector
-    if (__builtin_cpu_supports("x86-64-v4")) {
+    if (hasAvx512()) {
         if (n > 192)
             k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512,
             k.bounds = gridBoundsAvx512;
@@ -146,7 +168,7 @@ GridKernel gridKernel(int n) {
             k.bounds = gridBoundsAvx512Narrow;
         return k;
     }
-    if (__builtin_cpu_supports("x86-64-v3")) {
+    if (hasAvx2()) {
         k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2, k.bounds = gridBoundsAvx2;
         return k;
     }
@@ -154,4 +176,26 @@ GridKernel gridKernel(int n) {
     (void)n;
     k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep, k.bounds = baselineBounds;
     return k;
+}
+
+std::vector<GridKernel> gridKernels() {
+    std::vector<GridKernel> all;
+    GridKernel k;
+    k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep, k.bounds = baselineBounds;
+    all.push_back(k);
+#if defined(__x86_64__)
+    if (hasAvx2()) {
+        k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2, k.bounds = gridBoundsAvx2;
+        all.push_back(k);
+    }
+    if (hasAvx512()) {
+        k.width = 8, k.frameTerms = gridFrameTermsAvx512Narrow, k.sweep = gridSweepAvx512Narrow,
+        k.bounds = gridBoundsAvx512Narrow;
+        all.push_back(k);
+        k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512,
+        k.bounds = gridBoundsAvx512;
+        all.push_back(k);
+    }
+#endif
+    return all;
 }

@@ -57,3 +57,6 @@ void gridFrameOfS1(GridData& g, const double a[3], const double b[3], const doub
 // The kernel for a grid of n data on this processor: 16 lanes of AVX-512 for many data, 8 for few (a
 // vector's worth of data is the least a cell is summed over), the baseline's 4 without either.
 GridKernel gridKernel(int n);
+
+// Every kernel this processor can run, the baseline first (for checking that they agree).
+std::vector<GridKernel> gridKernels();

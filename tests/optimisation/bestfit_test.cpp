@@ -187,6 +187,32 @@ TEST(BestFit, GridPruningKeepsTheSameCells) {
     }
 }
 
+// The baseline, AVX2 and AVX-512 loops (those this processor runs) find the same best cells, to the grid's
+// rounding: the same tensor, F within 0.02.
+TEST(BestFit, EveryKernelFindsTheSameCells) {
+    std::mt19937 rng(19);
+    FaultDataList list = mixedData(rng, 60);
+    PreparedData vectors = prepareData(list);
+    std::vector<GridKernel> kernels = gridKernels();
+    ASSERT_GE(kernels.size(), 1u);
+    for (int mode : {1, 2, 3, 5, 8}) {
+        OptimisationOptions options;
+        options.optimisationMode = mode;
+        FastData data = fastData(list, vectors, options);
+        std::vector<BestFitTensor> baseline = bestFitCells(data, 0, true, &kernels[0]);
+        ASSERT_FALSE(baseline.empty());
+        for (size_t k = 1; k < kernels.size(); ++k) {
+            std::vector<BestFitTensor> cells = bestFitCells(data, 0, true, &kernels[k]);
+            ASSERT_FALSE(cells.empty());
+            EXPECT_NEAR(cells[0].F, baseline[0].F, 0.02) << "mode " << mode << " kernel " << k;
+            EXPECT_LT(synthetic::axisAngle({cells[0].S1[0], cells[0].S1[1], cells[0].S1[2]},
+                                           {baseline[0].S1[0], baseline[0].S1[1], baseline[0].S1[2]}),
+                      0.01)
+                << "mode " << mode << " kernel " << k;
+        }
+    }
+}
+
 // Datum j of the data alone.
 FastData single(const FastData& d, int j) {
     FastData one = d;
@@ -211,35 +237,37 @@ TEST(BestFit, FrameBoundsStayBelowEveryRatio) {
             const double ratio = variant == 2 ? 0.2 : 0;
             const float s3 = static_cast<float>(100 * ratio), D = 100 - s3;
             FastData data = fastData(list, vectors, options);
-            GridKernel kernel = gridKernel(data.count());
-            GridData g = gridData(data, s3, D, kernel.width);
-            SweepParams p = gridParams(data, D);
-            int bounded = 0;
-            for (int trial = 0; trial < 30; ++trial) {
-                Vec a = randomUnit(rng), b = synthetic::unit(synthetic::cross(a, randomUnit(rng)));
-                Vec c = synthetic::cross(a, b);
-                gridFrameOfS1(g, a.data(), b.data(), c.data());
-                kernel.frameTerms(g, 1, 0, s3, D); // S2 along b
-                kernel.bounds(g, mode, p);
-                double suffix = 0;
-                for (int v = g.n / kernel.width - 1; v >= 0; --v) {
-                    for (int slot = v * kernel.width; slot < (v + 1) * kernel.width; ++slot) {
-                        if (g.datum[slot] < 0) continue;
-                        FastData one = single(data, g.datum[slot]);
-                        double least = std::numeric_limits<double>::infinity();
-                        for (int r = 0; r <= gridRatioSteps; ++r) {
-                            FastValue value =
-                                fastEvaluate(one, a.data(), b.data(), double(r) / gridRatioSteps, ratio);
-                            least = std::min(least, value.sumWeights * (value.F - g.lowest));
+            for (const GridKernel& kernel : gridKernels()) {
+                GridData g = gridData(data, s3, D, kernel.width);
+                SweepParams p = gridParams(data, D);
+                int bounded = 0;
+                for (int trial = 0; trial < 30; ++trial) {
+                    Vec a = randomUnit(rng), b = synthetic::unit(synthetic::cross(a, randomUnit(rng)));
+                    Vec c = synthetic::cross(a, b);
+                    gridFrameOfS1(g, a.data(), b.data(), c.data());
+                    kernel.frameTerms(g, 1, 0, s3, D); // S2 along b
+                    kernel.bounds(g, mode, p);
+                    double suffix = 0;
+                    for (int v = g.n / kernel.width - 1; v >= 0; --v) {
+                        for (int slot = v * kernel.width; slot < (v + 1) * kernel.width; ++slot) {
+                            if (g.datum[slot] < 0) continue;
+                            FastData one = single(data, g.datum[slot]);
+                            double least = std::numeric_limits<double>::infinity();
+                            for (int r = 0; r <= gridRatioSteps; ++r) {
+                                FastValue value =
+                                    fastEvaluate(one, a.data(), b.data(), double(r) / gridRatioSteps, ratio);
+                                least = std::min(least, value.sumWeights * (value.F - g.lowest));
+                            }
+                            suffix += least;
                         }
-                        suffix += least;
+                        EXPECT_LE(g.rest[v], suffix)
+                            << "mode " << mode << " variant " << variant << " vector " << v;
                     }
-                    EXPECT_LE(g.rest[v], suffix)
-                        << "mode " << mode << " variant " << variant << " vector " << v;
+                    bounded += g.rest[0] > 0.5 * suffix ? 1 : 0;
                 }
-                bounded += g.rest[0] > 0.5 * suffix ? 1 : 0;
+                EXPECT_GT(bounded, 0)
+                    << "mode " << mode << " variant " << variant << " width " << kernel.width;
             }
-            EXPECT_GT(bounded, 0) << "mode " << mode << " variant " << variant;
         }
     }
 }
