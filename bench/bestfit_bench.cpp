@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -170,7 +171,9 @@ void BestFitOnSamples(benchmark::State& state) {
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(bestFit(data, 0));
-    state.SetLabel(std::string(c.label) + ", n " + std::to_string(data.count()));
+    char label[96];
+    std::snprintf(label, sizeof label, "%s, n %d", c.label, data.count());
+    state.SetLabel(label);
 }
 BENCHMARK(BestFitOnSamples)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 

@@ -448,7 +448,8 @@ void importMechanismRow(RowReader& r, std::vector<Datum>& out) {
             r.fail(cType,
                    "type \"" + r.text(cType) + "\" is not a digit 1-9 or fault, joint, stylolite, focal");
         readExtras(r, d, true);
-        d.remark += (d.remark.empty() ? "" : " ") + std::string(names[k++]);
+        if (!d.remark.empty()) d.remark += ' ';
+        d.remark += names[k++];
         if (r.bad) return;
         out.push_back(d);
     }

@@ -369,30 +369,43 @@ template <int W, int mode, bool always> KERNEL_INLINE void boundsMode(GridData& 
     }
 }
 
+template <int W, bool always> KERNEL_INLINE void boundsFriction(GridData& g, int mode, const SweepParams& p) {
+    if (mode == 1)
+        boundsMode<W, 1, always>(g, p);
+    else if (mode == 2)
+        boundsMode<W, 2, always>(g, p);
+    else
+        boundsMode<W, 5, always>(g, p);
+}
+
 template <int W> KERNEL_INLINE void frameBounds(GridData& g, int mode, const SweepParams& p) {
     const bool bounded = (mode == 1 || mode == 2 || mode == 5) && (p.frictionAlways || p.cohesion == 0);
     if (!bounded) {
         std::fill(g.rest.begin(), g.rest.end(), 0.0f);
         return;
     }
-    if (p.frictionAlways) {
-        if (mode == 1)
-            boundsMode<W, 1, true>(g, p);
-        else if (mode == 2)
-            boundsMode<W, 2, true>(g, p);
-        else
-            boundsMode<W, 5, true>(g, p);
-    } else {
-        if (mode == 1)
-            boundsMode<W, 1, false>(g, p);
-        else if (mode == 2)
-            boundsMode<W, 2, false>(g, p);
-        else
-            boundsMode<W, 5, false>(g, p);
-    }
+    if (p.frictionAlways)
+        boundsFriction<W, true>(g, mode, p);
+    else
+        boundsFriction<W, false>(g, mode, p);
 }
 
 #undef KERNEL_INLINE
 
 } // namespace kernel
 } // namespace
+
+// Defines gridKernel<name>(): the loops of width W as the file including this builds them.
+#define KESTRA_GRID_KERNEL(name, W)                                                                          \
+    GridKernel gridKernel##name() {                                                                          \
+        GridKernel k;                                                                                        \
+        k.width = W;                                                                                         \
+        k.frameTerms = [](GridData& g, float ct, float st, float s3, float D) {                              \
+            kernel::frameTerms<W>(g, ct, st, s3, D);                                                         \
+        };                                                                                                   \
+        k.sweep = [](const GridData& g, int mode, const SweepParams& p, float* objective) {                  \
+            kernel::sweep<W>(g, mode, p, objective);                                                         \
+        };                                                                                                   \
+        k.bounds = [](GridData& g, int mode, const SweepParams& p) { kernel::frameBounds<W>(g, mode, p); };  \
+        return k;                                                                                            \
+    }

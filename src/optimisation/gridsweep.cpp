@@ -7,32 +7,15 @@
 #include "optimisation/gridkernel.h"
 #include "optimisation/misfit.h"
 
-#if defined(__x86_64__)
 // The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction
-// sets).
-void gridFrameTermsAvx2(GridData& g, float ct, float st, float s3, float D);
-void gridSweepAvx2(const GridData& g, int mode, const SweepParams& p, float* objective);
-void gridBoundsAvx2(GridData& g, int mode, const SweepParams& p);
-void gridFrameTermsAvx512(GridData& g, float ct, float st, float s3, float D);
-void gridSweepAvx512(const GridData& g, int mode, const SweepParams& p, float* objective);
-void gridBoundsAvx512(GridData& g, int mode, const SweepParams& p);
-void gridFrameTermsAvx512Narrow(GridData& g, float ct, float st, float s3, float D);
-void gridSweepAvx512Narrow(const GridData& g, int mode, const SweepParams& p, float* objective);
-void gridBoundsAvx512Narrow(GridData& g, int mode, const SweepParams& p);
+// sets), and here for the baseline.
+#if defined(__x86_64__)
+GridKernel gridKernelAvx2();
+GridKernel gridKernelAvx512();
+GridKernel gridKernelAvx512Narrow();
 #endif
-
 namespace {
-
-void baselineFrameTerms(GridData& g, float ct, float st, float s3, float D) {
-    kernel::frameTerms<4>(g, ct, st, s3, D);
-}
-void baselineSweep(const GridData& g, int mode, const SweepParams& p, float* objective) {
-    kernel::sweep<4>(g, mode, p, objective);
-}
-void baselineBounds(GridData& g, int mode, const SweepParams& p) {
-    kernel::frameBounds<4>(g, mode, p);
-}
-
+KESTRA_GRID_KERNEL(Baseline, 4)
 } // namespace
 
 GridData gridData(const FastData& d, float s3, float D, int width) {
@@ -156,46 +139,20 @@ bool hasAvx512() {
 #endif
 
 GridKernel gridKernel(int n) {
-    GridKernel k;
 #if defined(__x86_64__)
     // below about 200 data the narrow vectors win: a cell is often ruled out after its first vector
-    if (hasAvx512()) {
-        if (n > 192)
-            k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512,
-            k.bounds = gridBoundsAvx512;
-        else
-            k.width = 8, k.frameTerms = gridFrameTermsAvx512Narrow, k.sweep = gridSweepAvx512Narrow,
-            k.bounds = gridBoundsAvx512Narrow;
-        return k;
-    }
-    if (hasAvx2()) {
-        k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2, k.bounds = gridBoundsAvx2;
-        return k;
-    }
+    if (hasAvx512()) return n > 192 ? gridKernelAvx512() : gridKernelAvx512Narrow();
+    if (hasAvx2()) return gridKernelAvx2();
 #endif
     (void)n;
-    k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep, k.bounds = baselineBounds;
-    return k;
+    return gridKernelBaseline();
 }
 
 std::vector<GridKernel> gridKernels() {
-    std::vector<GridKernel> all;
-    GridKernel k;
-    k.width = 4, k.frameTerms = baselineFrameTerms, k.sweep = baselineSweep, k.bounds = baselineBounds;
-    all.push_back(k);
+    std::vector<GridKernel> all = {gridKernelBaseline()};
 #if defined(__x86_64__)
-    if (hasAvx2()) {
-        k.width = 8, k.frameTerms = gridFrameTermsAvx2, k.sweep = gridSweepAvx2, k.bounds = gridBoundsAvx2;
-        all.push_back(k);
-    }
-    if (hasAvx512()) {
-        k.width = 8, k.frameTerms = gridFrameTermsAvx512Narrow, k.sweep = gridSweepAvx512Narrow,
-        k.bounds = gridBoundsAvx512Narrow;
-        all.push_back(k);
-        k.width = 16, k.frameTerms = gridFrameTermsAvx512, k.sweep = gridSweepAvx512,
-        k.bounds = gridBoundsAvx512;
-        all.push_back(k);
-    }
+    if (hasAvx2()) all.push_back(gridKernelAvx2());
+    if (hasAvx512()) all.push_back(gridKernelAvx512Narrow()), all.push_back(gridKernelAvx512());
 #endif
     return all;
 }
