@@ -14,6 +14,7 @@
 #include "data/datasets.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
+#include "optimisation/gridsweep.h"
 #include "optimisation/synthetic.h"
 #include "validationset.h"
 
@@ -176,6 +177,30 @@ void BestFitOnSamples(benchmark::State& state) {
     state.SetLabel(label);
 }
 BENCHMARK(BestFitOnSamples)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+
+// The grid alone with each set of loops this processor runs (baseline, AVX2, AVX-512): what
+// a processor without the wider registers would take.
+void GridByKernel(benchmark::State& state) {
+    static const std::array<bool, 10> all = {true, true, true, true, true, true, true, true, true, true};
+    std::vector<GridKernel> kernels = gridKernels();
+    if (state.range(1) >= static_cast<int>(kernels.size())) {
+        state.SkipWithError("this processor has no such kernel");
+        return;
+    }
+    const GridKernel& kernel = kernels[state.range(1)];
+    FastData data = state.range(0) == 0 ? sampleData("REGION.DAT", all) : publicSet("angelier1990_tym");
+    if (data.count() == 0) {
+        state.SkipWithError("data not found");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestFitCells(data, 0, true, &kernel));
+    char label[96];
+    std::snprintf(label, sizeof label, "%s, width %d", state.range(0) == 0 ? "REGION.DAT" : "tym",
+                  kernel.width);
+    state.SetLabel(label);
+}
+BENCHMARK(GridByKernel)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BootstrapOf1000(benchmark::State& state) {
     Fixture f(500);

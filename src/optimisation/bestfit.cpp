@@ -151,7 +151,7 @@ BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, d
 std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune,
                                         const GridKernel* chosen) {
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
-    const GridKernel kernel = chosen ? *chosen : gridKernel(data.count());
+    const GridKernel kernel = chosen ? *chosen : gridKernel();
     GridData g = gridData(data, s3, D, kernel.width);
     SweepParams p = gridParams(data, D);
     const int keep = 6;

@@ -12,7 +12,6 @@
 #if defined(__x86_64__)
 GridKernel gridKernelAvx2();
 GridKernel gridKernelAvx512();
-GridKernel gridKernelAvx512Narrow();
 #endif
 namespace {
 KESTRA_GRID_KERNEL(Baseline, 4)
@@ -138,13 +137,11 @@ bool hasAvx512() {
 } // namespace
 #endif
 
-GridKernel gridKernel(int n) {
+GridKernel gridKernel() {
 #if defined(__x86_64__)
-    // below about 200 data the narrow vectors win: a cell is often ruled out after its first vector
-    if (hasAvx512()) return n > 192 ? gridKernelAvx512() : gridKernelAvx512Narrow();
+    if (hasAvx512()) return gridKernelAvx512();
     if (hasAvx2()) return gridKernelAvx2();
 #endif
-    (void)n;
     return gridKernelBaseline();
 }
 
@@ -152,7 +149,7 @@ std::vector<GridKernel> gridKernels() {
     std::vector<GridKernel> all = {gridKernelBaseline()};
 #if defined(__x86_64__)
     if (hasAvx2()) all.push_back(gridKernelAvx2());
-    if (hasAvx512()) all.push_back(gridKernelAvx512Narrow()), all.push_back(gridKernelAvx512());
+    if (hasAvx512()) all.push_back(gridKernelAvx512());
 #endif
     return all;
 }

@@ -54,9 +54,8 @@ SweepParams gridParams(const FastData& d, float D);
 // The per-S1 terms of the frame (S1 a, and b, c completing it).
 void gridFrameOfS1(GridData& g, const double a[3], const double b[3], const double c[3]);
 
-// The kernel for a grid of n data on this processor: 16 lanes of AVX-512 for many data, 8 for few (a
-// vector's worth of data is the least a cell is summed over), the baseline's 4 without either.
-GridKernel gridKernel(int n);
+// The kernel for this processor: 16 lanes of AVX-512, 8 of AVX2, or the baseline's 4.
+GridKernel gridKernel();
 
 // Every kernel this processor can run, the baseline first (for checking that they agree).
 std::vector<GridKernel> gridKernels();

@@ -1,5 +1,4 @@
-// The grid loops for processors with AVX-512 (built with -march=x86-64-v4 on x86-64): 16 lanes, and 8 with
-// the same instruction set for small data sets.
+// The grid loops for processors with AVX-512 (built with -march=x86-64-v4 on x86-64), 16 lanes.
 #include "optimisation/gridkernel.h"
 
 #if defined(__x86_64__)
@@ -7,5 +6,4 @@
 #error "this file is built with -march=x86-64-v4"
 #endif
 KESTRA_GRID_KERNEL(Avx512, 16)
-KESTRA_GRID_KERNEL(Avx512Narrow, 8)
 #endif
