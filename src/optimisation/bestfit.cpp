@@ -156,8 +156,6 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
     SweepParams p = gridParams(data, D);
     const int keep = 6;
     std::vector<Cell> cells; // the best cells so far, well separated, best first
-    int skipBounds = 0;
-    bool restZero = true;
     double turn[rotationSteps][2];
     for (int t = 0; t < rotationSteps; ++t)
         turn[t][0] = std::cos(pi * t / rotationSteps), turn[t][1] = std::sin(pi * t / rotationSteps);
@@ -188,18 +186,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                                1e-4f * (1 + std::fabs(cells.back().objective) + std::fabs(g.lowest))) *
                               g.totalWeight;
                 }
-                if (std::isfinite(p.limit)) {
-                    // the bounds cost about two steps of the sweep per datum: where they came far below the
-                    // limit (data that fit no tensor well) the next frames go without them
-                    if (skipBounds > 0) {
-                        --skipBounds;
-                        if (!restZero) std::fill(g.rest.begin(), g.rest.end(), 0.0f), restZero = true;
-                    } else {
-                        kernel.bounds(g, data.mode, p);
-                        restZero = false;
-                        if (g.rest[0] < 0.3f * p.limit) skipBounds = 7;
-                    }
-                }
+                if (std::isfinite(p.limit)) kernel.bounds(g, data.mode, p);
                 kernel.sweep(g, data.mode, p, objective);
                 for (int r = 0; r <= gridRatioSteps; ++r) {
                     float o = objective[r];
