@@ -153,6 +153,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
     const GridKernel kernel = chosen ? *chosen : gridKernel();
     GridData g = gridData(data, s3, D, kernel.width);
+    const GridView view = gridView(g);
     SweepParams p = gridParams(data, D);
     const int keep = 6;
     std::vector<Cell> cells; // the best cells so far, well separated, best first
@@ -176,7 +177,7 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
             for (int t = 0; t < rotationSteps; ++t) {
                 const double cosine = turn[t][0], sine = turn[t][1];
                 float ct = static_cast<float>(cosine), st = static_cast<float>(sine);
-                kernel.frameTerms(g, ct, st, s3, D);
+                kernel.frameTerms(view, ct, st, s3, D);
                 // once the list is full, a cell can only enter below its last: cells the partial sums put
                 // above it are skipped without the rest of the data (margins cover the sums' rounding)
                 p.limit = std::numeric_limits<float>::infinity();
@@ -186,8 +187,8 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
                                1e-4f * (1 + std::fabs(cells.back().objective) + std::fabs(g.lowest))) *
                               g.totalWeight;
                 }
-                if (std::isfinite(p.limit)) kernel.bounds(g, data.mode, p);
-                kernel.sweep(g, data.mode, p, objective);
+                if (std::isfinite(p.limit)) kernel.bounds(view, data.mode, p);
+                kernel.sweep(view, data.mode, p, objective);
                 for (int r = 0; r <= gridRatioSteps; ++r) {
                     float o = objective[r];
                     if (!std::isfinite(o)) continue;

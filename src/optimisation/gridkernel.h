@@ -1,8 +1,8 @@
 #pragma once
 // The grid loops as templates of the vector width, for the files that compile them for one instruction set
-// each (so each copy stays local to its file).
-#include <cmath>
-#include <cstring>
+// each (so each copy stays local to its file). They reach the data through raw pointers and call no inline
+// function of the standard library: a link keeps one copy of such a function for the whole program, and it
+// must not be one built for wider registers than the processor has.
 #if defined(__SSE__)
 #include <immintrin.h>
 #endif
@@ -26,17 +26,17 @@ template <int W> KERNEL_INLINE typename Vec<W>::type splat(float x) {
 }
 template <int W> KERNEL_INLINE typename Vec<W>::type load(const float* p) {
     typename Vec<W>::type v;
-    std::memcpy(&v, p, sizeof v);
+    __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 template <int W> KERNEL_INLINE void store(float* p, typename Vec<W>::type v) {
-    std::memcpy(p, &v, sizeof v);
+    __builtin_memcpy(p, &v, sizeof v);
 }
 template <int W> KERNEL_INLINE typename Vec<W>::type magnitude(typename Vec<W>::type x) {
     typename Vec<W>::mask i;
-    std::memcpy(&i, &x, sizeof i);
+    __builtin_memcpy(&i, &x, sizeof i);
     i &= 0x7fffffff;
-    std::memcpy(&x, &i, sizeof x);
+    __builtin_memcpy(&x, &i, sizeof x);
     return x;
 }
 template <int W> KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
@@ -45,8 +45,8 @@ template <int W> KERNEL_INLINE float laneSum(typename Vec<W>::type x) {
     } else {
         // halves added as vectors: the processor's own extracts, no trip through memory
         typename Vec<W / 2>::type low, high;
-        std::memcpy(&low, &x, sizeof low);
-        std::memcpy(&high, reinterpret_cast<const char*>(&x) + sizeof low, sizeof high);
+        __builtin_memcpy(&low, &x, sizeof low);
+        __builtin_memcpy(&high, reinterpret_cast<const char*>(&x) + sizeof low, sizeof high);
         return laneSum<W / 2>(low + high);
     }
 }
@@ -83,9 +83,9 @@ KERNEL_INLINE typename Vec<W>::type inverseRoot(typename Vec<W>::type q) {
     }
 #endif
     typename Vec<W>::mask i;
-    std::memcpy(&i, &q, sizeof i);
+    __builtin_memcpy(&i, &q, sizeof i);
     i = 0x5f3759df - (i >> 1);
-    std::memcpy(&y, &i, sizeof y);
+    __builtin_memcpy(&y, &i, sizeof y);
     for (int k = 0; k < 2; ++k)
         y = y * (1.5f - 0.5f * q * y * y);
     return y;
@@ -115,7 +115,7 @@ template <int W> KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::
 // One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
 // Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
 template <int W, int mode, int kind, bool always, bool cohesive>
-KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParams& p,
+KERNEL_INLINE void datumStep(const GridView& g, int j, float R, const SweepParams& p,
                              typename Vec<W>::type& su, typename Vec<W>::type& sw) {
     typedef typename Vec<W>::type V;
     const V zero = splat<W>(0), one = splat<W>(1);
@@ -174,7 +174,7 @@ KERNEL_INLINE void datumStep(const GridData& g, int j, float R, const SweepParam
 // The sums over one group of data; false as soon as a partial sum passes the limit. Checks come after 8, 16,
 // 32 and 64 data, then every 64: early enough to rule out most cells, rare enough to cost little.
 template <int W, int mode, int kind, bool always, bool cohesive>
-KERNEL_INLINE bool groupSums(const GridData& g, int begin, int end, float R, const SweepParams& p, bool prune,
+KERNEL_INLINE bool groupSums(const GridView& g, int begin, int end, float R, const SweepParams& p, bool prune,
                              typename Vec<W>::type& su, typename Vec<W>::type& sw, int& done,
                              int& nextCheck) {
     for (int j = begin; j < end; j += W) {
@@ -191,13 +191,13 @@ KERNEL_INLINE bool groupSums(const GridData& g, int begin, int end, float R, con
 // A cell is ruled out when the data summed so far already put it above the limit: the rest can only add to
 // the sum.
 template <int W, int mode, bool always, bool cohesive>
-KERNEL_INLINE void sweepMode(const GridData& g, const SweepParams& p, float* objective) {
+KERNEL_INLINE void sweepMode(const GridView& g, const SweepParams& p, float* objective) {
     typedef typename Vec<W>::type V;
-    const bool prune = std::isfinite(p.limit);
+    const bool prune = __builtin_isfinite(p.limit);
     if (prune && g.rest[0] > p.limit) {
         // no R of the frame can come below the limit
         for (int r = 0; r <= gridRatioSteps; ++r)
-            objective[r] = std::numeric_limits<float>::infinity();
+            objective[r] = __builtin_inff();
         return;
     }
     for (int r = 0; r <= gridRatioSteps; ++r) {
@@ -216,13 +216,12 @@ KERNEL_INLINE void sweepMode(const GridData& g, const SweepParams& p, float* obj
             complete =
                 groupSums<W, mode, 0, always, cohesive>(g, 0, g.n, R, p, prune, su, sw, done, nextCheck);
         const float weights = laneSum<W>(sw);
-        objective[r] = !complete || weights == 0 ? std::numeric_limits<float>::infinity()
-                                                 : g.lowest + laneSum<W>(su) / weights;
+        objective[r] = !complete || weights == 0 ? __builtin_inff() : g.lowest + laneSum<W>(su) / weights;
     }
 }
 
 template <int W, int mode>
-KERNEL_INLINE void sweepFriction(const GridData& g, const SweepParams& p, float* objective) {
+KERNEL_INLINE void sweepFriction(const GridView& g, const SweepParams& p, float* objective) {
     if (p.frictionAlways)
         sweepMode<W, mode, true, false>(g, p, objective);
     else if (p.cohesion != 0)
@@ -232,7 +231,7 @@ KERNEL_INLINE void sweepFriction(const GridData& g, const SweepParams& p, float*
 }
 
 template <int W>
-KERNEL_INLINE void sweep(const GridData& g, int mode, const SweepParams& p, float* objective) {
+KERNEL_INLINE void sweep(const GridView& g, int mode, const SweepParams& p, float* objective) {
     switch (mode) {
     case 1:
         return sweepFriction<W, 1>(g, p, objective);
@@ -252,7 +251,7 @@ KERNEL_INLINE void sweep(const GridData& g, int mode, const SweepParams& p, floa
     }
 }
 
-template <int W> KERNEL_INLINE void frameTerms(GridData& g, float ct, float st, float s3, float D) {
+template <int W> KERNEL_INLINE void frameTerms(const GridView& g, float ct, float st, float s3, float D) {
     typedef typename Vec<W>::type V;
     for (int j = 0; j < g.n; j += W) {
         const V c1 = load<W>(&g.c1[j]), c2 = ct * load<W>(&g.bn[j]) + st * load<W>(&g.cn[j]);
@@ -285,7 +284,7 @@ KERNEL_INLINE typename Vec<W>::type cosineAt(typename Vec<W>::type P, typename V
 // sqrt(q(R)) with q quadratic, whose derivative vanishes at one R only, so the extremes are at the ends or
 // there.
 template <int W>
-KERNEL_INLINE void slipRange(const GridData& g, int j, typename Vec<W>::type& high,
+KERNEL_INLINE void slipRange(const GridView& g, int j, typename Vec<W>::type& high,
                              typename Vec<W>::type& low) {
     typedef typename Vec<W>::type V;
     const V P = load<W>(&g.P[j]), Q2 = load<W>(&g.Q2[j]), S = load<W>(&g.S[j]);
@@ -307,7 +306,7 @@ KERNEL_INLINE void slipRange(const GridData& g, int j, typename Vec<W>::type& hi
 // partial sum and the rest's bound pass the limit is ruled out, a frame whose whole bound does is skipped.
 // Modes 1, 2 and 5, without cohesion; elsewhere the bound stays 0. Margins cover the grid's rounding.
 template <int W, int mode, int kind, bool always>
-KERNEL_INLINE typename Vec<W>::type datumBound(const GridData& g, int j, const SweepParams& p) {
+KERNEL_INLINE typename Vec<W>::type datumBound(const GridView& g, int j, const SweepParams& p) {
     typedef typename Vec<W>::type V;
     const V zero = splat<W>(0), one = splat<W>(1);
     V c = one; // the largest cos alpha the datum can have
@@ -349,7 +348,8 @@ KERNEL_INLINE typename Vec<W>::type datumBound(const GridData& g, int j, const S
     return bound * load<W>(&g.w[j]);
 }
 
-template <int W, int mode, bool always> KERNEL_INLINE void boundsMode(GridData& g, const SweepParams& p) {
+template <int W, int mode, bool always>
+KERNEL_INLINE void boundsMode(const GridView& g, const SweepParams& p) {
     typedef typename Vec<W>::type V;
     const int vectors = g.n / W;
     float sum = 0;
@@ -369,7 +369,8 @@ template <int W, int mode, bool always> KERNEL_INLINE void boundsMode(GridData& 
     }
 }
 
-template <int W, bool always> KERNEL_INLINE void boundsFriction(GridData& g, int mode, const SweepParams& p) {
+template <int W, bool always>
+KERNEL_INLINE void boundsFriction(const GridView& g, int mode, const SweepParams& p) {
     if (mode == 1)
         boundsMode<W, 1, always>(g, p);
     else if (mode == 2)
@@ -378,10 +379,11 @@ template <int W, bool always> KERNEL_INLINE void boundsFriction(GridData& g, int
         boundsMode<W, 5, always>(g, p);
 }
 
-template <int W> KERNEL_INLINE void frameBounds(GridData& g, int mode, const SweepParams& p) {
+template <int W> KERNEL_INLINE void frameBounds(const GridView& g, int mode, const SweepParams& p) {
     const bool bounded = (mode == 1 || mode == 2 || mode == 5) && (p.frictionAlways || p.cohesion == 0);
     if (!bounded) {
-        std::fill(g.rest.begin(), g.rest.end(), 0.0f);
+        for (int v = 0; v < g.restSize; ++v)
+            g.rest[v] = 0;
         return;
     }
     if (p.frictionAlways)
@@ -400,12 +402,14 @@ template <int W> KERNEL_INLINE void frameBounds(GridData& g, int mode, const Swe
     GridKernel gridKernel##name() {                                                                          \
         GridKernel k;                                                                                        \
         k.width = W;                                                                                         \
-        k.frameTerms = [](GridData& g, float ct, float st, float s3, float D) {                              \
+        k.frameTerms = [](const GridView& g, float ct, float st, float s3, float D) {                        \
             kernel::frameTerms<W>(g, ct, st, s3, D);                                                         \
         };                                                                                                   \
-        k.sweep = [](const GridData& g, int mode, const SweepParams& p, float* objective) {                  \
+        k.sweep = [](const GridView& g, int mode, const SweepParams& p, float* objective) {                  \
             kernel::sweep<W>(g, mode, p, objective);                                                         \
         };                                                                                                   \
-        k.bounds = [](GridData& g, int mode, const SweepParams& p) { kernel::frameBounds<W>(g, mode, p); };  \
+        k.bounds = [](const GridView& g, int mode, const SweepParams& p) {                                   \
+            kernel::frameBounds<W>(g, mode, p);                                                              \
+        };                                                                                                   \
         return k;                                                                                            \
     }

@@ -91,6 +91,18 @@ GridData gridData(const FastData& d, float s3, float D, int width) {
     return g;
 }
 
+GridView gridView(GridData& g) {
+    GridView v;
+    v.n = g.n, v.senseEnd = g.senseEnd, v.slipEnd = g.slipEnd, v.lowest = g.lowest;
+    v.restSize = static_cast<int>(g.rest.size());
+    v.ns = g.ns.data(), v.w = g.w.data(), v.K = g.K.data(), v.nN = g.nN.data(), v.a180 = g.a180.data();
+    v.tR = g.tR.data(), v.c1 = g.c1.data(), v.d1 = g.d1.data(), v.bn = g.bn.data(), v.cn = g.cn.data();
+    v.bs = g.bs.data(), v.cs = g.cs.data(), v.A = g.A.data(), v.B = g.B.data(), v.P = g.P.data();
+    v.Q2 = g.Q2.data(), v.S = g.S.data(), v.N0 = g.N0.data(), v.N1 = g.N1.data(), v.V0 = g.V0.data();
+    v.V1 = g.V1.data(), v.rest = g.rest.data();
+    return v;
+}
+
 SweepParams gridParams(const FastData& d, float D) {
     SweepParams p;
     p.sign = maximisingMode(d.mode) ? -1 : 1;

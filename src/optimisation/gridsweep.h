@@ -23,6 +23,15 @@ struct GridData {
     std::vector<float> rest; // per S2: a bound of the sums from each vector on (n / width + 1; zero: none)
 };
 
+// The arrays of GridData as the loops see them.
+struct GridView {
+    int n = 0, senseEnd = 0, slipEnd = 0, restSize = 0;
+    float lowest = 0;
+    const float *ns, *w, *K, *nN, *a180, *tR, *c1, *d1, *bn, *cn, *bs, *cs;
+    float *A, *B, *P, *Q2, *S, *N0, *N1, *V0, *V1, *rest;
+};
+GridView gridView(GridData& g);
+
 struct SweepParams {
     bool frictionAlways = false;
     float sign = 1; // -1 when maximising
@@ -35,12 +44,12 @@ struct SweepParams {
 struct GridKernel {
     int width = 4; // data per vector
     // the terms of R for S2 at angle (cos ct, sin st) about S1, from the per-S1 terms
-    void (*frameTerms)(GridData& g, float ct, float st, float s3, float D) = nullptr;
+    void (*frameTerms)(const GridView& g, float ct, float st, float s3, float D) = nullptr;
     // the objective at every R of the grid (gridRatioSteps + 1 values): F, -F when maximising, +infinity
     // where no datum counts or the cell is ruled out by the limit
-    void (*sweep)(const GridData& g, int mode, const SweepParams& p, float* objective) = nullptr;
+    void (*sweep)(const GridView& g, int mode, const SweepParams& p, float* objective) = nullptr;
     // the bounds of g.rest for the frame, once its terms are in (zero where the mode has none)
-    void (*bounds)(GridData& g, int mode, const SweepParams& p) = nullptr;
+    void (*bounds)(const GridView& g, int mode, const SweepParams& p) = nullptr;
 };
 
 struct FastData;

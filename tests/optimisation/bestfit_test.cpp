@@ -245,8 +245,8 @@ TEST(BestFit, FrameBoundsStayBelowEveryRatio) {
                     Vec a = randomUnit(rng), b = synthetic::unit(synthetic::cross(a, randomUnit(rng)));
                     Vec c = synthetic::cross(a, b);
                     gridFrameOfS1(g, a.data(), b.data(), c.data());
-                    kernel.frameTerms(g, 1, 0, s3, D); // S2 along b
-                    kernel.bounds(g, mode, p);
+                    kernel.frameTerms(gridView(g), 1, 0, s3, D); // S2 along b
+                    kernel.bounds(gridView(g), mode, p);
                     double suffix = 0;
                     for (int v = g.n / kernel.width - 1; v >= 0; --v) {
                         for (int slot = v * kernel.width; slot < (v + 1) * kernel.width; ++slot) {
