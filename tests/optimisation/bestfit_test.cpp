@@ -213,6 +213,24 @@ TEST(BestFit, EveryKernelFindsTheSameCells) {
     }
 }
 
+// With no datum that counts (none at all, or every weight 0) the grid keeps no cell and the best fit finds
+// nothing, in every kernel.
+TEST(BestFit, NoDataThatCountsFindsNothing) {
+    std::mt19937 rng(23);
+    FaultDataList list = mixedData(rng, 12);
+    for (int i = 1; i <= list.count(); ++i)
+        list[i].weight = 0;
+    PreparedData vectors = prepareData(list);
+    OptimisationOptions options;
+    FastData none = fastData(list, vectors, options);
+    FastData empty;
+    for (const FastData* data : {&none, &empty}) {
+        for (const GridKernel& kernel : gridKernels())
+            EXPECT_TRUE(bestFitCells(*data, 0, true, &kernel).empty()) << kernel.width;
+        EXPECT_FALSE(bestFit(*data, 0).found);
+    }
+}
+
 // Datum j of the data alone.
 FastData single(const FastData& d, int j) {
     FastData one = d;
