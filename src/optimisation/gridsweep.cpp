@@ -132,6 +132,7 @@ namespace {
 // The instruction sets the two files are built for (clang knows the features by name only; every processor
 // with these has the rest of each level).
 bool hasAvx2() {
+    __builtin_cpu_init(); // harmless when done, needed if called before the runtime's own constructor
 #if defined(__clang__)
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
 #else
