@@ -140,6 +140,7 @@ bool hasAvx2() {
 #endif
 }
 bool hasAvx512() {
+    __builtin_cpu_init();
 #if defined(__clang__)
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
            __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") && hasAvx2();
