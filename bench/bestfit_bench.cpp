@@ -73,25 +73,11 @@ FastData sampleData(const char* name, std::array<bool, 10> sets, int mode = 5) {
 // Faults from a known oblique tensor, slip lines turned in their planes by 10 degrees (normal deviates).
 FastData noisyData(int n, int mode = 5) {
     synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
-    synthetic::Generated g = synthetic::generate(t, n, 77);
-    uint32_t state = 99;
-    auto uniform = [&]() {
-        state = state * 1664525u + 1013904223u;
-        return ((state >> 8) + 0.5) / double(1 << 24);
-    };
-    for (int i = 1; i <= g.list.count(); ++i) {
-        FaultDatum& d = g.list[i];
-        double deviate = 10 * std::sqrt(-2 * std::log(uniform())) * std::cos(2 * synthetic::pi * uniform());
-        synthetic::Vec line = synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth),
-                                                 synthetic::downwardPole(d.planeDip, d.planeDipDirection),
-                                                 deviate * synthetic::pi / 180);
-        double plunge, azimuth;
-        synthetic::toOrientation(line, plunge, azimuth);
-        d.linePlunge = static_cast<float>(plunge), d.lineAzimuth = static_cast<float>(azimuth);
-    }
+    std::mt19937 rng(99);
+    FaultDataList list = synthetic::withSlipNoise(synthetic::generate(t, n, 77).list, 10, rng);
     OptimisationOptions options;
     options.optimisationMode = mode;
-    return fastData(g.list, prepareData(g.list), options);
+    return fastData(list, prepareData(list), options);
 }
 
 // A public set of the validation data (KESTRA_VALIDATION_DATA, default the folder beside the project);

@@ -66,30 +66,13 @@ void validateSet(const std::string& name, FaultDataList& list, int mode) {
             o.linear.used);
 }
 
-// Slip lines turned in their plane by a normal deviate of sd degrees.
-FaultDataList noisy(const FaultDataList& clean, double sd, std::mt19937& rng) {
-    std::normal_distribution<double> noise(0, sd);
-    FaultDataList list = clean;
-    for (int i = 1; i <= list.count(); ++i) {
-        FaultDatum& d = list[i];
-        synthetic::Vec pole = synthetic::downwardPole(d.planeDip, d.planeDipDirection);
-        synthetic::Vec line =
-            synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth), pole, noise(rng));
-        double plunge, azimuth;
-        synthetic::toOrientation(line, plunge, azimuth);
-        d.linePlunge = static_cast<float>(plunge);
-        d.lineAzimuth = static_cast<float>(azimuth);
-    }
-    return list;
-}
-
 void coverage(int replications) {
     synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
     std::mt19937 rng(2024);
     int inside[3] = {0, 0, 0}, insideR = 0;
     double worst = 0;
     for (int r = 0; r < replications; ++r) {
-        FaultDataList list = noisy(synthetic::generate(t, 50, 1000 + r).list, 10, rng);
+        FaultDataList list = synthetic::withSlipNoise(synthetic::generate(t, 50, 1000 + r).list, 10, rng);
         OptimisationOptions options;
         options.optimisationMode = 2;
         options.frictionAngle = 0;

@@ -290,29 +290,12 @@ TEST(BestFit, FrameBoundsStayBelowEveryRatio) {
     }
 }
 
-// Slip lines turned within their plane by a normal deviate of sd degrees.
-FaultDataList noisy(const synthetic::Generated& g, double sd, std::mt19937& rng) {
-    std::normal_distribution<double> noise(0, sd);
-    FaultDataList list = g.list;
-    for (int i = 1; i <= list.count(); ++i) {
-        FaultDatum& d = list[i];
-        Vec pole = synthetic::downwardPole(d.planeDip, d.planeDipDirection);
-        Vec line =
-            synthetic::rotated(synthetic::fromOrientation(d.linePlunge, d.lineAzimuth), pole, noise(rng));
-        double plunge, azimuth;
-        synthetic::toOrientation(line, plunge, azimuth);
-        d.linePlunge = static_cast<float>(plunge);
-        d.lineAzimuth = static_cast<float>(azimuth);
-    }
-    return list;
-}
-
 TEST(BestFit, NeverWorseThanTheAutomaticSearch) {
     std::mt19937 rng(3);
     for (const KnownTensor& k : knownTensors) {
         synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
         synthetic::Generated g = synthetic::generate(t, 40, 5);
-        FaultDataList list = noisy(g, 15, rng);
+        FaultDataList list = synthetic::withSlipNoise(g.list, 15, rng);
         PreparedData vectors = prepareData(list);
         for (int mode : {1, 2, 3, 5, 9}) {
             OptimisationOptions options;
@@ -336,7 +319,7 @@ TEST(BestFit, TenDegreesOfNoiseStayWithinThreeDegrees) {
     for (const KnownTensor& k : knownTensors) {
         synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
         synthetic::Generated g = synthetic::generate(t, 500, 21);
-        FaultDataList list = noisy(g, 10, rng);
+        FaultDataList list = synthetic::withSlipNoise(g.list, 10, rng);
         OptimisationOptions options;
         options.optimisationMode = 1;
         options.frictionAngle = 0;
@@ -351,7 +334,7 @@ TEST(BestFit, TenDegreesOfNoiseStayWithinThreeDegrees) {
 TEST(Bootstrap, SameResultOnAnyNumberOfThreads) {
     std::mt19937 rng(5);
     synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
-    FaultDataList list = noisy(synthetic::generate(t, 40, 8), 10, rng);
+    FaultDataList list = synthetic::withSlipNoise(synthetic::generate(t, 40, 8).list, 10, rng);
     OptimisationOptions options;
     options.optimisationMode = 2;
     FastData data = fastData(list, prepareData(list), options);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "data/faultdata.h"
@@ -137,6 +138,22 @@ inline Generated generate(const Tensor& t, int n, uint32_t seed = 12345, double 
         g.delta.push_back(delta);
     }
     return g;
+}
+
+// The list with each slip line turned within its plane by a normal deviate of sd degrees.
+inline FaultDataList withSlipNoise(const FaultDataList& clean, double sd, std::mt19937& rng) {
+    std::normal_distribution<double> noise(0, sd);
+    FaultDataList list = clean;
+    for (int i = 1; i <= list.count(); ++i) {
+        FaultDatum& d = list[i];
+        Vec line = rotated(fromOrientation(d.linePlunge, d.lineAzimuth),
+                           downwardPole(d.planeDip, d.planeDipDirection), noise(rng));
+        double plunge, azimuth;
+        toOrientation(line, plunge, azimuth);
+        d.linePlunge = static_cast<float>(plunge);
+        d.lineAzimuth = static_cast<float>(azimuth);
+    }
+    return list;
 }
 
 } // namespace synthetic
