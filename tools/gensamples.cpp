@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "geometry/common.h"
 #include "geometry/stress.h"
@@ -108,40 +109,12 @@ DirectionCosines shearOn(const Tensor& t, const DirectionCosines& upward, float&
     return dir;
 }
 
-struct Record {
-    char type = '1';
-    std::string plane = "X", line = "X"; // compiled, "X" = missing
-    char sense = 'X', certainty = 'C', weight = '1', activation = '0';
-    std::string code = "XX";
-    char set = '1';
-    std::string remark;
-};
+// A data line's fields; the set is both its input and current index.
+using Record = DataLineFields;
 
-void put(std::string& s, int column, const std::string& text) {
-    if (s.size() < column - 1 + text.size()) s.resize(column - 1 + text.size(), ' ');
-    s.replace(column - 1, text.size(), text);
-}
-
-std::string dataLine(int number, const Record& r, bool showType) {
-    std::string s;
-    std::string n = std::to_string(number);
-    put(s, 1, std::string(4 - n.size(), ' ') + n);
-    put(s, 5, std::string(1, showType ? r.type : ' '));
-    auto field = [](const std::string& f) { return f == "X" ? std::string("X      ") : f + " "; };
-    put(s, 8, field(r.plane));
-    put(s, 16, field(r.line));
-    put(s, 24, std::string(1, r.sense));
-    put(s, 26, std::string(1, r.certainty));
-    put(s, 28, std::string(1, r.weight));
-    put(s, 31, std::string(1, r.activation));
-    put(s, 37, field(r.plane));
-    put(s, 45, field(r.line));
-    put(s, 53, r.code);
-    put(s, 56, std::string(1, r.set));
-    put(s, 58, std::string(1, r.set));
-    put(s, 60, "0");
-    if (!r.remark.empty()) put(s, 63, r.remark);
-    return s;
+std::string dataLine(int number, Record r, bool showType) {
+    if (!showType) r.type = ' ';
+    return composeDataLine(number, r);
 }
 
 const char certainties[] = {'C', 'C', 'C', 'P', 'P', 'S', 'X'};
@@ -196,7 +169,7 @@ Record fault(const Tensor& t, Noise& rnd, double noise, char set, double minRati
         r.sense = pitch > 45 ? code[0] : code[1];
         r.certainty = certainties[rnd.pick(7)];
         r.weight = static_cast<char>('1' + rnd.pick(3));
-        r.set = set;
+        r.index = set;
         return r;
     }
 }
@@ -277,7 +250,7 @@ void shearJoints(Outcrop& o, const Tensor& t, Noise& rnd, int n, char set) {
         r.code = i % 5 == 4 ? std::string("MJ") : std::string(1, f.sense) + "J";
         r.sense = 'X';
         r.certainty = 'S';
-        r.set = set;
+        r.index = set;
         r.remark = "shear joint";
         o.records.push_back(r);
     }
@@ -322,7 +295,7 @@ Outcrop normalFaults() {
         r.sense = 'X';
         r.certainty = 'X';
         r.weight = '1';
-        r.set = '1';
+        r.index = '1';
         r.remark = "open joint, pole ~ S3";
         o.records.push_back(r);
     }
@@ -371,7 +344,7 @@ Outcrop reverseFaults() {
         r.code = "SA";
         r.certainty = 'C';
         r.weight = '2';
-        r.set = '1';
+        r.index = '1';
         r.remark = "stylolite peaks ~ S1";
         o.records.push_back(r);
     }
@@ -381,7 +354,7 @@ Outcrop reverseFaults() {
         r.plane = planeWithPole(t.s1, rnd, 6);
         r.code = "CJ";
         r.certainty = 'P';
-        r.set = '1';
+        r.index = '1';
         r.remark = "closed fracture";
         o.records.push_back(r);
     }
@@ -392,7 +365,7 @@ Outcrop reverseFaults() {
         r.plane = orientation(60 + rnd.pick(30), rnd.pick(360));
         r.code = "XJ";
         r.certainty = 'X';
-        r.set = '0';
+        r.index = '0';
         r.remark = "joint, kind unknown";
         o.records.push_back(r);
     }
@@ -401,7 +374,7 @@ Outcrop reverseFaults() {
         r.type = '7';
         r.line = lineNear(t.s2, rnd, 4);
         r.code = "FA";
-        r.set = '0';
+        r.index = '0';
         r.remark = "fold axis";
         o.records.push_back(r);
         r.line = lineNear(t.s2, rnd, 10);

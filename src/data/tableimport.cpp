@@ -142,18 +142,8 @@ std::string orientationField(int first, int second) {
     return zeroPad(std::to_string(first), 2) + "/" + zeroPad(std::to_string(second), 3);
 }
 
-void put(std::string& s, int column, const std::string& text) {
-    if (s.size() < column - 1 + text.size()) s.resize(column - 1 + text.size(), ' ');
-    s.replace(column - 1, text.size(), text);
-}
-
-// One datum as the importer writes it.
-struct Datum {
-    std::string plane = "X", line = "X"; // compiled fields, "X" = missing
-    std::string code = "XX";
-    char type = '1', certainty = 'C', weight = '1', index = '1';
-    std::string remark;
-};
+// One datum as the importer writes it (the sense letter follows from the code).
+using Datum = DataLineFields;
 
 // The sense letter of the line (column 24): the first letter of the code, or the second where it is X; X for
 // a code without a sense of movement.
@@ -163,25 +153,9 @@ char senseLetter(const std::string& code) {
 }
 
 std::string dataLine(int number, const Datum& d) {
-    std::string s;
-    std::string n = std::to_string(number);
-    put(s, 1, n.size() < 4 ? std::string(4 - n.size(), ' ') + n : n.substr(n.size() - 4));
-    put(s, 5, std::string(1, d.type));
-    auto field = [](const std::string& f) { return f == "X" ? std::string("X      ") : f + " "; };
-    put(s, 8, field(d.plane));
-    put(s, 16, field(d.line));
-    put(s, 24, std::string(1, senseLetter(d.code)));
-    put(s, 26, std::string(1, d.certainty));
-    put(s, 28, std::string(1, d.weight));
-    put(s, 31, "0");
-    put(s, 37, field(d.plane));
-    put(s, 45, field(d.line));
-    put(s, 53, d.code);
-    put(s, 56, std::string(1, d.index));
-    put(s, 58, std::string(1, d.index));
-    put(s, 60, "0");
-    if (!d.remark.empty()) put(s, 63, d.remark);
-    return s;
+    DataLineFields f = d;
+    f.sense = senseLetter(d.code);
+    return composeDataLine(number, f);
 }
 
 bool isCode(const std::string& t) {
