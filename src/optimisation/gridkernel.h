@@ -112,6 +112,11 @@ template <int W> KERNEL_INLINE typename Vec<W>::type quickAtan(typename Vec<W>::
     return inv ? 1.5707963f - r : r;
 }
 
+// The modes whose value takes the slip deviation (1, 2 and 5): only there does the kind of slip matter.
+constexpr bool slipMode(int mode) {
+    return mode == 1 || mode == 2 || mode == 5;
+}
+
 // One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
 // Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
 template <int W, int mode, int kind, bool always, bool cohesive>
@@ -119,7 +124,7 @@ KERNEL_INLINE void datumStep(const GridView& g, int j, float R, const SweepParam
                              typename Vec<W>::type& su, typename Vec<W>::type& sw) {
     typedef typename Vec<W>::type V;
     const V zero = splat<W>(0), one = splat<W>(1);
-    constexpr bool needsSlip = mode == 1 || mode == 2 || mode == 5;
+    constexpr bool needsSlip = slipMode(mode);
     constexpr bool needsShear = needsSlip || mode == 3 || mode == 4 || cohesive;
     V q = load<W>(&g.P[j]) + R * (load<W>(&g.Q2[j]) + R * load<W>(&g.S[j]));
     // not below a tiny positive value: the root stays finite, and so small a shear is undefined anyway
@@ -205,7 +210,7 @@ KERNEL_INLINE void sweepMode(const GridView& g, const SweepParams& p, float* obj
         V su = splat<W>(0), sw = splat<W>(0);
         int done = 0, nextCheck = 8;
         bool complete;
-        if constexpr (mode == 1 || mode == 2 || mode == 5)
+        if constexpr (slipMode(mode))
             complete = groupSums<W, mode, 1, always, cohesive>(g, 0, g.senseEnd, R, p, prune, su, sw, done,
                                                                nextCheck) &&
                        groupSums<W, mode, 2, always, cohesive>(g, g.senseEnd, g.slipEnd, R, p, prune, su, sw,
@@ -380,7 +385,7 @@ KERNEL_INLINE void boundsFriction(const GridView& g, int mode, const SweepParams
 }
 
 template <int W> KERNEL_INLINE void frameBounds(const GridView& g, int mode, const SweepParams& p) {
-    const bool bounded = (mode == 1 || mode == 2 || mode == 5) && (p.frictionAlways || p.cohesion == 0);
+    const bool bounded = slipMode(mode) && (p.frictionAlways || p.cohesion == 0);
     if (!bounded) {
         for (int v = 0; v < g.restSize; ++v)
             g.rest[v] = 0;
