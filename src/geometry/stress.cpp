@@ -64,6 +64,10 @@ int ratioFoldPair(float R) {
     return R > 1 ? 1 : R < 0 ? 2 : 0;
 }
 
+// The same tensor with its axes renamed in order: R > 1 puts S2 above S1 (the ratio becomes 1 / R), R < 0
+// puts S2 below S3 (it becomes -R / (1 - R)). The first-order 2 - R and |R| change the tensor and its fit.
 float foldedRatio(float R) {
-    return R > 1 ? 2 - R : std::fabs(R);
+    if (R > 1) return 1 / R;
+    if (R < 0) return -R / (1 - R);
+    return R;
 }

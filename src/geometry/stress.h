@@ -41,5 +41,5 @@ void stressOnPlane(const DirectionCosines& normal, const DirectionCosines& axis1
 // A search may find R outside 0-1: the same tensor then has two axes exchanged. The pair to exchange: 1 (S1
 // and S2) above 1, 2 (S2 and S3) below 0, 0 within 0-1.
 int ratioFoldPair(float R);
-// R brought back into 0-1 for that exchange: 2 - R above 1, |R| below 0.
+// R brought back into 0-1 for that exchange, the tensor unchanged: 1 / R above 1, -R / (1 - R) below 0.
 float foldedRatio(float R);

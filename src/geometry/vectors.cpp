@@ -105,6 +105,10 @@ DirectionCosines verticalPerpendicular(const DirectionCosines& v) {
 }
 
 DirectionCosines poleOfPlane(float dip, float dipDirection) {
+    // The dip line of a vertical plane is the vertical, whose rounded horizontal part points either way: the
+    // pole is then taken directly, on the side opposite the written dip direction as for every other dip.
+    if (dip >= 90)
+        return toDirectionCosines(0.0f, dipDirection + 180 > 360 ? dipDirection - 180 : dipDirection + 180);
     DirectionCosines pole = verticalPerpendicular(toDirectionCosines(dip, dipDirection));
     if (pole.x == 0 && pole.y == 0 && pole.z == 0)
         pole =
@@ -240,7 +244,9 @@ void slipSense(float dip, float dipDirection, float plunge, float azimuth, const
     }
     char dipSlip = 'X', strikeSlip = 'X';
     if (b != a) {
-        if (dip != 0 && dip != 90) {
+        // A vertical plane keeps the sides its written dip direction names, as a plane of dip 89.9 would: its
+        // sense is as well defined as theirs. Only a horizontal plane has no strike to tell the sense by.
+        if (dip != 0) {
             if (b > a) {
                 if (s == 'N' || s == 'D') dipSlip = 'N', strikeSlip = 'D';
                 if (s == 'I' || s == 'S') dipSlip = 'I', strikeSlip = 'S';
@@ -268,7 +274,7 @@ void slipSense(float dip, float dipDirection, float plunge, float azimuth, const
 
 std::string senseFromSlipVector(float dip, float dipDirection, DirectionCosines& v) {
     std::string letter = "X";
-    if (dip != 90 && dip != 0) {
+    if (dip != 0) { // a vertical plane too: its written dip direction names the sides
         if (v.z > 0)
             letter = "N";
         else if (v.z < 0)

@@ -85,6 +85,23 @@ void conjugatePlaneNormals(const DirectionCosines& S1, const DirectionCosines& S
     }
 }
 
+bool slipEntersValue(int mode) {
+    mode = effectiveMode(mode);
+    return mode == modeSlipDeviation || mode == modeSlipSine || mode == modeComposite;
+}
+
+bool undefinedSlip(int mode, int typeCode, const DirectionCosines& slip, float relativeShear) {
+    if (!slipEntersValue(mode) || std::abs(typeCode) > codeLastFault) return false;
+    return (slip.x == 0 && slip.y == 0 && slip.z == 0) || relativeShear < undefinedShearFraction;
+}
+
+int undefinedSlipCount(const std::vector<DatumScore>& scores) {
+    int k = 0;
+    for (size_t i = 1; i < scores.size(); ++i)
+        k += scores[i].undefinedSlip;
+    return k;
+}
+
 float datumWeight(const FaultDatum& d, const OptimisationOptions& options) {
     if (options.weighting == "N" && d.weight != 0) return 1;
     return d.weight;
@@ -188,7 +205,10 @@ DatumScore scoreDatum(const FaultDatum& datum, const DirectionCosines& normal, c
     s.value = datumValue(options.optimisationMode, 1, datum.typeCode, s.Tmag, s.Nmag, m.sigma1, m.sigma3,
                          s.alpha, s.phi);
     float w = datumWeight(datum, options);
-    s.effectiveWeight = (noSlip || std::abs(datum.typeCode) > 20 || s.phi < options.frictionAngle) ? 0 : w;
+    s.undefinedSlip = undefinedSlip(options.optimisationMode, datum.typeCode, slip,
+                                    m.sigma1 == 0 ? 0 : s.reducedShear / m.sigma1);
+    s.effectiveWeight =
+        (noSlip || s.undefinedSlip || std::abs(datum.typeCode) > 20 || s.phi < options.frictionAngle) ? 0 : w;
     return s;
 }
 
@@ -270,7 +290,7 @@ float functionF(const FaultDataList& list, const std::vector<DatumScore>& scores
                 const OptimisationOptions& options) {
     double sw = 0, sv = 0;
     for (int i = 1; i <= list.count(); ++i) {
-        if (!activeDatum(list[i], options)) continue;
+        if (!activeDatum(list[i], options) || scores[i].undefinedSlip) continue;
         float w = datumWeight(list[i], options);
         sw += w;
         sv += w * scores[i].value;
@@ -299,6 +319,8 @@ float evaluateTensor(const DirectionCosines axes[4], float R, float ratioS3S1, c
         float phi = frictionAngle(Tmag, Nmag, options.cohesion);
         if (phi < options.frictionAngle) continue; // weight 0
         const DirectionCosines& slip = vectors.slipVectors[i];
+        if (undefinedSlip(mode, d.typeCode, slip, sigma1 > sigma3 ? Tmag / (sigma1 - sigma3) : 0))
+            continue; // weight 0
         float alpha = 0;
         if (absCode <= codeAxisUnknown && !(slip.x == 0 && slip.y == 0 && slip.z == 0)) {
             alpha = angleBetween(shear, slip);

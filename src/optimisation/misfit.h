@@ -40,6 +40,19 @@ int effectiveMode(int mode);
 // The modes whose ratio search scores only the fault-slip data (1, 2 and 5).
 bool ratioMode(int mode);
 
+// The modes whose value takes the slip deviation (1, 2 and 5).
+bool slipEntersValue(int mode);
+
+// Below this fraction of S1 - S3 the resolved shear has no direction of its own (a plane normal to an axis):
+// single-precision axes and data turn it at will.
+constexpr float undefinedShearFraction = 1e-6f;
+
+// A fault whose slip direction is undefined, in a mode that scores the slip: its line missing (00/000) or its
+// sense not to be oriented (slip vector zero), or its plane normal to an axis (resolved shear below
+// undefinedShearFraction of S1 - S3, shear given over that difference). Such a datum would score a perfect or
+// an arbitrary slip deviation; it is left out of F and counted apart.
+bool undefinedSlip(int mode, int typeCode, const DirectionCosines& slip, float relativeShear);
+
 // True for the modes whose F is maximised (3, 4, 9).
 bool maximisingMode(int mode);
 
@@ -64,6 +77,7 @@ struct DatumScore {
     int category = categoryNone;
     float effectiveWeight = 0;
     float value = 0;
+    bool undefinedSlip = false; // left out of F (see undefinedSlip)
 };
 
 // The friction angle Phi of a plane, 0-90 to one decimal: atan((Tmag - cohesion) / Nmag), 0 when Nmag is 0.
@@ -109,10 +123,14 @@ DatumScore scoreDatum(const FaultDatum& datum, const DirectionCosines& normal, c
                       const DirectionCosines conjugate[2], const OptimisationOptions& options);
 
 // Categories of the data with a non-zero weight (scores[1..n]) and their statistics.
+// How many scored data have an undefined slip (scores[1..n]).
+int undefinedSlipCount(const std::vector<DatumScore>& scores);
+
 CategoryStatistics categoriseData(const FaultDataList& list, std::vector<DatumScore>& scores,
                                   const OptimisationOptions& options);
 
-// Weighted mean of the values of the active data (non activated ones included), 0 when the weights sum to 0.
+// Weighted mean of the values of the active data (non activated ones included, those of undefined slip left
+// out), 0 when the weights sum to 0.
 float functionF(const FaultDataList& list, const std::vector<DatumScore>& scores,
                 const OptimisationOptions& options);
 
@@ -126,6 +144,6 @@ std::vector<DatumScore> scoreData(const FaultDataList& list, const PreparedData&
 using EvaluationProgress = std::function<bool(int evaluation, int datum, float s1, float s2, float s3)>;
 
 // The lighter evaluation of the searches: sigma1 100, sigma3 100 ratioS3S1, sigma2 from R; non activated data
-// weigh 0; alpha unrounded. Returns F (0 when no datum counts).
+// and data of undefined slip weigh 0; alpha unrounded. Returns F (0 when no datum counts).
 float evaluateTensor(const DirectionCosines axes[4], float R, float ratioS3S1, const FaultDataList& list,
                      const PreparedData& vectors, const OptimisationOptions& options, int selection);

@@ -1,6 +1,7 @@
 // Stress on a plane, against hand-worked cases and a double-precision 3 x 3 recomputation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -228,5 +229,40 @@ TEST(WallaceBott, ShearDirectionGivesTheSenseOfTheRegime) {
         DirectionCosines slip;
         slipSense(dip, dd, line.plunge, line.azimuth, sense, dipSlip, strikeSlip, slip);
         EXPECT_LT(angleBetween(slip, r.direction), 0.05);
+    }
+}
+
+// A ratio outside 0-1 names the same tensor with two axes in the wrong order: folding it must rename the axes
+// and keep the tensor, i.e. the reduced tensor (M - min) / (max - min) of M = S1 S1' + R S2 S2', recomputed
+// here in double, is the same before and after.
+TEST(RatioFold, KeepsTheTensor) {
+    struct Case {
+        float R;
+        int pair;
+    };
+    const Case cases[] = {{1.1f, 1}, {3.0f, 1}, {1.0001f, 1}, {-0.2f, 2}, {-4.0f, 2}, {0.4f, 0}};
+    const double a[3][3] = {{0.36, 0.48, -0.8}, {0.8, -0.6, 0}, {0.48, 0.64, 0.6}}; // orthonormal S1 S2 S3
+    auto reduced = [](const double* u, const double* v, const double* w, double r, double m[3][3]) {
+        // eigenvalues 1, r, 0 on u, v, w
+        double lo = std::min({1.0, r, 0.0}), hi = std::max({1.0, r, 0.0});
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m[i][j] =
+                    ((1 - lo) * u[i] * u[j] + (r - lo) * v[i] * v[j] + (0 - lo) * w[i] * w[j]) / (hi - lo);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.R);
+        ASSERT_EQ(ratioFoldPair(c.R), c.pair);
+        const double* axes[3] = {a[0], a[1], a[2]};
+        if (c.pair) std::swap(axes[c.pair - 1], axes[c.pair]);
+        const double folded = foldedRatio(c.R);
+        EXPECT_GE(folded, 0);
+        EXPECT_LE(folded, 1);
+        double before[3][3], after[3][3];
+        reduced(a[0], a[1], a[2], c.R, before);
+        reduced(axes[0], axes[1], axes[2], folded, after);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(after[i][j], before[i][j], 1e-6);
     }
 }

@@ -415,9 +415,13 @@ TEST(SlipSense, LettersAndSlipVector) {
         // it moves to the left seen from the footwall.
         {40, 315, 20, 250, "N", "N", "S", std::sin(rad(70)) * std::cos(rad(20)),
          std::cos(rad(70)) * std::cos(rad(20)), std::sin(rad(20))},
-        // Horizontal and vertical planes give no sense off the dip line.
+        // A horizontal plane gives no sense off the dip line; a vertical one keeps the sides its written dip
+        // direction names, as the same plane at dip 89.9 does.
         {0, 90, 0, 10, "N", "X", "X", 0, 0, 0},
-        {90, 90, 30, 0, "I", "X", "X", 0, 0, 0},
+        {90, 90, 30, 0, "I", "I", "D", 0, std::cos(rad(30)), -std::sin(rad(30))},
+        {89.9f, 90, 30, 0, "I", "I", "D", 0, std::cos(rad(30)), -std::sin(rad(30))},
+        {90, 90, 0, 180, "D", "N", "D", 0, 1, 0}, // horizontal line: oriented by its azimuth and the letter
+        {90, 90, 0, 180, "S", "I", "S", 0, -1, 0},
         {60, 90, 50, 45, "T", "X", "X", 0, 0, 0}, // not a sense letter
     };
     for (const auto& c : cases) {
@@ -453,7 +457,8 @@ TEST(SenseFromSlipVector, SenseOfTheVector) {
         {60, 90, {0.5f, 0, -std::sqrt(3.0f) / 2}, "IX"}, // down the dip line
         {60, 90, {-std::sin(0.7854f) * 0.6428f, -std::cos(0.7854f) * 0.6428f, 0.7660f}, "NS"},
         {60, 90, {std::sin(0.7854f) * 0.6428f, std::cos(0.7854f) * 0.6428f, -0.7660f}, "ID"},
-        {90, 90, {0, 1, 0}, "X"}, // vertical plane: no dip-slip letter
+        {90, 90, {0, 1, 0}, "X"},           // horizontal vector: no sign to go by
+        {90, 90, {0, 0.866f, -0.5f}, "ID"}, // a vertical plane's sides are named by its dip direction
         {0, 90, {0, 1, 0}, "X"},
         {60, 90, {0, 1, 0}, "X"}, // horizontal vector: no sign to go by
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "optimisation/misfit.h"
 #include "optimisation/synthetic.h"
@@ -329,4 +330,77 @@ TEST(MisfitEdgeTest, SlipAgainstTheShearIsRejectedEverywhere) {
     EXPECT_EQ(st.count[categoryConjugated] + st.count[categoryReactivated], 0);
     ASSERT_GT(st.count[categoryRejected], 0);
     EXPECT_GT(evaluateTensor(axes, 0.5f, 0, list, v, o, 1), 179.9f);
+}
+
+// A fault whose slip direction is undefined would score a perfect (or arbitrary) slip deviation: it is left
+// out of F in the modes that score the slip, and kept in the others.
+TEST(UndefinedSlipTest, LeftOutOfFInTheSlipModes) {
+    HandFixture fx;
+    FaultDataList list;
+    list.add(fx.list[1]);                // alpha 0
+    list.add(fx.list[2]);                // alpha 180
+    list.add(datum(60, 90, 0, 0, 10));   // no line: 00/000
+    list.add(datum(90, 90, 30, 0, -10)); // vertical N-S plane: its pole is S3, no shear at all
+    list.add(datum(0, 0, 40, 120, 10));  // horizontal plane: no side to orient the sense by
+    PreparedData v = prepareData(list);
+    struct Case {
+        int mode;
+        float F;
+        int undefined;
+    } cases[] = {{1, 90, 3}, {2, 180, 3}, {3, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        OptimisationOptions o = optionsWithMode(c.mode);
+        o.frictionAngle = 0;
+        std::vector<DatumScore> s = scoreData(list, v, fx.axes, fx.m, o);
+        EXPECT_EQ(undefinedSlipCount(s), c.undefined);
+        const float searchF = evaluateTensor(fx.axes, fx.m.R, fx.m.ratioS3S1, list, v, o, 1);
+        if (c.F >= 0) {
+            EXPECT_NEAR(functionF(list, s, o), c.F, 0.05);
+            EXPECT_NEAR(searchF, c.F, 0.05);
+        } else {
+            // friction: every datum counts, its slip does not matter (phi 60 on the three planes 60/090, 0 on
+            // the planes normal to S3 and S1)
+            EXPECT_NEAR(functionF(list, s, o), (60 + 60 + 60 + 0 + 0) / 5.0, 0.1);
+        }
+    }
+}
+
+// A vertical fault keeps the sides its written dip direction names: it scores as the same fault tilted to a
+// dip of 89.99 (the pole turned by a hundredth of a degree), for every sense and tensor.
+TEST(UndefinedSlipTest, VerticalPlaneScoresAsItsTiltedCopy) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int codes[] = {10, -10, 11, -11, 12, -12, 0};
+    int scored = 0;
+    for (int t = 0; t < 20; ++t) {
+        synthetic::Tensor tensor =
+            synthetic::makeTensor(90 * u(rng), 360 * u(rng), 90 * u(rng), 360 * u(rng), u(rng));
+        DirectionCosines axes[4];
+        for (int k = 0; k < 3; ++k)
+            axes[k + 1] = {static_cast<float>(tensor.axis[k][0]), static_cast<float>(tensor.axis[k][1]),
+                           static_cast<float>(tensor.axis[k][2])};
+        StressMagnitudes m;
+        m.sigma1 = 100, m.R = static_cast<float>(tensor.R), m.ratioS3S1 = 0;
+        deriveMagnitudes(m);
+        const float dipDirection = static_cast<float>(std::floor(360 * u(rng)));
+        const float strike = dipDirection + 90 > 360 ? dipDirection - 270 : dipDirection + 90;
+        for (float plunge : {0.0f, 30.0f}) {
+            for (int code : codes) {
+                FaultDataList list;
+                list.add(datum(90, dipDirection, plunge, strike, code));
+                list.add(datum(89.99f, dipDirection, plunge, strike, code));
+                PreparedData v = prepareData(list);
+                OptimisationOptions o = optionsWithMode(1);
+                std::vector<DatumScore> s = scoreData(list, v, axes, m, o);
+                if (s[2].reducedShear < 1) continue; // near an axis the hundredth of a degree matters
+                SCOPED_TRACE(testing::Message()
+                             << "tensor " << t << " plunge " << plunge << " code " << code);
+                EXPECT_FALSE(s[1].undefinedSlip);
+                EXPECT_NEAR(s[1].alpha, s[2].alpha, 0.25); // both rounded to a tenth
+                ++scored;
+            }
+        }
+    }
+    EXPECT_GT(scored, 150);
 }

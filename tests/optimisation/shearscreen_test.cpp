@@ -531,11 +531,11 @@ TEST(FoldSearchRatioTest, ExchangesAxes) {
     f[1] = "a", f[2] = "b", f[3] = "c";
     float R = 1.1f;
     foldSearchRatio(R, f);
-    EXPECT_NEAR(R, 0.9f, 1e-6);
+    EXPECT_NEAR(R, 1 / 1.1f, 1e-6); // the same tensor: S2 became the largest axis
     EXPECT_EQ(f[1] + f[2] + f[3], "bac");
     R = -0.2f;
     foldSearchRatio(R, f);
-    EXPECT_NEAR(R, 0.2f, 1e-6);
+    EXPECT_NEAR(R, 0.2f / 1.2f, 1e-6); // S2 fell below S3
     EXPECT_EQ(f[1] + f[2] + f[3], "bca");
     R = 0.4f;
     foldSearchRatio(R, f);
