@@ -1,7 +1,8 @@
 #pragma once
-// The best fit: an exhaustive search of the current mode's F over S1 directions (lower hemisphere, 5 degree
-// rings), S2 rotations about S1 (5 degrees) and R (0 to 1 in steps of 0.05), then a local refinement of the
-// best well-separated cells down to 0.01 degree and 0.001 in R. Pure computation on FastData.
+// The best fit: an exhaustive search of the current mode's F under the best fit's rules (see fasteval.h) over
+// S1 directions (lower hemisphere, 5 degree rings), S2 rotations about S1 (5 degrees) and R (0 to 1 in steps
+// of 0.05); every local minimum of that grid within a margin of the best cell is then refined jointly in all
+// four parameters of the tensor, R free to reach 0 and 1, down to 0.01 degree. Pure computation on FastData.
 #include "optimisation/fasteval.h"
 #include "optimisation/search.h"
 
@@ -23,7 +24,14 @@ double bestFitObjective(const FastData& data, const double S1[3], const double S
 BestFitTensor bestFit(const FastData& data, double ratioS3S1,
                       const std::vector<BestFitTensor>& alsoFrom = {});
 
-// The grid alone: the best well-separated cells (S1, S2, S3, R and the grid's F), best first. Without
+// How far above the best cell a local minimum of the grid is still refined (objective units): refinement
+// within a cell of 5 degrees rarely gains a tenth.
+double bestFitMargin(double best);
+// At most this many minima are refined (the best first); more are seen only on data no tensor fits.
+constexpr int bestFitStarts = 48;
+
+// The grid alone: its local minima within the margin, one per basin (S1, S2, S3, R and the grid's F), best
+// first. Without
 // pruning every cell is summed over all the data (for checking that pruning changes nothing); kernel, when
 // given, replaces the one the processor would run.
 struct GridKernel;
@@ -37,11 +45,12 @@ AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& v
 // The tensor of a search state (axes 1-3, R), with its F.
 BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1);
 
-// The refinement alone, from a start tensor (the bootstrap refines from the found tensor): steps halved from
-// firstStep degrees (and a tenth of it in R) down to lastStep (0.01 degree and 0.001).
+// The refinement alone, from a start tensor (the bootstrap refines from the found tensor): a pattern search
+// whose steps are halved from firstStep degrees down to lastStep, moving all four parameters of the tensor
+// jointly; polish adds a simplex search and a last pattern search (for the final result).
 BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
                             const double* multiplicity = nullptr, double firstStep = 2.56,
-                            double lastStep = 0.01);
+                            double lastStep = 0.01, bool polish = false);
 
 // The tensor as axis vectors for the misfit code (1 S1 ... 3 S3).
 void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]);

@@ -55,7 +55,7 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
     const double* cT = d.constant.data();
     const double tanF = d.tanFriction, coh = d.cohesion;
     const bool always = d.frictionAlways;
-    const double limit2 = (degenerateShearFraction * D) * (degenerateShearFraction * D);
+    const double limit2 = (d.minShear * D) * (d.minShear * D);
     const double toPercent = D == 0 ? 0 : 100 / D;
     double sv = 0, sw = 0;
 #pragma omp simd reduction(+ : sv, sw)
@@ -74,7 +74,8 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
         const bool defined = (t2 >= limit2) & (T > 0);
         const double ts = (tx * sx[j] + ty * sy[j] + tz * sz[j]) / (defined ? T : 1.0);
         const double k = kind[j];
-        const double c = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : (defined ? std::fabs(ts) : 0.0));
+        // below the guard the shear says nothing of the slip: alpha 90, whatever the sense
+        const double c = k == 0 ? 1.0 : (defined ? (k == 1 ? ts : std::fabs(ts)) : 0.0);
         double v;
         if constexpr (Mode == 1) {
             v = polyAcos(c < -1 ? -1 : (c > 1 ? 1 : c)) * (180 / pi);
@@ -104,15 +105,16 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
 
 } // namespace
 
-FastData fastData(const FaultDataList& list, const PreparedData& vectors,
-                  const OptimisationOptions& options) {
+FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
+                  bool searchRules) {
     FastData d;
     d.mode = options.optimisationMode < 1 || options.optimisationMode > 9 ? 5 : options.optimisationMode;
+    d.minShear = searchRules ? undefinedShearFraction : bestFitMinShear;
     d.cohesion = options.cohesion;
     // phi is compared after rounding to one decimal (halves up): rounded phi < angle <=> phi < the next
     // tenth at or above the angle, less half a tenth.
     double angle = options.frictionAngle;
-    d.frictionAlways = angle <= 0;
+    d.frictionAlways = !searchRules || angle <= 0;
     double threshold = (std::ceil(angle * 10 - 1e-3) - 0.5) / 10;
     d.tanFriction = threshold >= 90  ? std::numeric_limits<double>::infinity()
                     : threshold <= 0 ? 0
@@ -124,6 +126,7 @@ FastData fastData(const FaultDataList& list, const PreparedData& vectors,
         const DirectionCosines& s = vectors.slipVectors[i];
         int absCode = std::abs(f.typeCode);
         bool noSlip = s.x == 0 && s.y == 0 && s.z == 0;
+        if (undefinedSlip(d.mode, f.typeCode, s, 1)) continue;
         d.index.push_back(i);
         d.nx.push_back(nv.x), d.ny.push_back(nv.y), d.nz.push_back(nv.z);
         d.sx.push_back(s.x), d.sy.push_back(s.y), d.sz.push_back(s.z);
@@ -154,6 +157,10 @@ FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2
     M[3] = D * (S1[0] * S1[1] + R * S2[0] * S2[1]);
     M[4] = D * (S1[0] * S1[2] + R * S2[0] * S2[2]);
     M[5] = D * (S1[1] * S1[2] + R * S2[1] * S2[2]);
+    return fastEvaluateMatrix(data, M, D, multiplicity);
+}
+
+FastValue fastEvaluateMatrix(const FastData& data, const double M[6], double D, const double* multiplicity) {
     switch (data.mode) {
     case 1:
         return evaluateMode<1>(data, M, D, multiplicity);

@@ -1,25 +1,27 @@
 #pragma once
-// A fast evaluation of the searches' function F for the exhaustive best-fit search and the bootstrap: the
-// data held as arrays of components, the stress tensor built once per trial, double precision, no
-// trigonometry in the loop but the one the mode needs. It follows the searches' evaluation (sigma1 100, non
-// activated data weigh 0, selection 1) except at one kind of tensor: a datum whose resolved shear is below
-// `degenerateShearFraction` of (S1 - S3) has no defined shear direction and scores as not fitting.
+// A fast evaluation of F for the exhaustive best-fit search and the bootstrap: the data held as arrays of
+// components, the stress tensor built once per trial, double precision, no trigonometry in the loop but the
+// one the mode needs. Under the best fit's rules every weighted datum with a defined slip counts, activated
+// or not (the categories are reported at the result, never used to drop data), and a datum whose resolved
+// shear is below `bestFitMinShear` of S1 - S3 scores as not fitting (alpha 90): its shear direction is then
+// all but arbitrary, and a search would otherwise fit it by putting an axis on its pole. Under the searches'
+// rules (for checking the kernels against the searches' own evaluation) non activated data weigh 0.
+
+// 0.02 of S1 - S3 (4% of the largest shear a plane can carry): whole-degree rounding of a result then moves
+// its F by little, while no axis can settle within about a degree of a fault's pole.
+constexpr double bestFitMinShear = 0.02;
+
 #include <vector>
 
 #include "optimisation/misfit.h"
-
-// Below a thousandth of (S1 - S3) the shear direction is no longer set by the tensor: single-precision axes
-// and data carry errors of about 1e-7 of the stress, which turn the direction by up to 1e-4 rad (0.006
-// degree) at that size and by more below it. The fraction is reached only within about 0.06 degree of an axis
-// lying on a fault's pole, so no real fit is touched, while a search can no longer settle on such a pole.
-constexpr double degenerateShearFraction = 1e-3;
 
 // The data of the evaluation, structure of arrays; datum j is list entry index[j].
 struct FastData {
     int mode = 5; // 1-9
     double cohesion = 0;
     double tanFriction = 0; // phi (rounded to 0.1) below the friction angle <=> |T - c| < tanFriction |N|
-    bool frictionAlways = false; // friction angle <= 0: every datum is activated
+    bool frictionAlways = false;       // every datum is activated (the best fit; or a friction angle <= 0)
+    double minShear = bestFitMinShear; // below it, as a fraction of S1 - S3, a datum scores alpha 90
     std::vector<int> index;
     std::vector<double> nx, ny, nz; // plane normal
     std::vector<double> sx, sy, sz; // slip vector (zero: no slip)
@@ -31,8 +33,11 @@ struct FastData {
     int count() const { return static_cast<int>(index.size()); }
 };
 
-// The active data of the list (weight not 0, code neither 20 nor 30) in the options' mode.
-FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options);
+// The active data of the list (weight not 0, code neither 20 nor 30, slip defined where the mode scores it)
+// in the options' mode, under the best fit's rules, or the searches' (friction as the options say, the guard
+// at the shear below which the slip is undefined).
+FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
+                  bool searchRules = false);
 
 // F and the sum of the weights that entered it (0: no datum counts, F 0). multiplicity, when given,
 // multiplies each datum's weight (a bootstrap resample); count() entries.
@@ -43,3 +48,6 @@ struct FastValue {
 FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
                        double ratioS3S1, const double* multiplicity = nullptr);
 FastValue fastEvaluate(const FastData& data, const DirectionCosines axes[4], double R, double ratioS3S1);
+// The same for the stress tensor M (xx, yy, zz, xy, xz, yz) whose principal values are sigma3 ... sigma3 + D.
+FastValue fastEvaluateMatrix(const FastData& data, const double M[6], double D,
+                             const double* multiplicity = nullptr);

@@ -147,10 +147,11 @@ KERNEL_INLINE void datumStep(const GridView& g, int j, float R, const SweepParam
     }
     V c = one;
     if constexpr (needsSlip && kind != 0) {
-        const auto defined = q >= static_cast<float>(degenerateShearFraction * degenerateShearFraction);
+        const auto defined = q >= p.minShear2;
         const V ts = (load<W>(&g.A[j]) + R * load<W>(&g.B[j])) * inverse;
+        // below the guard the shear says nothing of the slip: alpha 90, whatever the sense
         if constexpr (kind == 1)
-            c = defined ? ts : -one;
+            c = defined ? ts : zero;
         else
             c = defined ? magnitude<W>(ts) : zero;
     }
@@ -289,7 +290,7 @@ KERNEL_INLINE typename Vec<W>::type cosineAt(typename Vec<W>::type P, typename V
 // sqrt(q(R)) with q quadratic, whose derivative vanishes at one R only, so the extremes are at the ends or
 // there.
 template <int W>
-KERNEL_INLINE void slipRange(const GridView& g, int j, typename Vec<W>::type& high,
+KERNEL_INLINE void slipRange(const GridView& g, int j, const SweepParams& p, typename Vec<W>::type& high,
                              typename Vec<W>::type& low) {
     typedef typename Vec<W>::type V;
     const V P = load<W>(&g.P[j]), Q2 = load<W>(&g.Q2[j]), S = load<W>(&g.S[j]);
@@ -304,6 +305,16 @@ KERNEL_INLINE void slipRange(const GridView& g, int j, typename Vec<W>::type& hi
     high = cs > high ? cs : high;
     low = c0 < c1 ? c0 : c1;
     low = cs < low ? cs : low;
+    // where the shear may fall below the guard at some R the datum scores cos alpha 0 there: q is convex in
+    // R, its least value at an end or at its vertex (a margin covers the rounding)
+    const V zero = splat<W>(0);
+    const V ends = P + Q2 + S, safeS = S > 0 ? S : splat<W>(1), vertex = -Q2 / (2 * safeS);
+    V least = P < ends ? P : ends;
+    const V atVertex = P + vertex * (Q2 + vertex * S);
+    least = S > 0 && vertex > 0 && vertex < 1 && atVertex < least ? atVertex : least;
+    const auto guarded = least < 1.01f * p.minShear2 + 1e-7f;
+    high = guarded && high < zero ? zero : high;
+    low = guarded && low > zero ? zero : low;
 }
 
 // Per frame, a lower bound over every R of the grid of each datum's weighted value above the lowest (zero
@@ -317,7 +328,7 @@ KERNEL_INLINE typename Vec<W>::type datumBound(const GridView& g, int j, const S
     V c = one; // the largest cos alpha the datum can have
     if constexpr (kind != 0) {
         V high, low;
-        slipRange<W>(g, j, high, low);
+        slipRange<W>(g, j, p, high, low);
         if constexpr (kind == 2) high = high > -low ? high : -low;
         c = high + 1e-3f;
         c = c < 1 ? c : one;
@@ -397,6 +408,97 @@ template <int W> KERNEL_INLINE void frameBounds(const GridView& g, int mode, con
         boundsFriction<W, false>(g, mode, p);
 }
 
+// One vector of data under the full tensor M (xx, yy, zz, xy, xz, yz, principal values sigma3 ... sigma3 +
+// D): the weighted value and the weight added to the sums. Every datum is activated (the best fit's rules);
+// the refinement's coarse steps and the bootstrap use it, the fine steps the double evaluation.
+template <int W, int mode, int kind>
+KERNEL_INLINE void pointStep(const GridView& g, int j, const float* M, const SweepParams& p, const float* w,
+                             typename Vec<W>::type& sv, typename Vec<W>::type& sw) {
+    typedef typename Vec<W>::type V;
+    const V zero = splat<W>(0), one = splat<W>(1);
+    const V x = load<W>(&g.nx[j]), y = load<W>(&g.ny[j]), z = load<W>(&g.nz[j]);
+    const V px = M[0] * x + M[3] * y + M[4] * z;
+    const V py = M[3] * x + M[1] * y + M[5] * z;
+    const V pz = M[4] * x + M[5] * y + M[2] * z;
+    const V N = x * px + y * py + z * pz;
+    // the program's shear direction is sigma_n n - M n; over D it is the grid's (A + R B) direction
+    const V tx = N * x - px, ty = N * y - py, tz = N * z - pz;
+    V q = (tx * tx + ty * ty + tz * tz) * p.inverseD2;
+    q = q > 1e-30f ? q : splat<W>(1e-30f);
+    const V inverse = inverseRoot<W>(q), root = q * inverse;
+    V c = one;
+    if constexpr (slipMode(mode) && kind != 0) {
+        const auto defined = q >= p.minShear2;
+        const V ts =
+            (tx * load<W>(&g.sx[j]) + ty * load<W>(&g.sy[j]) + tz * load<W>(&g.sz[j])) * p.inverseD * inverse;
+        if constexpr (kind == 1)
+            c = defined ? ts : zero;
+        else
+            c = defined ? magnitude<W>(ts) : zero;
+    }
+    V v;
+    if constexpr (mode == 1) {
+        c = c > 1 ? one : (c < -1 ? -one : c);
+        v = quickAcos<W>(c) * 57.29578f;
+    } else if constexpr (mode == 2) {
+        v = 180 - 180 * c;
+    } else if constexpr (mode == 3) {
+        V safeN = N == 0 ? one : magnitude<W>(N);
+        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(p.D * root - p.cohesion) / safeN) * 57.29578f;
+    } else if constexpr (mode == 4) {
+        v = p.D * root;
+    } else if constexpr (mode == 8) {
+        v = N;
+    } else {
+        v = load<W>(&g.K[j]) + load<W>(&g.nN[j]) * N - load<W>(&g.a180[j]) * c + load<W>(&g.tR[j]) * root;
+    }
+    const V wj = load<W>(&w[j]);
+    sv += wj * v;
+    sw += wj;
+}
+
+template <int W, int mode>
+KERNEL_INLINE void pointMode(const GridView& g, const float* M, const SweepParams& p, const float* w,
+                             float sums[2]) {
+    typedef typename Vec<W>::type V;
+    V sv = splat<W>(0), sw = splat<W>(0);
+    if constexpr (slipMode(mode)) {
+        for (int j = 0; j < g.senseEnd; j += W)
+            pointStep<W, mode, 1>(g, j, M, p, w, sv, sw);
+        for (int j = g.senseEnd; j < g.slipEnd; j += W)
+            pointStep<W, mode, 2>(g, j, M, p, w, sv, sw);
+        for (int j = g.slipEnd; j < g.n; j += W)
+            pointStep<W, mode, 0>(g, j, M, p, w, sv, sw);
+    } else {
+        for (int j = 0; j < g.n; j += W)
+            pointStep<W, mode, 0>(g, j, M, p, w, sv, sw);
+    }
+    sums[0] = laneSum<W>(sv);
+    sums[1] = laneSum<W>(sw);
+}
+
+template <int W>
+KERNEL_INLINE void point(const GridView& g, int mode, const float* M, const SweepParams& p, const float* w,
+                         float sums[2]) {
+    switch (mode) {
+    case 1:
+        return pointMode<W, 1>(g, M, p, w, sums);
+    case 2:
+        return pointMode<W, 2>(g, M, p, w, sums);
+    case 3:
+    case 6:
+        return pointMode<W, 3>(g, M, p, w, sums);
+    case 4:
+    case 7:
+        return pointMode<W, 4>(g, M, p, w, sums);
+    case 8:
+    case 9:
+        return pointMode<W, 8>(g, M, p, w, sums);
+    default:
+        return pointMode<W, 5>(g, M, p, w, sums);
+    }
+}
+
 #undef KERNEL_INLINE
 
 } // namespace kernel
@@ -416,5 +518,7 @@ template <int W> KERNEL_INLINE void frameBounds(const GridView& g, int mode, con
         k.bounds = [](const GridView& g, int mode, const SweepParams& p) {                                   \
             kernel::frameBounds<W>(g, mode, p);                                                              \
         };                                                                                                   \
+        k.point = [](const GridView& g, int mode, const float* M, const SweepParams& p, const float* w,      \
+                     float sums[2]) { kernel::point<W>(g, mode, M, p, w, sums); };                           \
         return k;                                                                                            \
     }

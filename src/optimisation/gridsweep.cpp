@@ -95,6 +95,8 @@ GridView gridView(GridData& g) {
     GridView v;
     v.n = g.n, v.senseEnd = g.senseEnd, v.slipEnd = g.slipEnd, v.lowest = g.lowest;
     v.restSize = static_cast<int>(g.rest.size());
+    v.nx = g.nx.data(), v.ny = g.ny.data(), v.nz = g.nz.data();
+    v.sx = g.sx.data(), v.sy = g.sy.data(), v.sz = g.sz.data();
     v.ns = g.ns.data(), v.w = g.w.data(), v.K = g.K.data(), v.nN = g.nN.data(), v.a180 = g.a180.data();
     v.tR = g.tR.data(), v.c1 = g.c1.data(), v.d1 = g.d1.data(), v.bn = g.bn.data(), v.cn = g.cn.data();
     v.bs = g.bs.data(), v.cs = g.cs.data(), v.A = g.A.data(), v.B = g.B.data(), v.P = g.P.data();
@@ -110,6 +112,9 @@ SweepParams gridParams(const FastData& d, float D) {
     p.tanFriction = static_cast<float>(std::min(d.tanFriction, 1e30));
     p.cohesion = static_cast<float>(d.cohesion);
     p.D = D;
+    p.minShear2 = static_cast<float>(d.minShear * d.minShear);
+    p.inverseD = D == 0 ? 0 : 1 / D;
+    p.inverseD2 = p.inverseD * p.inverseD;
     p.activeRatio =
         D == 0 ? std::numeric_limits<float>::infinity() : (p.tanFriction / D) * (p.tanFriction / D);
     return p;

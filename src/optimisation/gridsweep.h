@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-constexpr int gridRatioSteps = 20; // R = 0, 0.05, ... 1
+constexpr int gridRatioSteps = 10; // R = 0, 0.05, ... 1
 
 // The grid's data, in three groups by how the slip enters (sense known, sense unknown, no slip), each padded
 // with data of weight 0 to whole vectors of the kernel's width. Per-datum terms are folded into constants
@@ -27,6 +27,7 @@ struct GridData {
 struct GridView {
     int n = 0, senseEnd = 0, slipEnd = 0, restSize = 0;
     float lowest = 0;
+    const float *nx, *ny, *nz, *sx, *sy, *sz;
     const float *ns, *w, *K, *nN, *a180, *tR, *c1, *d1, *bn, *cn, *bs, *cs;
     float *A, *B, *P, *Q2, *S, *N0, *N1, *V0, *V1, *rest;
 };
@@ -36,7 +37,9 @@ struct SweepParams {
     bool frictionAlways = false;
     float sign = 1; // -1 when maximising
     float tanFriction = 0, cohesion = 0, D = 100;
-    float activeRatio = 0; // (tanFriction / D)^2
+    float activeRatio = 0;                     // (tanFriction / D)^2
+    float minShear2 = 0;                       // the guard's (shear / D)^2: below it a datum scores alpha 90
+    float inverseD = 0.01f, inverseD2 = 1e-4f; // 1 / D, 1 / D^2 (0 where D is 0)
     // a partial sum of weighted (value - lowest) above it rules the cell out (infinity: no cell is)
     float limit = std::numeric_limits<float>::infinity();
 };
@@ -50,6 +53,10 @@ struct GridKernel {
     void (*sweep)(const GridView& g, int mode, const SweepParams& p, float* objective) = nullptr;
     // the bounds of g.rest for the frame, once its terms are in (zero where the mode has none)
     void (*bounds)(const GridView& g, int mode, const SweepParams& p) = nullptr;
+    // the sums of weighted values and of weights (w per slot) under the tensor M (xx, yy, zz, xy, xz, yz),
+    // every datum activated
+    void (*point)(const GridView& g, int mode, const float* M, const SweepParams& p, const float* w,
+                  float sums[2]) = nullptr;
 };
 
 struct FastData;

@@ -75,7 +75,7 @@ TEST(FastEvaluation, AgreesWithTheSearchEvaluationInEveryMode) {
             toAxes(t, axes);
             float ratio = trial % 3 == 0 ? 0.2f : 0;
             float expected = evaluateTensor(axes, static_cast<float>(t.R), ratio, list, vectors, options, 1);
-            FastData data = fastData(list, vectors, options);
+            FastData data = fastData(list, vectors, options, true);
             FastValue got = fastEvaluate(data, axes, t.R, ratio);
             // a rounded friction angle landing on the other side of the limit moves one datum: rare, and seen
             // as a jump far larger than the tolerance
@@ -85,8 +85,9 @@ TEST(FastEvaluation, AgreesWithTheSearchEvaluationInEveryMode) {
 }
 
 TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
-    // One normal fault whose pole is put on S2: it has no shear, the search evaluation gives it alpha 90 (a
-    // zero shear direction), the fast one the worst alpha, 180.
+    // One normal fault whose pole is put on S2, then turned off it by less and by more than the guard: below
+    // 0.02 of S1 - S3 its shear says nothing of its slip and it scores alpha 90 in either sense (the fault
+    // slips exactly along that small shear, so unguarded it would fit perfectly).
     FaultDataList list;
     FaultDatum d;
     d.dataType = 1, d.planeDip = 60, d.planeDipDirection = 90, d.linePlunge = 60, d.lineAzimuth = 90;
@@ -95,19 +96,38 @@ TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
     PreparedData vectors = prepareData(list);
     OptimisationOptions options;
     options.optimisationMode = 1;
-    options.frictionAngle = 0;
     DirectionCosines n = vectors.normals[1];
-    Vec pole{n.x, n.y, n.z};
-    Vec s1 = synthetic::unit(synthetic::cross(pole, {0, 0, 1}));
-    synthetic::Tensor t{{s1, pole, synthetic::unit(synthetic::cross(s1, pole))}, 0.5};
-    DirectionCosines axes[4];
-    toAxes(t, axes);
-    FastData data = fastData(list, vectors, options);
-    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 180, 1e-5);
-    d.typeCode = 0; // sense unknown: the worst is 90
-    list[1] = d;
-    data = fastData(list, prepareData(list), options);
-    EXPECT_NEAR(fastEvaluate(data, axes, 0.5, 0).F, 90, 1e-5); // the arc cosine is good to 2e-8 rad
+    const Vec pole{n.x, n.y, n.z};
+    const Vec slip{vectors.slipVectors[1].x, vectors.slipVectors[1].y, vectors.slipVectors[1].z};
+    for (int code : {10, -10, 0}) {
+        d.typeCode = code;
+        list[1] = d;
+        FastData data = fastData(list, prepareData(list), options);
+        for (double turn : {0.0, 0.5, 1.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " turn " << turn);
+            // S2 on the pole turned towards the slip: the shear (R 0.5, sigma1 - sigma3 1) is
+            // 0.5 sin(turn) cos(turn) ... of the reduced tensor, along +-slip
+            const double t = turn * synthetic::pi / 180;
+            Vec s2 = synthetic::unit({pole[0] * std::cos(t) + slip[0] * std::sin(t),
+                                      pole[1] * std::cos(t) + slip[1] * std::sin(t),
+                                      pole[2] * std::cos(t) + slip[2] * std::sin(t)});
+            Vec s1 = synthetic::unit(synthetic::cross(pole, slip));
+            synthetic::Tensor tensor{{s1, s2, synthetic::unit(synthetic::cross(s1, s2))}, 0.5};
+            DirectionCosines axes[4];
+            toAxes(tensor, axes);
+            Vec shear;
+            double tau, sigmaN;
+            synthetic::shearOn(tensor, pole, shear, tau, sigmaN);
+            const double F = fastEvaluate(data, axes, 0.5, 0).F;
+            if (tau < 100 * bestFitMinShear * 0.99) {
+                EXPECT_NEAR(F, 90, 1e-5);
+            } else if (tau > 100 * bestFitMinShear * 1.01) {
+                const double c = std::fabs(synthetic::dot(synthetic::unit(shear), slip));
+                EXPECT_NEAR(c, 1, 1e-4); // the shear lies along the slip line: alpha 0 or 180
+                EXPECT_TRUE(std::fabs(F) < 0.1 || std::fabs(F - (code == 0 ? 0 : 180)) < 0.1) << F;
+            }
+        }
+    }
 }
 
 struct KnownTensor {
@@ -162,11 +182,12 @@ TEST(BestFit, GridPruningKeepsTheSameCells) {
             options.frictionAngle = variant == 0 ? 0 : 16.7f;
             options.cohesion = variant == 2 ? 3 : 0;
             const double ratio = variant == 2 ? 0.2 : 0;
-            FastData data = fastData(list, vectors, options);
+            // the friction variants under the searches' rules, so the kernels' friction loops are held too
+            FastData data = fastData(list, vectors, options, variant != 0);
             std::vector<BestFitTensor> pruned = bestFitCells(data, ratio, true);
             std::vector<BestFitTensor> full = bestFitCells(data, ratio, false);
             ASSERT_EQ(pruned.size(), full.size()) << "mode " << mode << " variant " << variant;
-            ASSERT_EQ(full.size(), 6u);
+            ASSERT_GE(full.size(), 1u);
             for (size_t i = 0; i < full.size(); ++i) {
                 EXPECT_EQ(pruned[i].F, full[i].F) << "mode " << mode << " variant " << variant;
                 EXPECT_EQ(pruned[i].R, full[i].R);
@@ -254,7 +275,7 @@ TEST(BestFit, FrameBoundsStayBelowEveryRatio) {
             options.frictionAngle = variant == 0 ? 0 : 16.7f;
             const double ratio = variant == 2 ? 0.2 : 0;
             const float s3 = static_cast<float>(100 * ratio), D = 100 - s3;
-            FastData data = fastData(list, vectors, options);
+            FastData data = fastData(list, vectors, options, variant != 0);
             for (const GridKernel& kernel : gridKernels()) {
                 GridData g = gridData(data, s3, D, kernel.width);
                 SweepParams p = gridParams(data, D);

@@ -4,6 +4,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/bestfit.h"
 #include "optimisation/confidencescreen.h"
 #include "optimisation/shearscreen.h"
 #include "platform/files.h"
@@ -46,7 +47,13 @@ TEST_F(BestFitScreen, RunMenuBestFitFillsTheTableAndIsListed) {
     // the table shows whole degrees, orthogonalised on processing: within two degrees of the generating axes
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_LT(shownAxisError(axis), 2.0) << axis;
-    EXPECT_NEAR(textValue(rowSpan(10, 45, 48)), 0.7f, 0.01f);
+    // the composite function of the default mode has its least value a little off the generating R (its
+    // stress terms pull it): the table shows the best fit's own R
+    OptimisationOptions options;
+    FastData data = fastData(list, prepareData(list), options);
+    BestFitTensor direct = bestFit(data, 0);
+    EXPECT_NEAR(textValue(rowSpan(10, 45, 48)), direct.R, 0.0015);
+    EXPECT_NEAR(direct.R, 0.7, 0.05);
     std::string bytes;
     ASSERT_EQ(readFileBytes("SITE.kes", bytes), 0);
     EXPECT_EQ(splitLines(bytes).size(), 3u); // heading, the start, the processed best fit
