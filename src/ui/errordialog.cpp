@@ -103,8 +103,8 @@ void showErrorDialog(int code, const std::string& fileName) {
     setColor(10, 0);
     constexpr int narrowInner = 26, wideInner = 46;
     bool wide = code < 10 || code >= 100;
-    // A file that was not found is named on a row of its own below the message; the box widens for a long
-    // name (at column 20 the wide box is the widest that stays on the 80 columns with room to spare).
+    // A file that was not found is named on a row of its own below the message; a name too long for the
+    // narrow box takes the wide one.
     const bool named = code == errFileNotFound && !fileName.empty();
     if (named && static_cast<int>(fileName.size()) > narrowInner - 2) wide = true;
     int inner = wide ? wideInner : narrowInner;
