@@ -2,13 +2,16 @@
 // faults of 38 and 500 data.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/datafile.h"
 #include "data/datasets.h"
@@ -80,17 +83,55 @@ FastData noisyData(int n, int mode = 5) {
     return fastData(list, prepareData(list), options);
 }
 
-// A public set of the validation data (KESTRA_VALIDATION_DATA, default the folder beside the project);
-// empty when it is not there.
+// Why the last set asked for could not be read ("data not found in ..."), empty when it was read.
+std::string missingData;
+
+// Where the validation data may be: KESTRA_VALIDATION_DATA from the environment, the folder the build was
+// configured with, then ../shared/validation-data from the current folder and from the executable's folder
+// and each folder above it, so that a clone elsewhere, built anywhere, finds the data beside its source tree.
+std::vector<std::filesystem::path> validationFolders() {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> folders;
+    auto add = [&](const fs::path& p) {
+        fs::path normal = p.lexically_normal();
+        if (std::find(folders.begin(), folders.end(), normal) == folders.end()) folders.push_back(normal);
+    };
+    if (const char* folder = std::getenv("KESTRA_VALIDATION_DATA")) add(folder);
+    add(KESTRA_VALIDATION_DATA);
+    std::error_code ec;
+    fs::path here = fs::current_path(ec);
+    if (!ec) add(here / ".." / "shared" / "validation-data");
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (fs::path up = exe.parent_path(); !up.empty(); up = up.parent_path()) {
+            add(up / ".." / "shared" / "validation-data");
+            if (up == up.root_path()) break;
+        }
+    return folders;
+}
+
+// A public set of the validation data, from the first folder that holds it; empty (and missingData said)
+// when none does.
 FastData publicSet(const char* name, int mode = 5) {
-    const char* folder = std::getenv("KESTRA_VALIDATION_DATA");
-    std::string path =
-        std::string(folder ? folder : KESTRA_VALIDATION_DATA) + "/" + name + "/" + name + ".csv";
-    FaultDataList list;
-    if (!readCsv(path, list, false)) return {};
-    OptimisationOptions options;
-    options.optimisationMode = mode;
-    return fastData(list, prepareData(list), options);
+    missingData.clear();
+    std::string tried;
+    for (const auto& folder : validationFolders()) {
+        FaultDataList list;
+        if (readCsv((folder / name / (std::string(name) + ".csv")).string(), list, false)) {
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            return fastData(list, prepareData(list), options);
+        }
+        if (!tried.empty()) tried += ", ";
+        tried += folder.string();
+    }
+    missingData = "data not found in " + tried;
+    return {};
+}
+
+// The message for a set that could not be read.
+std::string notFoundText() {
+    return missingData.empty() ? "data not found" : missingData;
 }
 
 void SearchEvaluationPerDatum(benchmark::State& state) {
@@ -151,9 +192,10 @@ void BestFitOnSamples(benchmark::State& state) {
         {"38 noisy 10 deg, mode 5", [] { return noisyData(38); }},
     };
     const Case& c = cases[state.range(0)];
+    missingData.clear();
     FastData data = c.data();
     if (data.count() == 0) {
-        state.SkipWithError("data not found");
+        state.SkipWithError(notFoundText().c_str());
         return;
     }
     for (auto _ : state)
@@ -174,9 +216,10 @@ void GridByKernel(benchmark::State& state) {
         return;
     }
     const GridKernel& kernel = kernels[state.range(1)];
+    missingData.clear();
     FastData data = state.range(0) == 0 ? sampleData("REGION.DAT", all) : publicSet("angelier1990_tym");
     if (data.count() == 0) {
-        state.SkipWithError("data not found");
+        state.SkipWithError(notFoundText().c_str());
         return;
     }
     for (auto _ : state)

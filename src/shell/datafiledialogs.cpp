@@ -70,7 +70,7 @@ void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
         int err = readDataFile(s.dataDirectory + name, file);
         if (err) {
             // Every failure only reads; the file dialog comes again rather than the program restarting.
-            showErrorDialog(err);
+            showErrorDialog(err, s.dataDirectory + name);
             askName = true;
             continue;
         }

@@ -23,9 +23,10 @@ void selectDataSets(int count, FaultDataList& list) {
     print(rule);
 
     DataFile file;
-    int err = readDataFile(shared().dataDirectory + shared().dataFileName, file);
+    const std::string path = shared().dataDirectory + shared().dataFileName;
+    int err = readDataFile(path, file);
     if (err) {
-        showErrorDialog(err);
+        showErrorDialog(err, path);
         return;
     }
     std::array<int, 10> counts = dataSetCounts(file, count);

@@ -56,6 +56,17 @@ void printerMenu(Settings& s) {
     chooseInto(s.printerDevice, lines, {6, 15, 4, 28}, highlight);
 }
 
+// The preset line: the first-start values of the fields this dialog shows; the options of the programs stay.
+void presetValues(Settings& s) {
+    const Settings first = firstStartSettings();
+    s.printerDevice = first.printerDevice;
+    s.inputMode = first.inputMode;
+    s.outputMode = first.outputMode;
+    s.projection = first.projection;
+    s.hemisphere = first.hemisphere;
+    s.weighting = first.weighting;
+}
+
 void weightingMenu(Settings& s) {
     chooseInto(s.weighting,
                {" data weighting ? ", "        <Y>: Yes          ", "        <N>: No           "},
@@ -135,24 +146,26 @@ void settingsDialog(bool firstStart) {
             " <HELP>",
             " Use <P>reset values",
             " ----------------------------------------",
-            " <P>rinter name                     : " + s.printerDevice,
+            " P<r>inter name                     : " + s.printerDevice,
             " <I>nput mode for orientation data  :" + signedNumberText(s.inputMode),
             " <O>utput mode for orientation data :" + signedNumberText(s.outputMode),
             " <S>tereographic projection         : " + s.projection + " " + s.hemisphere,
             " <W>eighting                        : " + s.weighting};
         menu.lines = lines;
         MenuBoxResult chosen = menuBoxAgain(menu);
-        const std::string& choice = chosen.chosenText;
+        const std::string choice = upperCase(chosen.chosenText);
         if (chosen.escaped() || choice == "EXIT") break;
         if (choice == "HELP")
             helpViewer("Default.txt", 0);
+        else if (choice == "P")
+            presetValues(s);
         else if (choice == "I")
             orientationModeDialog(7, 15, s.inputMode, 1);
         else if (choice == "O")
             orientationModeDialog(7, 15, s.outputMode, 2);
         else if (choice == "S")
             projectionMenu(s);
-        else if (choice == "P")
+        else if (choice == "R")
             printerMenu(s);
         else if (choice == "W")
             weightingMenu(s);

@@ -26,8 +26,8 @@ bool endsEditing(int key, bool extended, const std::string& exitFlag, const std:
 
 // The common editor: a field of `width` columns showing text[offset, offset + width), the text up to
 // maxLength.
-void editLine(int row, int column, int width, int maxLength, int background, int& finishedColour,
-              int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
+void editLine(int row, int column, int width, int maxLength, int background, bool selected,
+              int& finishedColour, int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
               std::string& caseFlag, std::string& exitFlag, std::string& characterClass, int& keyCode) {
     const int oldFg = currentForeground(), oldBg = currentBackground();
     if (row < 1) row = 1;
@@ -44,12 +44,20 @@ void editLine(int row, int column, int width, int maxLength, int background, int
         text.clear();
     }
     const bool upper = characterClass == "F" || caseFlag == "U";
+    if (!visible || text.empty()) selected = false;
     const int shownWidth = std::max(width, 0);
 
     auto drawText = [&]() {
         std::string window = text.size() > static_cast<size_t>(offset) ? text.substr(offset, width) : "";
         window.resize(width, ' ');
-        printClipped(row, column + 1, window, 15, 4);
+        if (selected) {
+            // The selected text in the field's colours turned round, the rest of the field as usual.
+            size_t shown = std::min(window.size(), text.size() - std::min(text.size(), size_t(offset)));
+            printClipped(row, column + 1, window, 15, 4);
+            printClipped(row, column + 1, window.substr(0, shown), 4, 15);
+        } else {
+            printClipped(row, column + 1, window, 15, 4);
+        }
     };
     auto drawCursor = [&]() {
         std::string at(1, static_cast<char>(fullBlock));
@@ -80,6 +88,9 @@ void editLine(int row, int column, int width, int maxLength, int background, int
         bool extended = k.size() >= 2 && k[0] == '\0';
         key = upper ? keyNumberUpper(k) : keyNumber(k);
         if (endsEditing(key, extended, exitFlag, characterClass)) break;
+        if (selected && (key == keyBackspace || key == keyLeft || key == keyRight || key == keyTab ||
+                         key == keyHome || key == keyEnd || key == keyDelete))
+            selected = false;
         int len = static_cast<int>(text.size());
         switch (key) {
         case keyBackspace:
@@ -131,6 +142,14 @@ void editLine(int row, int column, int width, int maxLength, int background, int
             }
             unsigned char ch = static_cast<unsigned char>(key);
             if (caseFlag == "U" && ch == ')') ch = degreeSign;
+            if (selected) {
+                // The typed character takes the place of the whole selected text.
+                text.clear();
+                len = 0;
+                p = 1;
+                offset = 0;
+                selected = false;
+            }
             if (!visible) {
                 text = std::string(1, static_cast<char>(ch));
                 break;
@@ -214,8 +233,8 @@ EditFieldResult runEditLine(const EditFieldOptions& o, int maxLength) {
                              : o.characters == FieldCharacters::noFigures  ? "C"
                              : o.characters == FieldCharacters::anyKeyEnds ? "X"
                                                                            : "A";
-    editLine(o.row, o.column, o.width, maxLength, o.background, r.finishedColour, r.lineStep, r.columnStep,
-             r.text, arrow, caseFlag, exitFlag, characters, r.keyCode);
+    editLine(o.row, o.column, o.width, maxLength, o.background, o.selected, r.finishedColour, r.lineStep,
+             r.columnStep, r.text, arrow, caseFlag, exitFlag, characters, r.keyCode);
     return r;
 }
 } // namespace

@@ -20,6 +20,9 @@ struct EditFieldOptions {
     bool upperCase = false;    // letters upper-cased, ")" typed as "°"
     bool leftRightEnd = false; // Left and Right end editing
     bool noBrackets = false;   // no "[]" for a field of width 0 or less
+    // The text opens selected: the first character typed replaces all of it; a cursor key, Home, End,
+    // Backspace or Delete first drops the selection and then acts as usual.
+    bool selected = false;
     FieldCharacters characters = FieldCharacters::any;
     int lineStep = 0, columnStep = 0; // the navigation counters the ending key moves
 };

@@ -83,13 +83,32 @@ void errorMessageLines(int code, std::string& l1, std::string& l2, std::string& 
     }
 }
 
+namespace {
+// The name as it fits a row of the box (inner columns less a blank each side): its end, where the file's own
+// name stands, after "...".
+std::string fittedName(const std::string& name, int room) {
+    if (static_cast<int>(name.size()) <= room) return name;
+    return "..." + name.substr(name.size() - (room - 3));
+}
+} // namespace
+
 void showErrorDialog(int code) {
+    showErrorDialog(code, "");
+}
+
+void showErrorDialog(int code, const std::string& fileName) {
     beep();
     saveScreen("PictureE.pic");
     int oldFg = currentForeground(), oldBg = currentBackground();
     setColor(10, 0);
+    constexpr int narrowInner = 26, wideInner = 46;
     bool wide = code < 10 || code >= 100;
-    int inner = wide ? 46 : 26;
+    // A file that was not found is named on a row of its own below the message; a name too long for the
+    // narrow box takes the wide one.
+    const bool named = code == errFileNotFound && !fileName.empty();
+    if (named && static_cast<int>(fileName.size()) > narrowInner - 2) wide = true;
+    int inner = wide ? wideInner : narrowInner;
+    const int extra = named ? 1 : 0;
     auto frame = [&](const char* left, const char* fill, const char* right) {
         std::string s = " " + cp437(left);
         std::string f = cp437(fill);
@@ -99,16 +118,16 @@ void showErrorDialog(int code) {
     };
     locate(11, 20);
     print(frame("╔", "═", "╗"));
-    for (int r = 12; r <= 13; ++r) {
+    for (int r = 12; r <= 13 + extra; ++r) {
         locate(r, 20);
         print(frame("║", " ", "║"));
     }
-    locate(14, 20);
+    locate(14 + extra, 20);
     print(frame("╟", "─", "╢"));
-    locate(15, 20);
+    locate(15 + extra, 20);
     print(cp437(wide ? " ║            Hit a key to continue             ║ "
                      : " ║  Hit a key to continue   ║ "));
-    locate(16, 20);
+    locate(16 + extra, 20);
     print(frame("╚", "═", "╝"));
     std::string l1, l2, l3;
     errorMessageLines(code, l1, l2, l3);
@@ -117,9 +136,13 @@ void showErrorDialog(int code) {
     };
     locate(11, 25);
     print(fit(l1, 25));
-    locate(12, 23);
+    if (named) {
+        locate(12, 23);
+        print(fittedName(fileName, inner - 2));
+    }
+    locate(12 + extra, 23);
     print(fit(l2, 23));
-    locate(13, 23);
+    locate(13 + extra, 23);
     print(fit(l3, 23));
     waitKey();
     setColor(oldFg, oldBg);

@@ -247,7 +247,8 @@ void selectFile(std::string& name, const std::string& title, int& status) {
     int field = 2;
     int key = 0;
     for (;;) {
-        // The three fields: folder, name and extension.
+        // The three fields: folder, name and extension. Each opens with its text selected, so a name typed
+        // over the one shown replaces it rather than mixing with its rest.
         std::string& text = field == 1 ? dir : field == 2 ? base : ext;
         EditFieldOptions edit{.row = field == 1 ? 7 : 10,
                               .column = field == 3 ? 53 : 19,
@@ -255,7 +256,8 @@ void selectFile(std::string& name, const std::string& title, int& status) {
                                        : field == 2 ? 8
                                                     : 4,
                               .maxLength = 1024,
-                              .text = text};
+                              .text = text,
+                              .selected = true};
         EditFieldResult edited = field == 1 ? editFieldScrolling(edit) : editField(edit);
         text = edited.text;
         key = edited.keyCode;

@@ -138,15 +138,16 @@ MenuBoxResult menuBox(const MenuBoxOptions& options) {
     printClipped(top + v + 4, left + 2, repeated(cp437("█"), w + 4), 0, background);
     printClipped(top + v + 2, left + 3, "<Esc>=Exit  <Enter>=Select", foreground, background);
 
-    // Hot keys: the character after the first "<" within the first w characters.
+    // Hot keys: the character after the first "<" within the first w characters. A key of one character
+    // ("<Y>: Yes") is a hot key in every mode: the user sees the letter and expects it to answer.
     std::vector<int> hotKey(n + 1, -1);
-    if (mode == menuModeHotKeys) {
-        for (int i = 1; i <= n; ++i) {
-            const std::string& s = lines[i];
-            size_t open = s.find('<');
-            if (open != std::string::npos && static_cast<int>(open) < w && open + 1 < s.size())
-                hotKey[i] = upperByte(static_cast<unsigned char>(s[open + 1]));
-        }
+    for (int i = 1; i <= n; ++i) {
+        const std::string& s = lines[i];
+        size_t open = s.find('<');
+        if (open == std::string::npos || static_cast<int>(open) >= w || open + 1 >= s.size()) continue;
+        bool oneCharacter = open + 2 < s.size() && s[open + 2] == '>';
+        if (mode == menuModeHotKeys || oneCharacter)
+            hotKey[i] = upperByte(static_cast<unsigned char>(s[open + 1]));
     }
 
     // Starting position.
@@ -231,7 +232,7 @@ MenuBoxResult menuBox(const MenuBoxOptions& options) {
             done = true;
             break;
         default:
-            if (mode == menuModeHotKeys && key < 256) {
+            if (key < 256) {
                 for (int i = 1; i <= n; ++i)
                     if (hotKey[i] == key) {
                         chosenItem = i;

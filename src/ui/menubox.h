@@ -7,7 +7,8 @@
 #include "platform/keys.h"
 
 // Modes: -2 Enter and hot keys return the item's key, key code = item number; -1 Enter returns the key, no
-// hot keys; 0 or more Enter returns the whole item, key code 13.
+// hot keys; 0 or more Enter returns the whole item, key code 13. In every mode an item whose key is one
+// character ("<Y>: Yes") also answers to that character, upper or lower case, as Enter on it would.
 constexpr int menuModeHotKeys = -2;
 constexpr int menuModeKeys = -1;
 constexpr int menuModeWholeText = 0;

@@ -9,6 +9,7 @@
 #include "geometry/orthogonalise.h"
 #include "optimisation/synthetic.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -207,4 +208,24 @@ TEST_F(DiederScreenTest, DeviationListing) {
     // 18 to a page; the code-0 data (every fifth) are not listed.
     EXPECT_EQ(trim(rowSpan(8, 5, 8)), "6");
     EXPECT_EQ(trim(rowSpan(21, 5, 8)), "22");
+}
+
+TEST_F(DiederScreenTest, PlanesQuestionAnswersToItsLetters) {
+    // "Plot planes and slip lines ?" starts on <N>: a letter typed must decide, not the highlight.
+    FaultDataList list = normalData(30);
+    const std::string start = "{Esc}" + orthogonalisationKey(list) + "{F9}W";
+    for (const char* answer : {"Y", "y", "N", "n"}) {
+        SCOPED_TRACE(answer);
+        EXPECT_FALSE(run(list, start + answer));
+        ASSERT_TRUE(graphicsActive());
+        int magenta = 0;
+        for (uint8_t pixel : framebuffer().pixels)
+            magenta += pixel == 13;
+        const bool planes = std::toupper(answer[0]) == 'Y';
+        if (planes)
+            EXPECT_GT(magenta, 500);
+        else
+            EXPECT_EQ(magenta, 0);
+        leaveGraphics();
+    }
 }

@@ -54,6 +54,20 @@ TEST_F(DataFileDialogs, CrOnlyLineEndsShowTheInvalidFormat) {
         EXPECT_EQ(screen.find("Data file is empty"), std::string::npos) << screen;
 }
 
+TEST_F(DataFileDialogs, FileNotFoundNamesTheFileLookedFor) {
+    shared().dataDirectory = "data/";
+    std::filesystem::create_directory("data");
+    writeBytes("data/DIGNE.DAT", fixture::file("DIGNE.DAT", 3));
+    std::string name = "DIGNES.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    useHeadless("");
+    EXPECT_THROW(loadDataFile(name, h, p, count, false, status, 0), KeysExhausted);
+    EXPECT_NE(row(11).find(" File not found ! "), std::string::npos) << row(11);
+    EXPECT_EQ(rowSpan(12, 23, 37), "data/DIGNES.DAT");
+}
+
 TEST_F(DataFileDialogs, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
     shared().dataDirectory = dir.string() + "/";
     std::string bytes = fixture::file("SITE.DAT", 3);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "data/datafile.h"
+#include "geometry/common.h"
 #include "platform/files.h"
 #include "shell/datafiledialogs.h"
 #include "shell/settingsdialog.h"
@@ -55,7 +56,7 @@ TEST_F(SettingsDialogRun, TakesOnlyItsOwnFieldsFromAFileNamingAnotherOutcrop) {
 TEST_F(SettingsDialogRun, ClosedBoxesLeaveNothingOutsideTheDialog) {
     // The dialog's own box: rows 4-17, columns 5-65 with its shadow.
     auto outside = [](int r, int c) { return r < 4 || r > 17 || c < 5 || c > 65; };
-    for (const char* keys : {"WN", "W{Esc}", "IP{Esc}{Esc}", "IL{Esc}{Esc}", "IP{Esc}", "S{Esc}", "P{Esc}"}) {
+    for (const char* keys : {"WN", "W{Esc}", "IP{Esc}{Esc}", "IL{Esc}{Esc}", "IP{Esc}", "S{Esc}", "R{Esc}"}) {
         setColor(2, 0);
         for (int r = 1; r <= 25; ++r) {
             locate(r, 1);
@@ -116,4 +117,36 @@ TEST_F(SettingsDialogRun, FailedWriteOfTheFileAtDataFileLoadIsShown) {
     EXPECT_GT(count, 0);
     EXPECT_NE(row(13).find("75"), std::string::npos) << row(13);
     EXPECT_EQ(fileBytes("Default.def"), "\r\nDIGNE.DAT\r\n");
+}
+
+TEST_F(SettingsDialogRun, PresetAndPrinterLinesAnswerEachToItsOwnLetter) {
+    const std::string file = "\r\n\r\nLPT3:\r\n 21            13 \r\nWULF\r\nUPPER\r\nP\r\nN\r\nY\r\n"
+                             " 20  0  20  30  25  3  .5 \r\n";
+    struct Case {
+        const char* keys;
+        bool preset; // else the printer list opens (on LPT3:), and nothing is reset
+    } cases[] = {{"P", true},  {"p", true},  {"{Down}{Down}{Enter}", true},
+                 {"R", false}, {"r", false}, {"{Down}{Down}{Down}{Down}{Enter}", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        writeBytes("Default.def", file);
+        if (c.preset) {
+            // The dialog shows the preset values at once.
+            EXPECT_FALSE(dialogWith(false, c.keys));
+            EXPECT_EQ(rightTrim(rowSpan(9, 8, 60)), " P<r>inter name                     : LPT1:");
+            EXPECT_EQ(rightTrim(rowSpan(10, 8, 60)), " <I>nput mode for orientation data  : 11");
+            EXPECT_EQ(rightTrim(rowSpan(11, 8, 60)), " <O>utput mode for orientation data : 11");
+            EXPECT_EQ(rightTrim(rowSpan(12, 8, 60)), " <S>tereographic projection         : SCHMIDT LOWER");
+            EXPECT_EQ(rightTrim(rowSpan(13, 8, 60)), " <W>eighting                        : Y");
+        }
+        // Down and Enter: in the printer list the next device; in the dialog, on the rule line, nothing.
+        EXPECT_TRUE(dialogWith(false, std::string(c.keys) + "{Down}{Enter}{Esc}"));
+        EXPECT_EQ(defLine(3), c.preset ? "LPT1:" : "LPT4:");
+        EXPECT_EQ(defLine(4), c.preset ? " 11            11 " : " 21            13 ");
+        EXPECT_EQ(defLine(5), c.preset ? "SCHMIDT" : "WULF");
+        EXPECT_EQ(defLine(6), c.preset ? "LOWER" : "UPPER");
+        EXPECT_EQ(defLine(8), c.preset ? "Y" : "N");
+        // The options of the programs are no part of the preset.
+        EXPECT_EQ(defLine(10).substr(0, 4), " 20 ");
+    }
 }

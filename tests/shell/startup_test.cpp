@@ -50,7 +50,7 @@ TEST_F(Startup, FirstStartOpensSettingsDialogThenMainMenu) {
     EXPECT_FALSE(runWith(" "));
     std::string s = screenText();
     EXPECT_NE(s.find("Set default values"), std::string::npos) << s;
-    EXPECT_NE(s.find(" <P>rinter name                     : LPT1:"), std::string::npos) << s;
+    EXPECT_NE(s.find(" P<r>inter name                     : LPT1:"), std::string::npos) << s;
     EXPECT_NE(s.find(" <I>nput mode for orientation data  : 11"), std::string::npos) << s;
     EXPECT_NE(s.find(" <S>tereographic projection         : SCHMIDT LOWER"), std::string::npos) << s;
     EXPECT_NE(s.find(" <W>eighting                        : Y"), std::string::npos) << s;
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Dialog, SettingsMenus,
                                          MenuChoice{"ProjectionEscKeepsSchmidt", "S{Down}{Down}{Esc}", 5,
                                                     "SCHMIDT"},
                                          MenuChoice{"ProjectionEscKeepsLower", "S{Down}{Esc}", 6, "LOWER"},
-                                         MenuChoice{"PrinterThird", "P{Down}{Down}{Enter}", 3, "LPT3:"},
-                                         MenuChoice{"PrinterEscKeeps", "P{Down}{Esc}", 3, "LPT1:"},
+                                         MenuChoice{"PrinterThird", "R{Down}{Down}{Enter}", 3, "LPT3:"},
+                                         MenuChoice{"PrinterEscKeeps", "R{Down}{Esc}", 3, "LPT1:"},
                                          MenuChoice{"WeightingNo", "WN", 8, "N"},
                                          MenuChoice{"WeightingEscKeeps", "W{Down}{Esc}", 8, "Y"},
                                          MenuChoice{"InputModePlanes3", "IP3{Esc}", 4, " 31            11 "},

@@ -301,3 +301,51 @@ TEST_F(EditFieldTest, NumberInputBox) {
     EXPECT_EQ(rowSpan(10, 20, 72), " ║  " + full + "║ ");
     EXPECT_EQ(rowSpan(11, 34, 37), "[60 ");
 }
+
+// A field that opens with its text selected (the file names of the file dialog).
+struct SelectedCase {
+    const char* name;
+    std::string keys;
+    std::string expected;
+    int beeps;
+};
+
+class SelectedText : public InTempDir, public testing::WithParamInterface<SelectedCase> {};
+
+TEST_P(SelectedText, FirstCharacterReplacesItOtherKeysDropTheSelection) {
+    const auto& c = GetParam();
+    EditFieldOptions options = field("QUAKES", 8);
+    options.selected = true;
+    EditRun r = runEdit(options, c.keys);
+    EXPECT_EQ(r.text, c.expected);
+    EXPECT_EQ(r.beeps, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SelectedText,
+    testing::Values(SelectedCase{"TypedNameReplacesAll", "DIGNE{Enter}", "DIGNE", 0},
+                    SelectedCase{"InInsertModeToo", "{Ins}DIGNE{Enter}", "DIGNE", 0},
+                    SelectedCase{"EnterKeepsTheText", "{Enter}", "QUAKES", 0},
+                    SelectedCase{"EndThenTypeAppends", "{End}2{Enter}", "QUAKES2", 0},
+                    SelectedCase{"HomeThenTypeOverstrikes", "{Home}S{Enter}", "SUAKES", 0},
+                    SelectedCase{"RightThenTypeOverstrikes", "{Right}X{Enter}", "QXAKES", 0},
+                    SelectedCase{"LeftThenTypeOverstrikes", "{Left}S{Enter}", "SUAKES", 0},
+                    SelectedCase{"BackspaceDeletesOneOnly", "{Bksp}{Enter}", "UAKES", 0},
+                    SelectedCase{"DeleteDeletesOneOnly", "{Del}X{Enter}", "XAKES", 0},
+                    // A refused key leaves the selection for the next character.
+                    SelectedCase{"RefusedKeyKeepsSelection", "{F11}D{Enter}", "D", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditFieldTest, SelectedTextIsShownTurnedRoundUntilDropped) {
+    EditFieldOptions options = field("QUAKES", 8);
+    options.selected = true;
+    editUntilKeysRunOut(options, "");
+    const auto& sb = screenBuffer();
+    EXPECT_EQ(rowSpan(5, 10, 19), "[QUAKES  ]");
+    EXPECT_EQ(sb.at(5, 13).fg, 4); // a selected character
+    EXPECT_EQ(sb.at(5, 13).bg, 15);
+    EXPECT_EQ(sb.at(5, 17).bg, 4); // the field past the text
+    editUntilKeysRunOut(options, "{Right}");
+    EXPECT_EQ(sb.at(5, 13).fg, 15);
+    EXPECT_EQ(sb.at(5, 13).bg, 4);
+}

@@ -64,3 +64,37 @@ TEST_F(ErrorBox, NoStaleSystemText) {
     showUp(errFileNotFound);
     EXPECT_EQ(rowSpan(12, 23, 46), " Try another... or      ");
 }
+
+TEST_F(ErrorBox, FileNotFoundNamesTheFileOnARowOfItsOwn) {
+    const std::string longFolder = "/field/campaign-2019/southern-alps/digne-les-bains/";
+    struct Case {
+        std::string name;
+        std::string shown;
+        int rightFrame; // column of the box's right side: 48 narrow, 68 wide
+    } cases[] = {{"data/DIGNES.DAT", "data/DIGNES.DAT", 48},
+                 {"/field/digne-les-bains/DIGNES.DAT", "/field/digne-les-bains/DIGNES.DAT", 68},
+                 // Too long for the widest box: its end, where the file's own name is.
+                 {longFolder + "DIGNES.DAT",
+                  "..." + (longFolder + "DIGNES.DAT").substr((longFolder + "DIGNES.DAT").size() - 41), 68}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        useHeadless("");
+        EXPECT_THROW(showErrorDialog(errFileNotFound, c.name), KeysExhausted);
+        EXPECT_EQ(rowSpan(11, 25, 42), " File not found ! ");
+        EXPECT_EQ(rowSpan(12, 23, 22 + static_cast<int>(c.shown.size())), c.shown);
+        EXPECT_EQ(rowSpan(13, 23, 46), " Try another... or      ");
+        EXPECT_EQ(rowSpan(14, 23, 46), " Type F8 for file list  ");
+        EXPECT_NE(row(16).find("Hit a key to continue"), std::string::npos) << row(16);
+        EXPECT_EQ(rowSpan(17, 21, 21), "╚");
+        for (int r = 12; r <= 16; ++r)
+            EXPECT_EQ(rowSpan(r, c.rightFrame, c.rightFrame), r == 15 ? "╢" : "║") << r;
+        EXPECT_EQ(rowSpan(17, c.rightFrame, c.rightFrame), "╝");
+    }
+    // The key closes it and the screen behind comes back whole.
+    clearScreen();
+    useHeadless("x");
+    showErrorDialog(errFileNotFound, "data/DIGNES.DAT");
+    for (int r = 11; r <= 17; ++r)
+        EXPECT_EQ(row(r), std::string(80, ' ')) << r;
+}

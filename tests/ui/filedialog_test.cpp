@@ -300,6 +300,33 @@ TEST_F(FileDialogTest, EnterOnEmptyNameOpensBrowser) {
     EXPECT_EQ(rowSpan(2, 1, 80).find("Dir of"), std::string::npos); // browser gone
 }
 
+TEST_F(FileDialogTest, EachFieldOpensWithItsTextSelected) {
+    // A name typed over the one shown replaces it (typing DIGNE over QUAKES once gave DIGNES); a cursor key
+    // first keeps the text and edits it as usual.
+    struct Case {
+        std::string keys;
+        const char* name;
+        std::string directory;
+    } cases[] = {{"DIGNE{Enter}", "DIGNE.DAT", dataDir()},
+                 {"{End}2{Enter}", "QUAKES2.DAT", dataDir()},
+                 {"{Down}TXT{Enter}", "QUAKES.TXT", dataDir()},
+                 {"{Up}" + dataDir() + "OLD/{Enter}", "QUAKES.DAT", dataDir() + "OLD/"},
+                 {"{Up}{End}OLD{Enter}", "QUAKES.DAT", dataDir() + "OLD/"},
+                 // Back in a field, its text is selected again.
+                 {"X{Down}{Up}DIGNE{Enter}", "DIGNE.DAT", dataDir()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        shared().dataDirectory = dataDir();
+        std::string name = "QUAKES.DAT";
+        int status = 0;
+        useHeadless(c.keys);
+        selectFile(name, " Load DATA file ", status);
+        EXPECT_EQ(status, 13);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(shared().dataDirectory, c.directory);
+    }
+}
+
 TEST_F(FileDialogTest, ExtensionWithoutPointGetsOne) {
     shared().dataDirectory = dataDir();
     std::string name = "SITE1";

@@ -229,7 +229,8 @@ TEST_F(HelpTest, ConfirmReplace) {
     struct Case {
         const char* keys;
         const char* answer;
-    } cases[] = {{"{Enter}", "N"}, {"{Down}{Enter}", "Y"}, {"{Esc}", ""}, {"r{Down}{Up}{Enter}", "N"}};
+    } cases[] = {{"{Enter}", "N"}, {"{Down}{Enter}", "Y"}, {"{Esc}", ""}, {"r", "Y"},
+                 {"R", "Y"},       {"{Down}c", "N"},       {"C", "N"},    {"x{Esc}", ""}};
     for (const auto& c : cases) {
         useHeadless(c.keys);
         EXPECT_EQ(confirmReplace("out/", "full.dat"), c.answer) << c.keys;

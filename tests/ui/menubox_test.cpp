@@ -254,8 +254,11 @@ TEST_F(MenuBoxTest, KeysOfItemsByMode) {
     r = runMenu(lines, 8, -2, "{End}{Enter}");
     EXPECT_EQ(r.chosen, "open");
     EXPECT_EQ(r.keyCode, 7);
-    // Mode -1: no hot keys.
-    r = runMenu(lines, 8, -1, "P{Esc}");
+    // Mode -1: a key of one letter answers to it; the longer "<LPT1:>" takes no hot key.
+    r = runMenu(lines, 8, -1, "p");
+    EXPECT_EQ(r.chosen, "P");
+    EXPECT_EQ(r.keyCode, 2);
+    r = runMenu(lines, 8, -1, "L{Esc}");
     EXPECT_EQ(r.chosen, "");
     EXPECT_EQ(r.keyCode, 27);
     // Mode 0: the whole item, key code 13.
@@ -279,3 +282,45 @@ TEST_F(MenuBoxTest, EmptyListOnlyLeavesWithEsc) {
     EXPECT_EQ(r.keyCode, 27);
     EXPECT_EQ(r.chosen, "");
 }
+
+// The question boxes: every letter shown between angle brackets answers, upper or lower case, whatever the
+// mode; what is not shown as one letter does not.
+struct LetterCase {
+    const char* name;
+    int mode;
+    std::vector<std::string> lines;
+    const char* keys;
+    std::string chosen;
+    int keyCode;
+};
+
+class ShownLetters : public InTempDir, public testing::WithParamInterface<LetterCase> {};
+
+TEST_P(ShownLetters, AnswerAsTheyShow) {
+    const auto& c = GetParam();
+    MenuRun r = runMenu(c.lines, static_cast<int>(c.lines.size()) - 1, c.mode, c.keys, 3, 10, 34, 4);
+    EXPECT_EQ(r.chosen, c.chosen);
+    EXPECT_EQ(r.keyCode, c.keyCode);
+}
+
+const std::vector<std::string> yesNo{" Plot planes and slip lines ? ", "           <Y>: Yes             ",
+                                     "           <N>: No              "};
+const std::vector<std::string> sameName{" Same name as the original DATA file ! ",
+                                        "  <N>: No saving                           ",
+                                        "  You must save results on a different file !"};
+const std::vector<std::string> helpIndex{"Help", "<EXIT> help", "<INTRODUCTION> to the KESTRA program"};
+const std::vector<std::string> folders{" Dir of /d", "<..>", "<A>", "<OLD>"};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShownLetters,
+                         testing::Values(LetterCase{"YesUpper", -1, yesNo, "Y", "Y", 1},
+                                         LetterCase{"NoLower", -1, yesNo, "n", "N", 2},
+                                         LetterCase{"OtherLetterIgnored", -1, yesNo, "x{Esc}", "", 27},
+                                         LetterCase{"SameNameNo", -1, sameName, "n", "N", 1},
+                                         LetterCase{"KeylessLineNoAnswer", -1, sameName, "y{Esc}", "", 27},
+                                         // Words between the brackets are topics, chosen with Enter only.
+                                         LetterCase{"WordsTakeNoHotKey", -1, helpIndex, "ei{Esc}", "", 27},
+                                         // The whole item, as Enter on it gives it.
+                                         LetterCase{"WholeTextMode", 0, folders, "a", "<A>", 13},
+                                         LetterCase{"WholeTextModeWordsIgnored", 0, folders, "o{Esc}", "",
+                                                    27}),
+                         [](const auto& info) { return std::string(info.param.name); });
