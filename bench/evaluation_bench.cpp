@@ -49,4 +49,3 @@ void SinglePerDatum(benchmark::State& state) {
 BENCHMARK(SinglePerDatum)->Arg(1)->Arg(2)->Arg(5);
 
 } // namespace
-

@@ -465,7 +465,8 @@ BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, d
 }
 
 std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune,
-                                        const GridKernel* chosen) {
+                                        const GridKernel* chosen, bool everyMinimum) {
+    prune = prune && !everyMinimum;
     const float s3 = static_cast<float>(100 * ratioS3S1), D = 100 - s3;
     const GridKernel kernel = chosen ? *chosen : gridKernel();
     GridData g = gridData(data, s3, D, kernel.width);
@@ -553,7 +554,8 @@ std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, 
         }
     }
     // the minima within the final margin, best first, each basin once
-    std::erase_if(minima, [&](const Cell& m) { return m.objective > best + bestFitMargin(best); });
+    if (!everyMinimum)
+        std::erase_if(minima, [&](const Cell& m) { return m.objective > best + bestFitMargin(best); });
     std::stable_sort(minima.begin(), minima.end(),
                      [](const Cell& x, const Cell& y) { return x.objective < y.objective; });
     std::vector<Cell> kept;

@@ -30,13 +30,12 @@ double bestFitMargin(double best);
 // At most this many minima are refined (the best first); more are seen only on data no tensor fits.
 constexpr int bestFitStarts = 48;
 
-// The grid alone: its local minima within the margin, one per basin (S1, S2, S3, R and the grid's F), best
-// first. Without
-// pruning every cell is summed over all the data (for checking that pruning changes nothing); kernel, when
-// given, replaces the one the processor would run.
+// The grid alone: its local minima within the margin (every one with everyMinimum), one per basin (S1, S2,
+// S3, R and the grid's F), best first. Without pruning every cell is summed over all the data (for checking
+// that pruning changes nothing); kernel, when given, replaces the one the processor would run.
 struct GridKernel;
 std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune = true,
-                                        const GridKernel* kernel = nullptr);
+                                        const GridKernel* kernel = nullptr, bool everyMinimum = false);
 
 // The automatic optimisation (runs 1 to 4) from start, with no screen: what the specified search finds.
 AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "data/codes.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/gridsweep.h"
@@ -146,27 +147,117 @@ double axisError(const double v[3], const Vec& truth) {
     return synthetic::axisAngle({v[0], v[1], v[2]}, truth);
 }
 
+// Noise-free faults of a known tensor: the best fit finds it, at ratios near 0 and 1 too, where two axes come
+// close in magnitude (a search in axes and R stalls there: turning S2 about S1 at R = 0 changes nothing).
 TEST(BestFit, FindsTheTensorOfNoiseFreeData) {
     for (const KnownTensor& k : knownTensors) {
-        for (int n : {30, 500}) {
-            synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
-            synthetic::Generated g = synthetic::generate(t, n, 99 + n, 15, 85);
-            PreparedData vectors = prepareData(g.list);
-            for (int mode : n == 30 ? std::vector<int>{1, 2} : std::vector<int>{1}) {
-                OptimisationOptions options;
-                options.optimisationMode = mode;
-                options.frictionAngle = 0;
-                FastData data = fastData(g.list, vectors, options);
-                BestFitTensor b = bestFit(data, 0);
-                ASSERT_TRUE(b.found);
-                const double* v[3] = {b.S1, b.S2, b.S3};
-                for (int a = 0; a < 3; ++a)
-                    EXPECT_LT(axisError(v[a], t.axis[a]), 0.1) << k.name << " n " << n << " mode " << mode;
-                EXPECT_NEAR(b.R, k.R, 0.01) << k.name << " n " << n;
-                EXPECT_LT(b.F, 0.05) << k.name;
+        for (double R : {0.02, 0.5, 0.98}) {
+            for (int n : {30, 500}) {
+                synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, R);
+                synthetic::Generated g = synthetic::generate(t, n, 99 + n, 15, 85);
+                PreparedData vectors = prepareData(g.list);
+                for (int mode : n == 30 ? std::vector<int>{1, 2} : std::vector<int>{1}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << k.name << " R " << R << " n " << n << " mode " << mode);
+                    OptimisationOptions options;
+                    options.optimisationMode = mode;
+                    FastData data = fastData(g.list, vectors, options);
+                    BestFitTensor b = bestFit(data, 0);
+                    ASSERT_TRUE(b.found);
+                    const double* v[3] = {b.S1, b.S2, b.S3};
+                    for (int a = 0; a < 3; ++a)
+                        EXPECT_LT(axisError(v[a], t.axis[a]), 0.1) << "axis " << a + 1;
+                    EXPECT_NEAR(b.R, R, 0.01);
+                    EXPECT_LT(b.F, 0.05);
+                }
             }
         }
     }
+}
+
+// The search refines only the grid's minima within a margin of the best: refining every minimum of the grid
+// instead finds nothing better, on noisy data and on data no tensor fits.
+TEST(BestFit, NoMinimumOfTheGridDoesBetter) {
+    std::mt19937 rng(31);
+    for (int set = 0; set < 3; ++set) {
+        FaultDataList list;
+        if (set < 2) {
+            const KnownTensor& k = knownTensors[set * 3];
+            synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
+            list = synthetic::withSlipNoise(synthetic::generate(t, 38, 3 + set).list, 15, rng);
+        } else {
+            list = mixedData(rng, 38);
+        }
+        PreparedData vectors = prepareData(list);
+        for (int mode : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "set " << set << " mode " << mode);
+            OptimisationOptions options;
+            options.optimisationMode = mode;
+            FastData data = fastData(list, vectors, options);
+            BestFitTensor b = bestFit(data, 0);
+            std::vector<BestFitTensor> every = bestFitCells(data, 0, false, nullptr, true);
+            ASSERT_GT(every.size(), bestFitCells(data, 0).size());
+            double least = std::numeric_limits<double>::infinity();
+            for (const BestFitTensor& start : every)
+                least = std::min(least, refineBestFit(data, start, 0, nullptr, 2.56, 0.32).F);
+            EXPECT_LE(b.F, least + 1e-6);
+        }
+    }
+}
+
+// A fifth of the faults on vertical planes, striking and slipping along the shear of the tensor: the best fit
+// with them is the tensor without them (a vertical plane's sense is read as that of the same plane at a dip
+// of 89.99, whose code is chosen here by its fit).
+TEST(BestFit, VerticalStrikeSlipFaultsFitLikeTheOthers) {
+    const KnownTensor k = knownTensors[2]; // strike-slip: vertical faults slip along their strike
+    synthetic::Tensor t = synthetic::makeTensor(k.p1, k.a1, k.p2, k.a2, k.R);
+    synthetic::Generated g = synthetic::generate(t, 40, 17);
+    FaultDataList list = g.list;
+    const int codes[] = {codeNormalDextral, codeNormalSinistral, codeInverseDextral, codeInverseSinistral};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 360);
+    int added = 0;
+    while (added < 10) {
+        const float dipDirection = static_cast<float>(std::floor(u(rng)));
+        Vec shear;
+        double tau, sigmaN;
+        synthetic::shearOn(t, synthetic::downwardPole(90, dipDirection), shear, tau, sigmaN);
+        if (tau < 20) continue;
+        double plunge, azimuth;
+        synthetic::toOrientation(synthetic::unit(shear), plunge, azimuth);
+        FaultDatum d = list[1];
+        d.planeDip = 89.99f, d.planeDipDirection = dipDirection;
+        d.linePlunge = static_cast<float>(plunge), d.lineAzimuth = static_cast<float>(azimuth);
+        int bestCode = 0;
+        float bestAlpha = 1000;
+        for (int code : codes) {
+            FaultDataList one;
+            d.typeCode = code;
+            one.add(d);
+            DirectionCosines axes[4];
+            toAxes(t, axes);
+            StressMagnitudes m;
+            m.sigma1 = 100, m.R = static_cast<float>(t.R), m.ratioS3S1 = 0;
+            deriveMagnitudes(m);
+            OptimisationOptions o;
+            o.optimisationMode = 1;
+            float alpha = scoreData(one, prepareData(one), axes, m, o)[1].alpha;
+            if (alpha < bestAlpha) bestAlpha = alpha, bestCode = code;
+        }
+        ASSERT_LT(bestAlpha, 0.5);
+        d.planeDip = 90, d.typeCode = bestCode;
+        list.add(d);
+        ++added;
+    }
+    OptimisationOptions options;
+    options.optimisationMode = 1;
+    FastData data = fastData(list, prepareData(list), options);
+    EXPECT_EQ(data.count(), 50); // the vertical faults count: their slip is defined
+    BestFitTensor with = bestFit(data, 0);
+    const double* v[3] = {with.S1, with.S2, with.S3};
+    for (int a = 0; a < 3; ++a)
+        EXPECT_LT(axisError(v[a], t.axis[a]), 0.1) << a;
+    EXPECT_LT(with.F, 0.05);
 }
 
 // The grid rules cells out on partial sums: it must keep exactly the cells the full sums keep, and its F
