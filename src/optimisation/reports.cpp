@@ -37,7 +37,9 @@ void fracture(TabLines& t, const FaultDatum& d, const DatumScore& s, bool withVa
     t.at(24, textFromCode(static_cast<float>(d.typeCode)));
     t.at(30, pairText(s.shearPlunge, s.shearAzimuth));
     t.at(37, textFromCode(static_cast<float>(s.theoreticalCode)) + "  " + characterText(s.character) + "  ");
-    t.at(49, oneDecimal(s.alpha));
+    // a slip that is undefined (no line, no side to orient it, a plane normal to an axis) has no deviation:
+    // the datum is left out of F
+    t.at(49, s.undefinedSlip ? std::string(" undef ") : oneDecimal(s.alpha));
     t.at(56, oneDecimal(s.phi));
     t.at(64, oneDecimal(s.delta));
     if (withValue) t.at(72, oneDecimal(s.value));

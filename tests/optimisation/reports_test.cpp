@@ -132,6 +132,15 @@ TEST(FractureLinesTest, ListingLineCarriesTheValue) {
     EXPECT_EQ(l[0], " 3    60/90     60/90  NX    60/90  NX  Sfault   .5     60      1.3     3.1 ");
 }
 
+TEST(FractureLinesTest, UndefinedSlipIsNamedInTheDeviationColumn) {
+    Fixture f;
+    DatumScore s = f.scores[1];
+    s.undefinedSlip = true;
+    std::vector<std::string> l = fractureLines(f.list[1], s, true);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0], " 3    60/90     60/90  NX    60/90  NX  Sfault   undef  60      1.3     3.1 ");
+}
+
 TEST(RegimeOfFieldsTest, NamesTheRegimeOfTheAxisTexts) {
     struct {
         const char *s1, *s2, *s3, *R, *text;
