@@ -160,7 +160,8 @@ void appendReport(const std::string& dataFileName, int mode, const FaultDataList
 bool automaticOptimisation(const FaultDataList& list, const PreparedData& vectors,
                            const OptimisationOptions& options, std::array<std::string, 4>& texts, float& R,
                            float ratioS3S1, const std::string& modeText, const std::string& dataFileName,
-                           const std::string& areaName) {
+                           const std::string& areaName, ExactTensor* exact) {
+    if (exact) exact->set = false;
     const std::array<std::string, 4> rememberedTexts = texts;
     const float rememberedR = R;
     std::vector<std::string> runMenu = {
@@ -230,6 +231,13 @@ bool automaticOptimisation(const FaultDataList& list, const PreparedData& vector
         if (choice == "L") {
             texts = state.texts;
             R = state.R;
+            // the best fit's tensor as it was found, so processing it scores what the script mode prints
+            if (exact && best) {
+                exact->set = true;
+                for (int k = 1; k <= 3; ++k)
+                    exact->axes[k] = state.axes[k];
+                exact->R = state.R;
+            }
             return true;
         }
         if (choice == "S") {

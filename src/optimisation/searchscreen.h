@@ -19,8 +19,17 @@ SearchContext screenSearchContext(const FaultDataList& list, const PreparedData&
 void plotFit(const FitResult& fit, int mode, const std::string& titleLine1, const std::string& titleLine2,
              bool ratio);
 
-// F8. texts[1..3] the axis texts and R are replaced when the user accepts a result; returns true then.
+// A tensor as a search found it, beyond the whole degrees of its texts.
+struct ExactTensor {
+    bool set = false;
+    DirectionCosines axes[4];
+    float R = 0;
+};
+
+// F8. texts[1..3] the axis texts and R are replaced when the user accepts a result; returns true then. When
+// the accepted result is the best fit, exact (when given) receives its unrounded tensor; otherwise it is
+// cleared.
 bool automaticOptimisation(const FaultDataList& list, const PreparedData& vectors,
                            const OptimisationOptions& options, std::array<std::string, 4>& texts, float& R,
                            float ratioS3S1, const std::string& modeText, const std::string& dataFileName,
-                           const std::string& areaName);
+                           const std::string& areaName, ExactTensor* exact = nullptr);

@@ -110,6 +110,9 @@ struct ShearProgram {
     float sumWeights = 0;
     std::string comment;
     float fctDiff = 0; // of the focal-plane separation, kept from one to the next
+    // the best fit's unrounded tensor while the table still shows the texts it was given
+    ExactTensor exact;
+    TensorTexts exactFields{};
 
     ShearProgram(const std::string& name, FaultDataList& l, int initialCount, const std::string& area)
         : fileName(name), areaName(area), list(l), nT(initialCount) {}
@@ -259,19 +262,29 @@ struct ShearProgram {
     }
 
     // Step 8: the tensor as vectors and magnitudes; the data vectors the first time.
+    // The best fit's tensor stays as found until one of its fields is edited: its whole-degree texts are
+    // what the tensor list keeps, the unrounded tensor what is processed.
+    bool exactInUse() {
+        if (!exact.set) return false;
+        for (int i : {1, 2, 3, 9})
+            if (fields[i] != exactFields[i]) exact.set = false;
+        return exact.set;
+    }
+
     void prepareTensor() {
-        if (orthogonaliseAxes(&fields[0]) == keyEnter) {
+        const bool useExact = exactInUse();
+        if (!useExact && orthogonaliseAxes(&fields[0]) == keyEnter) {
             tensorModified = true;
             drawFields();
         }
         for (int k = 1; k <= 3; ++k) {
             float plunge = 0, azimuth = 0;
             readOrientationText(trim(fields[k]), plunge, azimuth);
-            axes[k] = toDirectionCosines(plunge, azimuth);
+            axes[k] = useExact ? exact.axes[k] : toDirectionCosines(plunge, azimuth);
         }
         magnitudes = StressMagnitudes{};
         magnitudes.sigma1 = fieldValue(4);
-        magnitudes.R = fieldValue(9);
+        magnitudes.R = useExact ? exact.R : fieldValue(9);
         magnitudes.ratioS3S1 = fieldValue(10);
         deriveMagnitudes(magnitudes);
         if (!dataPrepared) {
@@ -572,6 +585,7 @@ struct ShearProgram {
             if (key == keyF2 || key == keyF3 || key == keyF8) {
                 TensorTexts remembered = fields;
                 float R = magnitudes.R;
+                bool freshExact = false;
                 saveScreen("picture.pic");
                 if (key == keyF3) {
                     if (manualRotation(fields, fieldLeft, list, vectors, R, magnitudes.ratioS3S1, options,
@@ -581,9 +595,11 @@ struct ShearProgram {
                     }
                 } else if (key == keyF8) {
                     std::array<std::string, 4> texts = {"", fields[1], fields[2], fields[3]};
+                    ExactTensor found;
                     automaticOptimisation(list, vectors, options, texts, R, magnitudes.ratioS3S1, modeText,
-                                          fileName, areaName);
+                                          fileName, areaName, &found);
                     fields[1] = texts[1], fields[2] = texts[2], fields[3] = texts[3];
+                    if (found.set) exact = found, freshExact = true;
                 } else {
                     R = ratioOptimisation(R);
                 }
@@ -593,6 +609,7 @@ struct ShearProgram {
                     fields[9] = fieldNumber(R, 3);
                     deriveFromRatios();
                 }
+                if (freshExact) exactFields = fields;
                 bool changed = false;
                 for (int i : {1, 2, 3, 9})
                     changed = changed || fields[i] != remembered[i];

@@ -1,11 +1,13 @@
 // The best fit in the automatic optimisation's run menu and the confidence box of the optimisation screen,
 // driven by keys on the headless screen, on data made from a known tensor.
 #include <cmath>
+#include <random>
 
 #include "data/notations.h"
 #include "geometry/common.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/confidencescreen.h"
+#include "optimisation/processing.h"
 #include "optimisation/shearscreen.h"
 #include "platform/files.h"
 #include "results/tensorlist.h"
@@ -57,6 +59,28 @@ TEST_F(BestFitScreen, RunMenuBestFitFillsTheTableAndIsListed) {
     std::string bytes;
     ASSERT_EQ(readFileBytes("SITE.kes", bytes), 0);
     EXPECT_EQ(splitLines(bytes).size(), 3u); // heading, the start, the processed best fit
+}
+
+// The table shows the best fit's whole degrees, but processing it scores the tensor as found: the F of the
+// screen is the F of the unrounded tensor (the one the script mode prints), until a field is edited.
+TEST_F(BestFitScreen, ProcessedBestFitScoresTheUnroundedTensor) {
+    std::mt19937 rng(3);
+    list = synthetic::withSlipNoise(list, 12, rng);
+    EXPECT_TRUE(run("X{F8}KL{Enter}{Enter}{Esc}"));
+    OptimisationOptions options;
+    PreparedData vectors = prepareData(list);
+    FastData data = fastData(list, vectors, options);
+    AutomaticState specified =
+        automaticOptimum(list, vectors, options, automaticStart({"", "90/000", "00/090", "00/000"}, 0.5f, 0));
+    BestFitTensor direct = bestFit(data, 0, {tensorOfState(specified, data, 0)});
+    DirectionCosines axes[4];
+    bestFitAxes(direct, axes);
+    StressMagnitudes m;
+    m.sigma1 = 100, m.R = static_cast<float>(direct.R), m.ratioS3S1 = 0;
+    deriveMagnitudes(m);
+    FaultDataList scored = list;
+    ProcessingResult r = processTensor(scored, vectors, axes, m, options, scored.count());
+    EXPECT_NEAR(textValue(rowSpan(19, 20, 29)), roundTo(r.F, 2), 0.006);
 }
 
 TEST_F(BestFitScreen, RunMenuBestFitLogLineCarriesTheTensor) {
