@@ -10,6 +10,7 @@
 #include "optimisation/processing.h"
 #include "optimisation/shearscreen.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "results/tensorlist.h"
 #include "support/fixtures.h"
 #include "synthetic.h"
@@ -64,10 +65,15 @@ TEST_F(BestFitScreen, RunMenuBestFitFillsTheTableAndIsListed) {
 // The table shows the best fit's whole degrees, but processing it scores the tensor as found: the F of the
 // screen is the F of the unrounded tensor (the one the script mode prints), until a field is edited.
 TEST_F(BestFitScreen, ProcessedBestFitScoresTheUnroundedTensor) {
+    // mode 1, where the whole degrees show most
+    Settings settings = firstStartSettings();
+    settings.optimisationMode = 1;
+    ASSERT_EQ(writeSettings(settings), 0);
     std::mt19937 rng(3);
-    list = synthetic::withSlipNoise(list, 12, rng);
+    list = synthetic::withSlipNoise(list, 3, rng);
     EXPECT_TRUE(run("X{F8}KL{Enter}{Enter}{Esc}"));
     OptimisationOptions options;
+    options.optimisationMode = 1;
     PreparedData vectors = prepareData(list);
     FastData data = fastData(list, vectors, options);
     AutomaticState specified =
@@ -81,6 +87,18 @@ TEST_F(BestFitScreen, ProcessedBestFitScoresTheUnroundedTensor) {
     FaultDataList scored = list;
     ProcessingResult r = processTensor(scored, vectors, axes, m, options, scored.count());
     EXPECT_NEAR(textValue(rowSpan(19, 20, 29)), roundTo(r.F, 2), 0.006);
+    // the whole degrees the table shows score otherwise: the check above tells the two apart
+    DirectionCosines whole[4];
+    for (int k = 1; k <= 3; ++k) {
+        float plunge = 0, azimuth = 0;
+        readOrientationText(axisText(axes[k]), plunge, azimuth);
+        whole[k] = toDirectionCosines(plunge, azimuth);
+    }
+    m.R = roundTo(m.R, 3);
+    deriveMagnitudes(m);
+    FaultDataList wholeScored = list;
+    ProcessingResult w = processTensor(wholeScored, vectors, whole, m, options, wholeScored.count());
+    EXPECT_GT(std::fabs(w.F - r.F), 0.03) << w.F << " " << r.F;
 }
 
 TEST_F(BestFitScreen, RunMenuBestFitLogLineCarriesTheTensor) {
