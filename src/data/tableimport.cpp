@@ -662,10 +662,12 @@ std::string beyondLoadedText(int dataLines) {
 std::string exportTable(const DataFile& file) {
     std::string out = "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark\r\n";
     char previousType = '1';
-    auto pair = [](const std::string& field) {
+    auto pair = [](const std::string& field, bool line) {
         if (!field.empty() && field[0] == 'X') return std::string(",");
         float a = 0, b = 0;
         readCompiledField(field, a, b);
+        // A line 00/000 is the file's missing line; in a table it would be a line toward north.
+        if (line && a == 0 && b == 0) return std::string(",");
         return std::to_string(static_cast<int>(a)) + "," + std::to_string(static_cast<int>(b));
     };
     for (int w = 1; w <= file.dataLineCount(); ++w) {
@@ -681,8 +683,8 @@ std::string exportTable(const DataFile& file) {
             char ch = columnChar(line, c);
             return ch == ' ' ? std::string() : std::string(1, ch);
         };
-        out += pair(columns(line, column::planeCompiled, column::planeCompiledEnd)) + "," +
-               pair(columns(line, column::lineCompiled, column::lineCompiledEnd)) + "," + code + "," +
+        out += pair(columns(line, column::planeCompiled, column::planeCompiledEnd), false) + "," +
+               pair(columns(line, column::lineCompiled, column::lineCompiledEnd), true) + "," + code + "," +
                std::string(1, type) + "," + cell(26) + "," + cell(28) + "," + cell(58) + "," +
                csvField(utf8FromCp437(remark), ',') + "\r\n";
     }

@@ -59,5 +59,6 @@ std::string problemText(const ImportProblem& p);
 
 // The data lines of a data file as a comma-separated table (UTF-8, CR LF) with the columns dip,
 // dip_direction, plunge, azimuth, sense (the fracture code), type, certainty, weight, index, remark; a
-// missing plane or line leaves its two cells empty. Importing the table again gives the same data lines.
+// missing plane or line (also the line 00/000, which the program reads as none) leaves its two cells empty.
+// Importing the table again gives the same data lines.
 std::string exportTable(const DataFile& file);

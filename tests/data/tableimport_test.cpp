@@ -211,7 +211,9 @@ TEST(Export, ThenImportGivesTheSameFileByteForByte) {
                         "45;120;44;118;ND;1;P;2;3;\"fibres, calcite\"\n"
                         "88;179;;;IJ;4;S;1;X;shear joint\n"
                         "85;336;10;159;SA;5;C;2;1;\n"
-                        ";;30;200;FA;;;;;\n";
+                        ";;30;200;FA;;;;;\n"
+                        "60;270;0;0;D;;;;;horizontal toward 000\n"
+                        "50;90;0,2;0;S;;;;;\n";
     ImportResult first = importTable(table, options());
     ASSERT_TRUE(first.problems.empty()) << problemText(first.problems[0]);
     std::string csv = exportTable(parsed(first.bytes));
@@ -220,6 +222,14 @@ TEST(Export, ThenImportGivesTheSameFileByteForByte) {
     ImportResult second = importTable(csv, options());
     ASSERT_TRUE(second.problems.empty()) << problemText(second.problems[0]);
     EXPECT_EQ(second.bytes, first.bytes);
+
+    // A line 00/000 is a data file's missing line: no line of the table either, not one toward north.
+    std::string bytes = first.bytes;
+    DataFile f = parsed(bytes);
+    std::string joint = f.dataLine(2);
+    joint.replace(44, 7, "00/000 ");
+    csv = exportTable(parsed(bytes.replace(bytes.find(f.dataLine(2)), joint.size(), joint)));
+    EXPECT_NE(csv.find("\r\n88,179,,,IJ,4,S,1,X,shear joint\r\n"), std::string::npos) << csv;
 }
 
 // Text cells become data-line text: control characters (tabs, zero bytes, line ends) would break the fixed
