@@ -605,7 +605,7 @@ ImportResult importTable(CsvReader& table, const ImportOptions& options) {
         importRows(table, options, result);
     } catch (const std::bad_alloc&) {
         result = ImportResult{};
-        result.error = "the table is too large for the memory free";
+        result.error = "the table is too large for the memory left";
     }
     if (!result.error.empty()) {
         // A refused table writes nothing, and what it had made is given back at once.

@@ -520,7 +520,7 @@ TEST_F(TableFile, TooLargeForTheMemoryIsRefusedCleanly) {
         const char* errorPart;
     } cases[] = {{"zeros.csv", "the row on line 3 is longer than"},
                  {"nodip.csv", "no dip column"},
-                 {"many.csv", "too large for the memory free"}};
+                 {"many.csv", "too large for the memory left"}};
     for (const Case& c : cases) {
         EXPECT_EQ(memorylimit::runLimited(limit,
                                           [&] {
