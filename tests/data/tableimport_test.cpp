@@ -351,6 +351,7 @@ TEST(Import, AHorizontalSlipLineKeepsItsSense) {
         {"70,300,0,30,S", strikeSlip(300, 'S')},  {"50,90,0,0,D", strikeSlip(90, 'D')},
         {"50,90,0,180,S", strikeSlip(90, 'S')},   {"50,270,0,0,S", strikeSlip(270, 'S')},
         {"80,270,0,180,D", strikeSlip(270, 'D')}, {"88,45,0,315,S", strikeSlip(45, 'S')},
+        {"90,45,0,135,D", strikeSlip(45, 'D')},   {"90,200,0,110,S", strikeSlip(200, 'S')},
         {"60,0,0.4,90,S", strikeSlip(0, 'S')}, // horizontal to the file's whole degree
     };
     std::string table = "dip,dipdir,plunge,trend,sense\n";
@@ -374,8 +375,8 @@ TEST(Import, AHorizontalSlipLineKeepsItsSense) {
 
     struct RakeCase {
         double strike, dip, rake;
-    } rakes[] = {{30, 50, 180},  {30, 50, 0},  {270, 40, 0},    {90, 60, 180}, {0, 45, 0},
-                 {180, 45, 180}, {0, 45, 180}, {135, 70, -180}, {200, 30, 0.3}};
+    } rakes[] = {{30, 50, 180},  {30, 50, 0},  {270, 40, 0},    {90, 60, 180},  {0, 45, 0},
+                 {180, 45, 180}, {0, 45, 180}, {135, 70, -180}, {200, 30, 0.3}, {300, 90, 180}};
     std::string rakeTable = "strike,dip,rake\n";
     for (const RakeCase& c : rakes)
         rakeTable +=
