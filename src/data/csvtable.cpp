@@ -1,63 +1,105 @@
 #include "data/csvtable.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 
 namespace {
+
+constexpr size_t chunkBytes = 65536;
+
+// Makes byte pos + ahead available; false when the bytes end before it.
+bool available(CsvReader& r, size_t ahead) {
+    while (r.pos + ahead >= r.buffer.size()) {
+        if (r.ended) return false;
+        // What was read is dropped before more is read, so the buffer holds a row and a chunk at most.
+        if (r.pos > 0) {
+            r.buffer.erase(0, r.pos);
+            r.pos = 0;
+        }
+        size_t had = r.buffer.size();
+        r.buffer.resize(had + chunkBytes);
+        size_t got = r.read ? r.read(r.buffer.data() + had, chunkBytes) : 0;
+        r.buffer.resize(had + std::min(got, chunkBytes));
+        if (got == 0) r.ended = true;
+    }
+    return true;
+}
+
+int peek(CsvReader& r, size_t ahead = 0) {
+    return available(r, ahead) ? static_cast<unsigned char>(r.buffer[r.pos + ahead]) : -1;
+}
+
 struct Record {
     int line = 0;
     std::vector<std::string> fields;
     bool quoted = false;
 };
 
-// Splits from pos into one record; returns false when a quote is left open.
-bool nextRecord(const std::string& s, size_t& pos, int& line, char delimiter, Record& r) {
-    r = Record{};
-    r.line = line;
+std::string tooLong(int line) {
+    return "the row on line " + std::to_string(line) + " is longer than " + std::to_string(maxCsvRowBytes) +
+           " bytes";
+}
+
+// Reads one record; false at the end of the bytes or with the reason in fault.
+bool nextRecord(CsvReader& r, Record& rec, std::string& fault) {
+    rec = Record{};
+    rec.line = r.line;
+    fault.clear();
+    if (peek(r) < 0) return false;
     std::string field;
     bool inQuotes = false;
-    while (pos < s.size()) {
-        char c = s[pos];
+    size_t length = 0;
+    for (int c; (c = peek(r)) >= 0;) {
+        if (++length > maxCsvRowBytes) {
+            fault = tooLong(rec.line);
+            return false;
+        }
         if (inQuotes) {
+            ++r.pos;
             if (c == '"') {
-                if (pos + 1 < s.size() && s[pos + 1] == '"') {
+                if (peek(r) == '"') {
                     field += '"';
-                    pos += 2;
-                    continue;
+                    ++r.pos;
+                    ++length;
+                } else {
+                    inQuotes = false;
                 }
-                inQuotes = false;
-                ++pos;
                 continue;
             }
-            if (c == '\n') ++line;
-            field += c;
-            ++pos;
+            if (c == '\n') ++r.line;
+            field += static_cast<char>(c);
             continue;
         }
         if (c == '"') {
             inQuotes = true;
-            r.quoted = true;
-            ++pos;
-        } else if (c == delimiter) {
-            r.fields.push_back(field);
+            rec.quoted = true;
+            ++r.pos;
+        } else if (c == r.delimiter) {
+            rec.fields.push_back(std::move(field));
             field.clear();
-            ++pos;
-        } else if (c == '\r' && pos + 1 < s.size() && s[pos + 1] == '\n') {
-            pos += 2;
-            ++line;
-            r.fields.push_back(field);
+            ++r.pos;
+        } else if (c == '\r' && peek(r, 1) == '\n') {
+            r.pos += 2;
+            ++r.line;
+            rec.fields.push_back(std::move(field));
             return true;
         } else if (c == '\n') {
-            ++pos;
-            ++line;
-            r.fields.push_back(field);
+            ++r.pos;
+            ++r.line;
+            rec.fields.push_back(std::move(field));
             return true;
         } else {
-            field += c;
-            ++pos;
+            field += static_cast<char>(c);
+            ++r.pos;
         }
     }
-    if (inQuotes) return false;
-    r.fields.push_back(field);
+    if (inQuotes) {
+        fault = "a quote opened on line " + std::to_string(rec.line) + " is not closed";
+        return false;
+    }
+    rec.fields.push_back(std::move(field));
     return true;
 }
 
@@ -86,39 +128,77 @@ char delimiterOf(const std::string& line) {
     }
     return best;
 }
+
+// The length of the line from the reader's place up to its line feed (or the end of the bytes); false
+// when it is longer than a row may be.
+bool lineLength(CsvReader& r, size_t& length) {
+    for (length = 0; peek(r, length) >= 0 && peek(r, length) != '\n'; ++length)
+        if (length >= maxCsvRowBytes) return false;
+    return true;
+}
+
 } // namespace
 
-std::string readCsvTable(const std::string& input, CsvTable& table) {
-    table = CsvTable{};
-    std::string s = input;
-    if (s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
-    size_t pos = 0;
-    int line = 1;
+CsvReader csvReaderOf(const std::string& bytes) {
+    CsvReader r;
+    auto offset = std::make_shared<size_t>(0);
+    r.read = [&bytes, offset](char* into, size_t room) {
+        size_t n = std::min(room, bytes.size() - *offset);
+        std::memcpy(into, bytes.data() + *offset, n);
+        *offset += n;
+        return n;
+    };
+    return r;
+}
+
+std::string readCsvHeader(CsvReader& r) {
+    if (peek(r, 0) == 0xEF && peek(r, 1) == 0xBB && peek(r, 2) == 0xBF) r.pos += 3;
     // Comment and blank lines before the header.
-    while (pos < s.size()) {
-        size_t end = s.find('\n', pos);
-        std::string text = s.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    size_t length = 0;
+    for (;;) {
+        if (!lineLength(r, length)) return tooLong(r.line);
+        if (peek(r) < 0) return "no header row";
+        std::string text = r.buffer.substr(r.pos, length);
         bool comment = !text.empty() && text[0] == '#';
         bool blank = text.find_first_not_of(" \t\r") == std::string::npos;
-        if (!comment && !blank) break;
-        pos = end == std::string::npos ? s.size() : end + 1;
-        ++line;
+        if (!comment && !blank) {
+            r.delimiter = delimiterOf(text);
+            break;
+        }
+        r.pos += length + (peek(r, length) == '\n' ? 1 : 0);
+        ++r.line;
     }
-    if (pos >= s.size()) return "no header row";
-    size_t end = s.find('\n', pos);
-    table.delimiter = delimiterOf(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-    Record r;
-    table.headerLine = line;
-    if (!nextRecord(s, pos, line, table.delimiter, r))
-        return "a quote opened on line " + std::to_string(r.line) + " is not closed";
-    table.header = r.fields;
-    while (pos < s.size()) {
-        if (!nextRecord(s, pos, line, table.delimiter, r))
-            return "a quote opened on line " + std::to_string(r.line) + " is not closed";
-        if (blankRecord(r)) continue;
-        table.rows.push_back({r.line, r.fields});
-    }
+    Record rec;
+    r.headerLine = r.line;
+    std::string fault;
+    if (!nextRecord(r, rec, fault)) return fault;
+    r.header = std::move(rec.fields);
     return "";
+}
+
+bool nextCsvRow(CsvReader& r, CsvRow& row, std::string& fault) {
+    Record rec;
+    while (nextRecord(r, rec, fault)) {
+        if (blankRecord(rec)) continue;
+        row.lineNumber = rec.line;
+        row.fields = std::move(rec.fields);
+        return true;
+    }
+    return false;
+}
+
+std::string readCsvTable(const std::string& bytes, CsvTable& table) {
+    table = CsvTable{};
+    CsvReader r = csvReaderOf(bytes);
+    std::string fault = readCsvHeader(r);
+    if (!fault.empty()) return fault;
+    table.delimiter = r.delimiter;
+    table.header = r.header;
+    table.headerLine = r.headerLine;
+    CsvRow row;
+    while (nextCsvRow(r, row, fault))
+        table.rows.push_back(row);
+    return fault;
 }
 
 std::string csvField(const std::string& text, char delimiter) {

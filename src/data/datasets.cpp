@@ -12,7 +12,7 @@ int dataSetOfLine(const std::string& line) {
 
 std::array<int, 10> dataSetCounts(const DataFile& file, int n) {
     std::array<int, 10> counts{};
-    n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
+    n = std::min(n, file.dataLineCount());
     for (int w = 1; w <= n; ++w)
         ++counts[dataSetOfLine(file.dataLine(w))];
     return counts;
@@ -56,15 +56,21 @@ FaultDatum datumFromLine(const std::string& line, int w, int& previousType) {
 
 void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used, FaultDataList& list) {
     list.clear();
-    n = std::min(n, std::min(file.dataLineCount(), maxDataLines));
+    n = std::min(n, file.dataLineCount());
+    // Each line is read once: the counts give every set its place in the list, set 0 first.
+    std::array<int, 10> counts = dataSetCounts(file, n);
+    std::array<int, 10> next{};
+    int total = 0;
     for (int s = 0; s <= 9; ++s) {
-        if (!used[s]) continue;
-        int previousType = 0;
-        for (int w = 1; w <= n; ++w) {
-            const std::string& line = file.dataLine(w);
-            FaultDatum d = datumFromLine(line, w, previousType);
-            if (d.dataSet == s) list.add(d);
-        }
+        next[s] = total + 1;
+        if (used[s]) total += counts[s];
+    }
+    list.data.resize(static_cast<size_t>(total) + 1);
+    int previousType = 0;
+    for (int w = 1; w <= n; ++w) {
+        const std::string& line = file.dataLine(w);
+        FaultDatum d = datumFromLine(line, w, previousType);
+        if (used[d.dataSet]) list[next[d.dataSet]++] = d;
     }
 }
 

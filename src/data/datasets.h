@@ -10,12 +10,14 @@
 
 // The data set of a line: the value of column 58, 0 for "X", blank or any other non-digit.
 int dataSetOfLine(const std::string& line);
-// Lines per set value 0-9 among the first n data lines (n at most 500).
+// Lines per set value 0-9 among the first n data lines: loadedLineCount (500 at most) for the screens,
+// file.dataLineCount() for every line of the file (the script mode).
 std::array<int, 10> dataSetCounts(const DataFile& file, int n);
 // The datum of data line w; previousType is the data type of the line before (a type 0 or blank continues it)
 // and is updated to this line's type.
 FaultDatum datumFromLine(const std::string& line, int w, int& previousType);
-// The data of the used sets among the first n lines, set 0 first, file order within a set.
+// The data of the used sets among the first n lines (as for dataSetCounts: any number of them), set 0 first,
+// file order within a set. Memory: the list alone.
 void buildDataList(const DataFile& file, int n, const std::array<bool, 10>& used, FaultDataList& list);
 
 // --- index rules -------------------------------------------------------------------------------------------

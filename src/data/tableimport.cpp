@@ -1,17 +1,24 @@
 #include "data/tableimport.h"
 
 #include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <new>
 #include <optional>
+#include <unistd.h>
 
 #include "data/codes.h"
 #include "data/csvtable.h"
 #include "data/datacolumns.h"
 #include "geometry/common.h"
 #include "geometry/slipgeometry.h"
+#include "geometry/vectors.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -94,6 +101,47 @@ std::string normalisedName(const std::string& header) {
     return n;
 }
 
+// A cell's text in a message: control bytes (a zero byte, a tab) shown as "?" so the message stays one line.
+std::string shownCell(std::string t) {
+    for (char& ch : t)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return t;
+}
+
+// The value of a cell only when all of it is a decimal number: a sign, digits with one decimal point or
+// comma (as tables written with semicolons carry), an exponent. Hexadecimal, "inf", "nan", blanks or a zero
+// byte inside are no number; a reader that stops at the first byte it cannot take would cut "6\0" "0" to 6.
+std::optional<double> decimalValue(const std::string& cell) {
+    std::string t = cell;
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    auto isDigit = [&](size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+    while (isDigit(i))
+        ++i, ++digits;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        t[i] = '.';
+        ++i;
+        while (isDigit(i))
+            ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!isDigit(i)) return std::nullopt;
+        while (isDigit(i))
+            ++i;
+    }
+    if (i != t.size()) return std::nullopt;
+    // from_chars reads the same text in every locale (the terminal sets the user's) and takes no "+".
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    auto [end, ec] = std::from_chars(first, t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
 struct RowReader {
     const CsvRow& row;
     const std::vector<int>& at; // column -> field index, -1 when the table has no such column
@@ -114,15 +162,12 @@ struct RowReader {
     std::optional<double> number(Column c, const char* what, double lo, double hi) {
         std::string t = text(c);
         if (t.empty()) return std::nullopt;
-        // A decimal comma, as tables written with semicolons carry.
-        if (t.find(',') != std::string::npos && t.find('.') == std::string::npos) t[t.find(',')] = '.';
-        char* end = nullptr;
-        double v = std::strtod(t.c_str(), &end);
-        if (end == t.c_str() || *end != 0 || !std::isfinite(v)) {
-            fail(c, std::string(what) + " \"" + t + "\" is not a number");
+        std::optional<double> v = decimalValue(t);
+        if (!v) {
+            fail(c, std::string(what) + " \"" + shownCell(t) + "\" is not a number");
             return std::nullopt;
         }
-        if (v < lo || v > hi) {
+        if (*v < lo || *v > hi) {
             fail(c, std::string(what) + " " + t + " is outside " + numberText(static_cast<float>(lo)) + "-" +
                         numberText(static_cast<float>(hi)));
             return std::nullopt;
@@ -275,11 +320,9 @@ std::string codeOf(const std::string& sense, bool hasLine, bool joint) {
     }
 }
 
-// The code of a fault given as dextral or sinistral. The codes carry a strike-slip letter only beside a
-// dip-slip one (ND, NS, ID, IS), so the line's plunge gives the other letter; a slip line horizontal to the
-// file's whole degree cannot show either and stays of unknown sense (XX).
-std::string strikeSlipCode(char sense, double dipDirection, int plunge, double trend) {
-    if (plunge == 0) return "XX";
+// The code of a fault given as dextral or sinistral with a plunging slip line. The codes carry a strike-slip
+// letter only beside a dip-slip one (ND, NS, ID, IS), so the line's plunge gives the other letter.
+std::string strikeSlipCode(char sense, double dipDirection, double plunge, double trend) {
     Vector3 l = lineVector(plunge, trend);
     // l runs down its plunge; the hanging wall moves along it or against it as the sense says.
     bool alongStrike = dot(l, strikeVector(dipDirection)) > 0;
@@ -288,9 +331,59 @@ std::string strikeSlipCode(char sense, double dipDirection, int plunge, double t
     return std::string(1, down ? 'N' : 'I') + sense;
 }
 
+// The hanging wall's slip of a dextral or sinistral fault whose slip line is horizontal: along the strike
+// for sinistral (left seen from the footwall), against it for dextral.
+Vector3 horizontalHangingWallSlip(char sense, double dipDirection) {
+    Vector3 s = strikeVector(dipDirection);
+    return sense == 'S' ? s : Vector3{-s.x, -s.y, -s.z};
+}
+
+// The code of a slip line the file holds as horizontal (plunge 00), for the hanging wall's slip u. The reader
+// orients such a line by its azimuth and the code's first letter: the slip vector it takes (the footwall's
+// movement, against the hanging wall's) runs toward the azimuth for I and away from it for N; the strike-slip
+// letter follows from which side of the dip direction the azimuth lies. So the first letter is the one that
+// makes the written azimuth give -u, and the second is the one the reader finds for it. Azimuth 000 at
+// plunge 00 is the file's missing line: the opposite azimuth with the other letter is the same slip.
+std::string horizontalSlipCode(int dip, int dipDirection, const Vector3& u, char strikeSlip, int& azimuth) {
+    char first = dot(lineVector(0, azimuth), u) > 0 ? 'N' : 'I';
+    if (azimuth == 0) {
+        azimuth = 180;
+        first = first == 'N' ? 'I' : 'N';
+    }
+    std::string dipSlipLetter, strikeSlipLetter;
+    DirectionCosines v;
+    slipSense(static_cast<float>(dip), static_cast<float>(dipDirection), 0, static_cast<float>(azimuth),
+              std::string(1, first), dipSlipLetter, strikeSlipLetter, v);
+    // A vertical or horizontal plane leaves the sense undetermined for the reader; the code still says it.
+    char second = strikeSlipLetter == "D" || strikeSlipLetter == "S" ? strikeSlipLetter[0] : strikeSlip;
+    return std::string(1, first) + second;
+}
+
+// The line field; a horizontal line toward 000 would read as no line, so it is written toward 180, and a
+// fault code's dip-slip letter turned with it, which keeps the slip the reader takes.
+std::string lineField(int plunge, int azimuth, std::string& code) {
+    if (plunge == 0 && azimuth == 0) {
+        azimuth = 180;
+        if (std::abs(codeFromText(code)) <= 12 && (code[0] == 'N' || code[0] == 'I'))
+            code[0] = code[0] == 'N' ? 'I' : 'N';
+    }
+    return orientationField(plunge, azimuth);
+}
+
 // The code of a slip given by its rake; without a dip-slip component no code shows the sense (see above).
 std::string rakeCode(const PlaneWithSlip& p) {
     return p.dipSlip == 'X' ? std::string("XX") : std::string(1, p.dipSlip) + p.strikeSlip;
+}
+
+// The line and code of a slip given by strike, dip and rake: a slip the file holds as horizontal gets the
+// code that keeps its sense.
+void rakeSlip(const StrikeDipRake& q, const PlaneWithSlip& p, std::string& line, std::string& code) {
+    int plunge = whole(p.plunge), azimuth = wholeAzimuth(p.azimuth);
+    code = rakeCode(p);
+    if (plunge == 0 && p.strikeSlip != 'X')
+        code = horizontalSlipCode(whole(p.dip), wholeAzimuth(p.dipDirection), hangingWallSlip(q),
+                                  p.strikeSlip, azimuth);
+    line = lineField(plunge, azimuth, code);
 }
 
 // A fault sense letter against the letters computed from the rake.
@@ -352,16 +445,28 @@ void importFaultRow(RowReader& r, std::vector<Datum>& out) {
             r.fail(cSense, "sense " + sense + " does not agree with rake " + r.text(cRake));
             return;
         }
-        d.line = orientationField(whole(p.plunge), wholeAzimuth(p.azimuth));
-        d.code = sense.size() == 2 ? sense : rakeCode(p);
+        if (sense.size() == 2) {
+            d.code = sense;
+            d.line = lineField(whole(p.plunge), wholeAzimuth(p.azimuth), d.code);
+        } else {
+            rakeSlip({strike, dip, *rake}, p, d.line, d.code);
+        }
         hasLine = true;
     } else {
-        if (hasLine) d.line = orientationField(whole(*plunge), wholeAzimuth(*trend));
         bool joint = type == '4';
         d.code = codeOf(sense, hasLine, joint);
-        if (hasLine && hasPlane && !joint && (sense == "D" || sense == "S"))
-            d.code = strikeSlipCode(sense[0], dipDirection, whole(*plunge), *trend);
         if (!hasPlane && sense.size() == 1) d.code = "XA";
+        if (hasLine) {
+            int linePlunge = whole(*plunge), lineAzimuth = wholeAzimuth(*trend);
+            if (hasPlane && !joint && (sense == "D" || sense == "S")) {
+                d.code = linePlunge > 0
+                             ? strikeSlipCode(sense[0], dipDirection, linePlunge, *trend)
+                             : horizontalSlipCode(whole(dip), wholeAzimuth(dipDirection),
+                                                  horizontalHangingWallSlip(sense[0], dipDirection), sense[0],
+                                                  lineAzimuth);
+            }
+            d.line = lineField(linePlunge, lineAzimuth, d.code);
+        }
         // Only a slip line must lie in its plane; the line of an axis datum (stylolite peaks) does not.
         if (hasLine && hasPlane && std::abs(codeFromText(d.code)) <= 12) {
             double off = lineOffPlane(dip, dipDirection, *plunge, *trend);
@@ -415,8 +520,7 @@ void importMechanismRow(RowReader& r, std::vector<Datum>& out) {
         PlaneWithSlip p = planeWithSlip(q);
         Datum d;
         d.plane = orientationField(whole(p.dip), wholeAzimuth(p.dipDirection));
-        d.line = orientationField(whole(p.plunge), wholeAzimuth(p.azimuth));
-        d.code = rakeCode(p);
+        rakeSlip(q, p, d.line, d.code);
         d.type = '6';
         if (!r.text(cType).empty() && !readType(r.text(cType), d.type))
             r.fail(cType,
@@ -437,13 +541,14 @@ std::string problemText(const ImportProblem& p) {
     return where + ": " + p.reason;
 }
 
-ImportResult importTable(const std::string& bytes, const ImportOptions& options) {
-    ImportResult result;
-    CsvTable table;
-    std::string fault = readCsvTable(bytes, table);
+namespace {
+
+// The import proper; a lack of memory leaves it by bad_alloc.
+void importRows(CsvReader& table, const ImportOptions& options, ImportResult& result) {
+    std::string fault = readCsvHeader(table);
     if (!fault.empty()) {
         result.error = "not a table: " + fault;
-        return result;
+        return;
     }
     std::vector<int> at(columnCount, -1);
     for (size_t i = 0; i < table.header.size(); ++i) {
@@ -451,28 +556,15 @@ ImportResult importTable(const std::string& bytes, const ImportOptions& options)
         if (c != columnNames.end() && at[c->second] < 0) at[c->second] = static_cast<int>(i);
     }
     bool mechanisms = options.kind == ImportKind::mechanisms;
+    // Refused before a single row is read: a table without these columns gives nothing, however long.
     if (at[cDip] < 0)
         result.error = "the table has no dip column";
     else if (at[cDipDirection] < 0 && at[cStrike] < 0)
         result.error = "the table has no dip direction or strike column";
     else if (mechanisms && at[cRake] < 0)
         result.error = "a table of focal mechanisms needs a rake column";
-    if (!result.error.empty()) return result;
+    if (!result.error.empty()) return;
 
-    std::vector<Datum> data;
-    for (const CsvRow& row : table.rows) {
-        RowReader r{row, at, table.header, result.problems};
-        if (mechanisms)
-            importMechanismRow(r, data);
-        else
-            importFaultRow(r, data);
-        if (!r.bad) ++result.rows;
-    }
-    if (static_cast<int>(data.size()) > maxDataLines) {
-        result.error = "the table gives " + std::to_string(data.size()) +
-                       " data lines; a data file holds at most " + std::to_string(maxDataLines);
-        return result;
-    }
     DataFileHeader h;
     h[3] = fileText(options.area);
     h[6] = options.encodingDate;
@@ -480,19 +572,102 @@ ImportResult importTable(const std::string& bytes, const ImportOptions& options)
     h[16] = "11";
     for (int n = 1; n <= headerLineCount; ++n)
         result.bytes += headerLine(n, h, options.fileName) + "\r\n";
-    for (size_t i = 0; i < data.size(); ++i)
-        result.bytes += dataLine(static_cast<int>(i + 1), data[i]) + "\r\n";
-    result.dataLines = static_cast<int>(data.size());
+    // Each row's data lines go straight into the file's bytes: nothing of the table is kept but them.
+    CsvRow row;
+    std::vector<Datum> data;
+    std::vector<ImportProblem> problems;
+    while (nextCsvRow(table, row, fault)) {
+        data.clear();
+        problems.clear();
+        RowReader r{row, at, table.header, problems};
+        if (mechanisms)
+            importMechanismRow(r, data);
+        else
+            importFaultRow(r, data);
+        if (r.bad) {
+            ++result.badRows;
+            for (ImportProblem& p : problems)
+                if (result.problems.size() < maxListedProblems) result.problems.push_back(std::move(p));
+            continue;
+        }
+        ++result.rows;
+        for (const Datum& d : data)
+            result.bytes += dataLine(++result.dataLines, d) + "\r\n";
+    }
+    if (!fault.empty()) result.error = "not a table: " + fault;
+}
+
+} // namespace
+
+ImportResult importTable(CsvReader& table, const ImportOptions& options) {
+    ImportResult result;
+    try {
+        importRows(table, options, result);
+    } catch (const std::bad_alloc&) {
+        result = ImportResult{};
+        result.error = "the table is too large for the memory left";
+    }
+    if (!result.error.empty()) {
+        // A refused table writes nothing, and what it had made is given back at once.
+        result.bytes = std::string();
+        result.dataLines = 0;
+    }
     return result;
+}
+
+ImportResult importTable(const std::string& bytes, const ImportOptions& options) {
+    CsvReader reader = csvReaderOf(bytes);
+    return importTable(reader, options);
+}
+
+ImportResult importTableFile(const std::string& path, const ImportOptions& options) {
+    ImportResult result;
+    std::string real = resolveFileName(path);
+    int fd = openRegularFile(real, O_RDONLY);
+    if (fd < 0) {
+        result.fileError = -fd;
+        result.error = "cannot read the table (error " + std::to_string(-fd) + ")";
+        return result;
+    }
+    bool failed = false;
+    CsvReader reader;
+    reader.read = [fd, &failed](char* into, size_t room) -> size_t {
+        for (;;) {
+            ssize_t n = ::read(fd, into, room);
+            if (n >= 0) return static_cast<size_t>(n);
+            if (errno == EINTR) continue;
+            errorCodeFromErrno(errno); // kept for the error box
+            failed = true;
+            return 0;
+        }
+    };
+    result = importTable(reader, options);
+    ::close(fd);
+    if (failed) {
+        result = ImportResult{};
+        result.fileError = errDeviceIo;
+        result.error = "cannot read the table (error " + std::to_string(errDeviceIo) + ")";
+    }
+    return result;
+}
+
+std::string beyondLoadedText(int dataLines) {
+    if (dataLines <= maxDataLines) return "";
+    int beyond = dataLines - maxDataLines;
+    return "the " + std::to_string(beyond) + (beyond == 1 ? " data line" : " data lines") + " beyond " +
+           std::to_string(maxDataLines) + (beyond == 1 ? " is" : " are") +
+           " kept in the file; the interactive screens use the first " + std::to_string(maxDataLines);
 }
 
 std::string exportTable(const DataFile& file) {
     std::string out = "dip,dip_direction,plunge,azimuth,sense,type,certainty,weight,index,remark\r\n";
     char previousType = '1';
-    auto pair = [](const std::string& field) {
+    auto pair = [](const std::string& field, bool line) {
         if (!field.empty() && field[0] == 'X') return std::string(",");
         float a = 0, b = 0;
         readCompiledField(field, a, b);
+        // A line 00/000 is the file's missing line; in a table it would be a line toward north.
+        if (line && a == 0 && b == 0) return std::string(",");
         return std::to_string(static_cast<int>(a)) + "," + std::to_string(static_cast<int>(b));
     };
     for (int w = 1; w <= file.dataLineCount(); ++w) {
@@ -508,8 +683,8 @@ std::string exportTable(const DataFile& file) {
             char ch = columnChar(line, c);
             return ch == ' ' ? std::string() : std::string(1, ch);
         };
-        out += pair(columns(line, column::planeCompiled, column::planeCompiledEnd)) + "," +
-               pair(columns(line, column::lineCompiled, column::lineCompiledEnd)) + "," + code + "," +
+        out += pair(columns(line, column::planeCompiled, column::planeCompiledEnd), false) + "," +
+               pair(columns(line, column::lineCompiled, column::lineCompiledEnd), true) + "," + code + "," +
                std::string(1, type) + "," + cell(26) + "," + cell(28) + "," + cell(58) + "," +
                csvField(utf8FromCp437(remark), ',') + "\r\n";
     }

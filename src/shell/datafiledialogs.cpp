@@ -35,7 +35,7 @@ void showSavingBox(const std::string& fullName) {
 } // namespace
 
 void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int& count, bool askName,
-                  int& status, int pageNumber) {
+                  int& status, int pageNumber, int* linesInFile) {
     Settings& s = shared();
     std::string previousName = name;
     std::string previousDirectory = s.dataDirectory;
@@ -76,6 +76,7 @@ void loadDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
         }
         if (pageNumber == 0) headerFromFile(file, header);
         count = loadedLineCount(file);
+        if (linesInFile) *linesInFile = file.dataLineCount();
         pageFromFile(file, count, pageNumber, page);
         // No memory limit is reached here short of the 500 lines; error 9 cannot arise.
         DataFileHeader fields;

@@ -1,5 +1,7 @@
 #include "shell/datafilescreen.h"
 
+#include <algorithm>
+
 #include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "data/datasets.h"
@@ -60,6 +62,7 @@ struct Screen {
     int cursorRow = 1;
     bool modified = false;
     int lastKey = 0;
+    int linesInFile = 0; // every data line of the file, also those beyond the 500 the screen works on
 
     std::string& lineText(int line) { return page[line - pageLineCount * pageNumber]; }
 };
@@ -113,9 +116,26 @@ void drawRows(Screen& s) {
     }
 }
 
+// Row 25, free below the frame (row 2 has no room beside "N="): the line under the cursor, and what becomes
+// of the lines beyond the 500 the screen works on.
+void drawStatus(Screen& s) {
+    int line = std::clamp(s.windowOffset + s.cursorRow, 1, std::max(s.count, 1));
+    std::string text = " line " + std::to_string(line) + " of " + std::to_string(s.count);
+    int beyond = s.linesInFile - s.count;
+    if (beyond > 0) {
+        text.resize(20, ' ');
+        text += std::to_string(beyond) + (beyond == 1 ? " line beyond " : " lines beyond ") +
+                std::to_string(maxDataLines) + ": kept in the file, not used";
+    }
+    text.resize(80, ' ');
+    setColor(0, 7);
+    printAt(25, 1, text);
+}
+
 void redraw(Screen& s) {
     drawFileFields(s);
     drawRows(s);
+    drawStatus(s);
 }
 
 // Saves the page in memory when it holds edits; false when the save failed (the edits stay in memory).
@@ -136,16 +156,16 @@ void toFirstLine(Screen& s) {
 
 void reloadPage(Screen& s) {
     int status = 0;
-    loadDataFile(s.fileName, s.header, s.page, s.count, false, status, s.pageNumber);
+    loadDataFile(s.fileName, s.header, s.page, s.count, false, status, s.pageNumber, &s.linesInFile);
 }
 
 // The load dialog until a file with data is loaded or the user gives up. False after Esc.
 bool loadWithDialog(Screen& s, bool askName) {
     int status = 0;
-    loadDataFile(s.fileName, s.header, s.page, s.count, askName, status, 0);
+    loadDataFile(s.fileName, s.header, s.page, s.count, askName, status, 0, &s.linesInFile);
     while (status != loadCancelled && s.count == 0) {
         showErrorDialog(errEmptyDataFile);
-        loadDataFile(s.fileName, s.header, s.page, s.count, true, status, 0);
+        loadDataFile(s.fileName, s.header, s.page, s.count, true, status, 0, &s.linesInFile);
     }
     return status != loadCancelled;
 }
@@ -387,12 +407,15 @@ void dataFileScreen(std::string& fileName, int& count) {
                                             .background = 3,
                                             .text = before,
                                             .leftRightEnd = true,
-                                            .characters = FieldCharacters::figures,
+                                            .homeEndEnd = true,
+                                            .characters = FieldCharacters::digits,
                                             .lineStep = s.cursorRow});
         std::string text = edited.text;
         int key = edited.keyCode;
         s.lastKey = key;
-        char typed = text.empty() ? ' ' : text[0];
+        // Only a digit names a data set: a cell emptied by Delete keeps its index rather than join set 0.
+        char typed = text.empty() ? before[0] : text[0];
+        if (text.empty()) beep();
         if (typed != before[0]) {
             lineText = withColumn(lineText, column::currentIndex, typed);
             s.modified = true;
@@ -406,6 +429,15 @@ void dataFileScreen(std::string& fileName, int& count) {
             s.cursorRow = s.count - s.windowOffset;
 
         switch (key) {
+        case keyHome:
+            s.windowOffset = 0;
+            s.cursorRow = 1;
+            break;
+        case keyEnd:
+            // The window of the last line, as Down through the file would show it.
+            s.windowOffset = (s.count - 1) / 16 * 16;
+            s.cursorRow = s.count - s.windowOffset;
+            break;
         case keyF1:
             helpViewer("programs.txt", 0);
             break;

@@ -28,27 +28,26 @@ int writeNew(const std::string& path, const std::string& bytes, bool force, std:
 } // namespace
 
 int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
-    std::string table;
-    int code = readFileBytes(c.table, table);
-    if (code != 0) {
-        err << "kestra: cannot read " << c.table << " (error " << code << ")\n";
-        return 2;
-    }
     ImportOptions o;
     o.fileName = baseName(c.output);
     o.area = c.area;
     o.encodingDate = todayText();
     o.kind = c.mechanisms ? ImportKind::mechanisms : ImportKind::faults;
-    ImportResult r = importTable(table, o);
+    ImportResult r = importTableFile(c.table, o);
+    if (r.fileError != 0) {
+        err << "kestra: cannot read " << c.table << " (error " << r.fileError << ")\n";
+        return 2;
+    }
     if (!r.error.empty()) {
         err << "kestra: " << c.table << ": " << r.error << "\n";
         return 2;
     }
     for (const ImportProblem& p : r.problems)
         err << c.table << ": " << problemText(p) << "\n";
-    if (!r.problems.empty() && !c.skipBad) {
-        err << "kestra: " << r.problems.size()
-            << " bad row(s); nothing written (--skip-bad leaves them out)\n";
+    if (r.badRows > static_cast<int>(r.problems.size()))
+        err << c.table << ": " << r.badRows - static_cast<int>(r.problems.size()) << " more bad rows\n";
+    if (r.badRows > 0 && !c.skipBad) {
+        err << "kestra: " << r.badRows << " bad row(s); nothing written (--skip-bad leaves them out)\n";
         return 2;
     }
     if (r.dataLines == 0) {
@@ -57,8 +56,10 @@ int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
     }
     if (int w = writeNew(c.output, r.bytes, c.force, err)) return w;
     out << c.output << ": " << r.dataLines << " data lines from " << r.rows << " rows";
-    if (!r.problems.empty()) out << " (" << r.problems.size() << " bad rows left out)";
+    if (r.badRows > 0) out << " (" << r.badRows << " bad rows left out)";
     out << "\n";
+    std::string beyond = beyondLoadedText(r.dataLines);
+    if (!beyond.empty()) out << c.output << ": " << beyond << "\n";
     return 0;
 }
 

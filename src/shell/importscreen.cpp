@@ -58,13 +58,6 @@ bool importTableDialog(std::string& dataFileName) {
         return false;
     }
     std::string directory = shared().dataDirectory;
-    std::string table;
-    int code = readFileBytes(directory + name, table);
-    if (code != 0) {
-        showErrorDialog(code);
-        restoreScreen("PictureI.pic");
-        return false;
-    }
     std::string base, extension;
     splitFileName(name, base, extension);
     std::string outName = upperCase(base) + ".DAT";
@@ -79,19 +72,28 @@ bool importTableDialog(std::string& dataFileName) {
         return false;
     }
     options.kind = kind == "M" ? ImportKind::mechanisms : ImportKind::faults;
-    ImportResult r = importTable(table, options);
-    if (r.error.empty() && r.problems.empty() && r.dataLines == 0) r.error = "the table has no data rows";
+    // Read as a stream: a table of any size is refused or taken without the program ending.
+    ImportResult r = importTableFile(directory + name, options);
+    if (r.fileError != 0) {
+        showErrorDialog(r.fileError);
+        restoreScreen("PictureI.pic");
+        return false;
+    }
+    if (r.error.empty() && r.badRows == 0 && r.dataLines == 0) r.error = "the table has no data rows";
     if (!r.error.empty()) {
         askInBox(" Import of " + name + " ", {cp437(r.error)}, {"  <OK>"});
         restoreScreen("PictureI.pic");
         return false;
     }
-    if (!r.problems.empty()) {
+    if (r.badRows > 0) {
         std::vector<std::string> messages;
         for (const ImportProblem& p : r.problems)
             messages.push_back(cp437(problemText(p)));
+        if (r.badRows > static_cast<int>(r.problems.size()))
+            messages.push_back(std::to_string(r.badRows - static_cast<int>(r.problems.size())) +
+                               " more bad rows");
         std::string answer =
-            askInBox(" " + std::to_string(r.problems.size()) + " bad row(s) in " + name + " ", messages,
+            askInBox(" " + std::to_string(r.badRows) + " bad row(s) in " + name + " ", messages,
                      {"  <S>: leave them out and import the " + std::to_string(r.rows) + " good rows",
                       "  <X>: import nothing"});
         if (answer != "S" || r.dataLines == 0) {
@@ -104,11 +106,20 @@ bool importTableDialog(std::string& dataFileName) {
         restoreScreen("PictureI.pic");
         return false;
     }
-    code = replaceFileContents(directory + outName, r.bytes);
+    int code = replaceFileContents(directory + outName, r.bytes);
     restoreScreen("PictureI.pic");
     if (code != 0) {
         showErrorDialog(code);
         return false;
+    }
+    std::string beyond = beyondLoadedText(r.dataLines);
+    if (!beyond.empty()) {
+        size_t cut = beyond.find("; ");
+        askInBox(" Import of " + name + " ",
+                 {outName + ": " + std::to_string(r.dataLines) + " data lines", beyond.substr(0, cut + 1),
+                  beyond.substr(cut + 2)},
+                 {"  <OK>"});
+        restoreScreen("PictureI.pic");
     }
     dataFileName = outName;
     return true;

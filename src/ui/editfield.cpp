@@ -12,8 +12,10 @@ namespace {
 const unsigned char fullBlock = 219;  // CP437 full block
 const unsigned char degreeSign = 248; // CP437 degree sign
 
-bool endsEditing(int key, bool extended, const std::string& exitFlag, const std::string& characterClass) {
+bool endsEditing(int key, bool extended, const std::string& exitFlag, const std::string& characterClass,
+                 bool homeEndEnd) {
     if (characterClass == "X") return true;
+    if (homeEndEnd && (key == keyHome || key == keyEnd)) return true;
     if (key == keyEnter || key == keyEsc || key == keyUp || key == keyPgUp || key == keyDown ||
         key == keyPgDn)
         return true;
@@ -28,7 +30,8 @@ bool endsEditing(int key, bool extended, const std::string& exitFlag, const std:
 // maxLength.
 void editLine(int row, int column, int width, int maxLength, int background, bool selected,
               int& finishedColour, int& lineStep, int& columnStep, std::string& text, std::string& arrowFlag,
-              std::string& caseFlag, std::string& exitFlag, std::string& characterClass, int& keyCode) {
+              std::string& caseFlag, std::string& exitFlag, std::string& characterClass, int& keyCode,
+              bool homeEndEnd = false) {
     const int oldFg = currentForeground(), oldBg = currentBackground();
     if (row < 1) row = 1;
     if (column < 1) column = 1;
@@ -87,7 +90,7 @@ void editLine(int row, int column, int width, int maxLength, int background, boo
         std::string k = waitKey();
         bool extended = k.size() >= 2 && k[0] == '\0';
         key = upper ? keyNumberUpper(k) : keyNumber(k);
-        if (endsEditing(key, extended, exitFlag, characterClass)) break;
+        if (endsEditing(key, extended, exitFlag, characterClass, homeEndEnd)) break;
         if (selected && (key == keyBackspace || key == keyLeft || key == keyRight || key == keyTab ||
                          key == keyHome || key == keyEnd || key == keyDelete))
             selected = false;
@@ -133,6 +136,10 @@ void editLine(int row, int column, int width, int maxLength, int background, boo
                 break;
             }
             if (characterClass == "F" && (key < 43 || key > 57)) {
+                beep();
+                break;
+            }
+            if (characterClass == "D" && (key < '0' || key > '9')) {
                 beep();
                 break;
             }
@@ -232,9 +239,10 @@ EditFieldResult runEditLine(const EditFieldOptions& o, int maxLength) {
     std::string characters = o.characters == FieldCharacters::figures      ? "F"
                              : o.characters == FieldCharacters::noFigures  ? "C"
                              : o.characters == FieldCharacters::anyKeyEnds ? "X"
+                             : o.characters == FieldCharacters::digits     ? "D"
                                                                            : "A";
     editLine(o.row, o.column, o.width, maxLength, o.background, o.selected, r.finishedColour, r.lineStep,
-             r.columnStep, r.text, arrow, caseFlag, exitFlag, characters, r.keyCode);
+             r.columnStep, r.text, arrow, caseFlag, exitFlag, characters, r.keyCode, o.homeEndEnd);
     return r;
 }
 } // namespace

@@ -9,6 +9,7 @@ enum class FieldCharacters {
     figures,    // codes 43-57 only ("+", ",", "-", ".", "/", digits), letters upper-cased
     noFigures,  // refuses codes 44-57
     anyKeyEnds, // the first key ends editing
+    digits,     // "0"-"9" only
 };
 struct EditFieldOptions {
     int row = 1, column = 1;
@@ -19,6 +20,7 @@ struct EditFieldOptions {
     bool arrow = false;        // the "<--" marker after the field
     bool upperCase = false;    // letters upper-cased, ")" typed as "°"
     bool leftRightEnd = false; // Left and Right end editing
+    bool homeEndEnd = false;   // Home and End end editing
     bool noBrackets = false;   // no "[]" for a field of width 0 or less
     // The text opens selected: the first character typed replaces all of it; a cursor key, Home, End,
     // Backspace or Delete first drops the selection and then acts as usual.

@@ -43,6 +43,32 @@ TEST(DataList, ReadsOnlyTheCountedLines) {
     EXPECT_EQ(dataSetCounts(f, 2)[0], 2);
 }
 
+// The screens work on the first 500 lines; the script mode takes every line of a file of any length.
+TEST(DataList, EveryLineOfALongFileWhenAsked) {
+    DataFile f;
+    parseDataFile(fixture::file("BIG.DAT", 1300, "3110"), f);
+    ASSERT_EQ(f.dataLineCount(), 1300);
+    std::array<int, 10> every = dataSetCounts(f, f.dataLineCount());
+    EXPECT_EQ(every[1], 650);
+    EXPECT_EQ(every[3], 325);
+    EXPECT_EQ(every[0], 325);
+    EXPECT_EQ(dataSetCounts(f, loadedLineCount(f))[1], 250);
+
+    FaultDataList list;
+    buildDataList(f, f.dataLineCount(), {true, true, false, true}, list);
+    ASSERT_EQ(list.count(), 1300);
+    // Set 0 (lines 4, 8, ...), then set 1, then set 3, each in file order.
+    EXPECT_EQ(list[1].lineNumber, 4);
+    EXPECT_EQ(list[325].lineNumber, 1300);
+    EXPECT_EQ(list[326].lineNumber, 2);
+    EXPECT_EQ(list[975].lineNumber, 1299);
+    EXPECT_EQ(list[976].lineNumber, 1);
+    EXPECT_EQ(list[1300].lineNumber, 1297);
+    EXPECT_EQ(list[1300].dataSet, 3);
+    buildDataList(f, loadedLineCount(f), {true, true, false, true}, list);
+    EXPECT_EQ(list.count(), 500);
+}
+
 TEST(DataList, FieldsOfADatum) {
     Line l;
     l.ori1c = "05/120";

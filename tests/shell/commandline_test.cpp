@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "data/datafile.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -223,7 +224,11 @@ TEST_F(CommandLineRun, ImportAndExportTables) {
         big += "40,10\n";
     writeBytes("big.csv", big);
     Outcome r = run("--import big.csv NEW.DAT");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("at most 500"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "NEW.DAT: 501 data lines from 501 rows\nNEW.DAT: the 1 data line beyond 500 is kept in the "
+              "file; the interactive screens use the first 500\n");
+    DataFile f;
+    ASSERT_EQ(readDataFile("NEW.DAT", f), 0);
+    EXPECT_EQ(f.dataLineCount(), 501);
 }

@@ -2,6 +2,8 @@
 // rules, saving, the information file and the load errors. Every case checks the file's bytes afterwards.
 #include "data/datafile.h"
 #include "data/datalines.h"
+#include "data/memorylimit.h"
+#include "geometry/common.h"
 #include "platform/files.h"
 #include "shell/datafilescreen.h"
 #include "support/fixtures.h"
@@ -116,6 +118,11 @@ TEST_F(DataFileScreen, WindowMovesAndTheLineThatGetsTheIndex) {
         {20, "{PgDn}7", 17, 17},
         {20, "{Up}7", 1, 1},
         {40, "{PgDn}{PgDn}{PgDn}7", 33, 33}, // no line below the third window
+        {60, "{End}7", 60, 49},              // End: the last line, on the last page
+        {32, "{End}7", 32, 17},
+        {16, "{Down}{End}7", 16, 1},
+        {60, "{End}{Home}7", 1, 1}, // Home: the first line, back on page 0
+        {60, "{PgDn}{PgDn}{PgDn}{PgDn}{Home}{Down}7", 2, 1},
     };
     for (const auto& c : cases) {
         std::string bytes = fixture::file("SITE.DAT", c.lines);
@@ -163,13 +170,54 @@ TEST_F(DataFileScreen, PageThatCannotBeSavedIsKeptAndTheErrorShown) {
     EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
 }
 
-TEST_F(DataFileScreen, IndexCellTakesFiguresOnly) {
+TEST_F(DataFileScreen, IndexCellTakesDigitsOnly) {
     std::string bytes = fixture::file("SITE.DAT", 3);
     writeBytes(name, bytes);
-    ASSERT_TRUE(run("X{Esc}"));
-    EXPECT_EQ(fileBytes(name), bytes);
-    ASSERT_TRUE(run("Xq3{Esc}"));
+    // Each refused with a beep; written, any of them would put the line in no data set but set 0.
+    for (std::string key : {"X", ".", "-", "+", ",", "/", "q", " ", "{Del}", "{Ins}{Del}"}) {
+        HeadlessBackend& keys = useHeadless(key + "{Down}" + key + "{Esc}");
+        int count = 1;
+        ASSERT_NO_THROW(dataFileScreen(name, count)) << key;
+        EXPECT_EQ(keys.beeps, 2) << key;
+        EXPECT_EQ(fileBytes(name), bytes) << key;
+        EXPECT_EQ(rowSpan(6, 45, 45), "0") << key;
+    }
+    ASSERT_TRUE(run("Xq3{Down}.9{Esc}"));
     EXPECT_EQ(onDisk().dataLine(1)[57], '3');
+    EXPECT_EQ(onDisk().dataLine(2)[57], '9');
+}
+
+// Row 25, below the frame: the line under the cursor, and for a file of more than 500 data lines how many
+// more it holds, kept in the file and not used. The texts of the frame stay as they are.
+TEST_F(DataFileScreen, StatusRowSaysTheLineAndTheLinesBeyond500) {
+    writeBytes(name, fixture::file("SITE.DAT", 20));
+    ASSERT_TRUE(run("{Down}{Down}{Esc}"));
+    EXPECT_EQ(rowSpan(25, 1, 80), " line 3 of 20" + std::string(67, ' '));
+
+    std::string bytes = fixture::file("SITE.DAT", 1234);
+    writeBytes(name, bytes);
+    ASSERT_TRUE(run("{Esc}"));
+    EXPECT_EQ(rightTrim(rowSpan(25, 1, 80)),
+              " line 1 of 500      734 lines beyond 500: kept in the file, not used");
+    EXPECT_EQ(rowSpan(2, 71, 80), "N= 500   ║");
+    EXPECT_EQ(rowSpan(24, 1, 80),
+              " <F7=default parameters> <F8=What's New> <Enter=selection & programs> <Esc=Exit>");
+    ASSERT_TRUE(run("{End}{Up}4{Esc}"));
+    EXPECT_EQ(rowSpan(25, 1, 20), " line 499 of 500    ");
+    // Saving the page writes line 499 and carries the lines beyond 500 unchanged.
+    DataFile before, after = onDisk();
+    parseDataFile(bytes, before);
+    ASSERT_EQ(after.dataLineCount(), 1234);
+    for (int w = 1; w <= 1234; ++w) {
+        std::string expected = before.dataLine(w);
+        if (w == 499) expected[57] = '4';
+        ASSERT_EQ(after.dataLine(w), expected) << w;
+    }
+
+    writeBytes(name, fixture::file("SITE.DAT", 501));
+    ASSERT_TRUE(run("{Esc}"));
+    EXPECT_EQ(rightTrim(rowSpan(25, 1, 80)),
+              " line 1 of 500      1 line beyond 500: kept in the file, not used");
 }
 
 TEST_F(DataFileScreen, EditingAnLfOnlyFileChangesOneByte) {
@@ -419,4 +467,25 @@ TEST_F(DataFileScreen, F2ListsBadRowsAndWritesNothingUnlessTheyAreLeftOut) {
     EXPECT_TRUE(listed);
     ASSERT_TRUE(run("{F2}FIELD{Down}.CSV{Enter}FS{Esc}"));
     EXPECT_EQ(onDisk("FIELD.DAT").dataLineCount(), 1);
+}
+
+// F2 with a table that cannot be imported, on a machine short of memory: the reason is shown and the screen
+// goes on with the edit typed before (saved, as F2 saves the page first).
+TEST_F(DataFileScreen, F2WithATableTooLargeShowsWhyAndKeepsTheScreen) {
+    if (!memorylimit::available) GTEST_SKIP() << "an address-space limit does not hold under the sanitizer";
+    writeBytes(name, fileOf({Line{}, Line{}}));
+    writeBytes("HUGE.CSV", "dip;dip direction\n40;10\n");
+    ASSERT_EQ(truncate("HUGE.CSV", off_t{1} << 30), 0); // a gigabyte of zero bytes: one row that never ends
+    std::string outcome = memorylimit::runLimited(64 << 20, [&] {
+        bool keysOut = !run("{Down}5{F2}HUGE{Down}.CSV{Enter}F");
+        bool shown = false;
+        for (int row = 1; row <= 25; ++row)
+            shown =
+                shown || rowSpan(row, 1, 80).find("the row on line 3 is longer than") != std::string::npos;
+        // OK in the box, then the screen takes keys again: "6" on line 2 over the "5".
+        bool back = run("{Down}5{F2}HUGE{Down}.CSV{Enter}F{Enter}{Down}6{Esc}");
+        return keysOut && shown && back && onDisk().dataLine(2)[57] == '6' && rowSpan(2, 9, 16) == "SITE.DAT";
+    });
+    EXPECT_EQ(outcome, "passed");
+    EXPECT_FALSE(std::filesystem::exists("HUGE.DAT"));
 }
