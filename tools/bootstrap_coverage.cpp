@@ -1,8 +1,9 @@
 // How often the bootstrap's 95% cones and R interval hold the tensor the data were made from: replications
 // of synthetic faults (slip lines turned in their planes by 10 degrees, normal deviates) in modes 1, 2 and 5,
 // 30 and 100 faults each; the best fit and its confidence on every replication. A cone or interval "not
-// resolved" is counted apart and not as holding the truth. Usage:
-// bootstrap_coverage [replications (100)] [resamples (500)]
+// resolved" is counted apart and not as holding the truth. Every datum is activated (friction angle 0) unless
+// a friction angle is given. About 10 s on 15 cores. Usage:
+// bootstrap_coverage [replications (100)] [resamples (500)] [friction angle (0)]
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -33,8 +34,8 @@ Outcome replicate(const synthetic::Tensor& truth, int mode, int n, int replicati
         synthetic::withSlipNoise(synthetic::generate(truth, n, 1000 + replication).list, 10, rng);
     OptimisationOptions options;
     options.optimisationMode = mode;
-    // every datum activated, as the other checks of the best fit: with a friction angle the function jumps
-    // where data turn non activated, which no refinement of a resample follows
+    // by default every datum activated, as in the other checks of the best fit: with a friction angle the
+    // function jumps where data turn non activated, and the fits stick at the jumps
     options.frictionAngle = friction;
     FastData data = fastData(list, prepareData(list), options);
     BestFitTensor best = bestFit(data, 0);
