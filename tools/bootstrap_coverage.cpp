@@ -1,9 +1,8 @@
 // How often the bootstrap's 95% cones and R interval hold the tensor the data were made from: replications
 // of synthetic faults (slip lines turned in their planes by 10 degrees, normal deviates) in modes 1, 2 and 5,
 // 30 and 100 faults each; the best fit and its confidence on every replication. A cone or interval "not
-// resolved" is counted apart and not as holding the truth. Every datum is activated (friction angle 0) unless
-// a friction angle is given. About 10 s on 15 cores. Usage:
-// bootstrap_coverage [replications (100)] [resamples (500)] [friction angle (0)]
+// resolved" is counted apart and not as holding the truth. About 10 s on 15 cores. Usage:
+// bootstrap_coverage [replications (100)] [resamples (500)]
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -27,16 +26,12 @@ struct Outcome {
     double radius[3] = {0, 0, 0};
 };
 
-Outcome replicate(const synthetic::Tensor& truth, int mode, int n, int replication, int resamples,
-                  double friction) {
+Outcome replicate(const synthetic::Tensor& truth, int mode, int n, int replication, int resamples) {
     std::mt19937 rng(static_cast<uint32_t>(7919 * mode + 104729 * n + replication));
     FaultDataList list =
         synthetic::withSlipNoise(synthetic::generate(truth, n, 1000 + replication).list, 10, rng);
     OptimisationOptions options;
     options.optimisationMode = mode;
-    // by default every datum activated, as in the other checks of the best fit: with a friction angle the
-    // function jumps where data turn non activated, and the fits stick at the jumps
-    options.frictionAngle = friction;
     FastData data = fastData(list, prepareData(list), options);
     BestFitTensor best = bestFit(data, 0);
     Confidence c = bootstrapConfidence(data, best, 0, resamples, 1 + replication, 1);
@@ -70,7 +65,6 @@ Outcome replicate(const synthetic::Tensor& truth, int mode, int n, int replicati
 int main(int argc, char** argv) {
     const int replications = argc > 1 ? std::atoi(argv[1]) : 100;
     const int resamples = argc > 2 ? std::atoi(argv[2]) : 500;
-    const double friction = argc > 3 ? std::atof(argv[3]) : 0;
     const synthetic::Tensor truth = synthetic::makeTensor(40, 200, 35, 320, 0.4);
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::printf("95%% confidence over %d replications, %d resamples each, 10 degrees of slip noise, true "
@@ -86,7 +80,7 @@ int main(int argc, char** argv) {
             for (int t = 0; t < threads; ++t)
                 pool.emplace_back([&]() {
                     for (int r = next++; r < replications; r = next++)
-                        outcomes[r] = replicate(truth, mode, n, r, resamples, friction);
+                        outcomes[r] = replicate(truth, mode, n, r, resamples);
                 });
             for (auto& th : pool)
                 th.join();

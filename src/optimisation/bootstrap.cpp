@@ -78,25 +78,32 @@ int classesOf(const FastData& d, bool withWeight, std::vector<int>& classOf) {
     return n == 0 ? 0 : classes + 1;
 }
 
-// The data with each datum's weight multiplied by its multiplicity, those of multiplicity 0 left out: the
-// same F as the evaluation with the multiplicities, on fewer data.
-void compacted(const FastData& d, const std::vector<double>& multiplicity, FastData& out) {
-    out.mode = d.mode;
-    out.cohesion = d.cohesion;
-    out.tanFriction = d.tanFriction;
-    out.frictionAlways = d.frictionAlways;
-    std::vector<double>* to[] = {&out.nx,    &out.ny,    &out.nz,       &out.sx,
-                                 &out.sy,    &out.sz,    &out.slip,     &out.alphaTerm,
-                                 &out.nTerm, &out.tTerm, &out.constant, &out.weight};
-    const std::vector<double>* from[] = {&d.nx,   &d.ny,        &d.nz,    &d.sx,    &d.sy,       &d.sz,
-                                         &d.slip, &d.alphaTerm, &d.nTerm, &d.tTerm, &d.constant, &d.weight};
-    for (auto* v : to)
+// The columns of the data, in one order.
+template <class Data> auto columns(Data& d) {
+    return std::array{&d.nx,   &d.ny,        &d.nz,    &d.sx,    &d.sy,       &d.sz,
+                      &d.slip, &d.alphaTerm, &d.nTerm, &d.tTerm, &d.constant, &d.weight};
+}
+
+// The settings of the evaluation without its data.
+FastData settingsOf(const FastData& d) {
+    FastData none = d;
+    for (std::vector<double>* v : columns(none))
         v->clear();
-    out.index.clear();
+    none.index.clear();
+    return none;
+}
+
+// The data with each datum's weight multiplied by its multiplicity, those of multiplicity 0 left out: the
+// same F as the evaluation with the multiplicities, on fewer data. out keeps its storage from call to call.
+void compacted(const FastData& d, const FastData& settings, const std::vector<double>& multiplicity,
+               FastData& out) {
+    out = settings;
+    auto to = columns(out);
+    auto from = columns(d);
     for (int j = 0; j < d.count(); ++j) {
         if (multiplicity[j] == 0) continue;
         out.index.push_back(d.index[j]);
-        for (size_t f = 0; f < std::size(to); ++f)
+        for (size_t f = 0; f < to.size(); ++f)
             to[f]->push_back((*from[f])[j]);
         out.weight.back() *= multiplicity[j];
     }
@@ -152,6 +159,7 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
     c.fits.resize(c.samples);
     std::vector<int> fewPlaces(c.samples, 0);
     std::vector<FastData> scratch(threads);
+    const FastData settings = settingsOf(data);
     inParallel(c.samples, threads, [&](int t, int i) {
         uint64_t state = seed ^ (0xD1B54A32D192ED03ull * static_cast<uint64_t>(i + 1));
         std::vector<double> multiplicity(n, 0.0);
@@ -162,7 +170,7 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
         for (int j = 0; j < n; ++j)
             if (multiplicity[j] > 0 && !seen[place[j]]) seen[place[j]] = 1, ++distinct;
         fewPlaces[i] = distinct < resolvedDistinctData;
-        compacted(data, multiplicity, scratch[t]);
+        compacted(data, settings, multiplicity, scratch[t]);
         c.fits[i] = refineBestFit(scratch[t], found, ratioS3S1, nullptr, resampleFirstStep, resampleLastStep);
     });
     // The jackknife: one refit per class of identical data, which all leave the same data behind, weighed by
@@ -181,7 +189,7 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
             std::vector<double> multiplicity(n, 1.0);
             for (int j = 0; j < n; ++j)
                 if (datum[j] % units == k) multiplicity[j] = 0;
-            compacted(data, multiplicity, scratch[t]);
+            compacted(data, settings, multiplicity, scratch[t]);
             leftOut[k] =
                 refineBestFit(scratch[t], found, ratioS3S1, nullptr, resampleFirstStep, resampleLastStep).R;
         });
