@@ -50,8 +50,9 @@ bench: deps
 VALIDATION_DATA ?= $(abspath ../shared/validation-data)
 validate: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
-	cmake --build build-bench -j $(JOBS) --target bestfit_validation
+	cmake --build build-bench -j $(JOBS) --target bestfit_validation bootstrap_coverage
 	build-bench/bestfit_validation $(VALIDATION_DATA)
+	build-bench/bootstrap_coverage
 
 clean:
 	rm -rf $(BUILD) build-sanitized build-bench build-fuzz

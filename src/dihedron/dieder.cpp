@@ -1,5 +1,6 @@
 #include "dihedron/dieder.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -11,21 +12,16 @@
 
 namespace {
 
-constexpr float quarterTurn = 1.570795f;
-constexpr float threeQuarterTurns = 4.712385f;
-
 // What one datum needs at every grid direction, computed once per pass.
 struct PreparedDatum {
     int kind = 0; // 0 not counted, 1 fault, 2 joint or stylolite
     int family = 0;
-    float tanDip[2] = {0, 0}; // fault plane, auxiliary plane
-    float dipDirection[2] = {0, 0};
-    float cosDipDirection[2] = {0, 0}, sinDipDirection[2] = {0, 0};
+    double upward[2][3] = {{0, 0, 0}, {0, 0, 0}}; // upward normals of the fault plane and the auxiliary plane
     DirectionCosines reference;
 };
 
 struct PreparedGrid {
-    std::vector<float> tanPlunge, cosAzimuth, sinAzimuth;
+    std::vector<std::array<double, 3>> down; // unit vectors of the radians as stored
     std::vector<DirectionCosines> vector;
 };
 
@@ -35,14 +31,12 @@ float effectiveCone(float coneAngle) {
 
 PreparedGrid prepareGrid(const CountingGrid& grid) {
     PreparedGrid g;
-    g.tanPlunge.resize(gridDirectionCount + 1);
-    g.cosAzimuth.resize(gridDirectionCount + 1);
-    g.sinAzimuth.resize(gridDirectionCount + 1);
+    g.down.resize(gridDirectionCount + 1);
     g.vector.resize(gridDirectionCount + 1);
     for (int i = 1; i <= gridDirectionCount; ++i) {
-        g.tanPlunge[i] = std::tan(grid.plunge[i]);
-        g.cosAzimuth[i] = std::cos(grid.azimuth[i]);
-        g.sinAzimuth[i] = std::sin(grid.azimuth[i]);
+        double plunge = grid.plunge[i], azimuth = grid.azimuth[i];
+        g.down[i] = {std::sin(azimuth) * std::cos(plunge), std::cos(azimuth) * std::cos(plunge),
+                     -std::sin(plunge)};
         AxisOrientation a = gridDirection(grid, i);
         g.vector[i] = toDirectionCosines(a.plunge, a.azimuth);
     }
@@ -58,13 +52,13 @@ PreparedDatum prepareDatum(const FaultDatum& d) {
         float auxiliaryDirection = d.lineAzimuth >= 180 ? d.lineAzimuth - 180 : d.lineAzimuth + 180;
         float dips[2] = {d.planeDip * diederDegree, (90 - d.linePlunge) * diederDegree};
         float directions[2] = {d.planeDipDirection * diederDegree, auxiliaryDirection * diederDegree};
+        // A direction lies above a plane when it makes an angle of at most 90 degrees with the plane's
+        // upward normal: the tangent of the apparent dip says the same but fails at dip 90 (and plunge 0).
         for (int k = 0; k < 2; ++k) {
-            // A vertical plane (90 x the factor lies just past a right angle) gives a huge negative tangent:
-            // no direction is above it, as stored results of this method have it.
-            p.tanDip[k] = std::tan(dips[k]);
-            p.dipDirection[k] = directions[k];
-            p.cosDipDirection[k] = std::cos(directions[k]);
-            p.sinDipDirection[k] = std::sin(directions[k]);
+            double dip = dips[k], direction = directions[k];
+            p.upward[k][0] = std::sin(dip) * std::sin(direction);
+            p.upward[k][1] = std::sin(dip) * std::cos(direction);
+            p.upward[k][2] = std::cos(dip);
         }
     } else {
         p.kind = 2;
@@ -76,16 +70,13 @@ PreparedDatum prepareDatum(const FaultDatum& d) {
     return p;
 }
 
-inline float valueAt(const PreparedDatum& p, float cone, const CountingGrid& grid, const PreparedGrid& g,
-                     int i) {
+inline float valueAt(const PreparedDatum& p, float cone, const PreparedGrid& g, int i) {
     if (p.kind == 1) {
         int side[2];
+        const std::array<double, 3>& u = g.down[i];
         for (int k = 0; k < 2; ++k) {
-            float d = grid.azimuth[i] - p.dipDirection[k];
-            float cosD = g.cosAzimuth[i] * p.cosDipDirection[k] + g.sinAzimuth[i] * p.sinDipDirection[k];
-            float a = std::fabs(d);
-            bool above = g.tanPlunge[i] <= p.tanDip[k] * cosD && (a <= quarterTurn || a >= threeQuarterTurns);
-            side[k] = above ? 1 : -1;
+            const double* n = p.upward[k];
+            side[k] = u[0] * n[0] + u[1] * n[1] + u[2] * n[2] >= 0 ? 1 : -1;
         }
         return side[0] * side[1] * p.family >= 1 ? 0.0f : 100.0f;
     }
@@ -184,7 +175,7 @@ bool countedDatum(const FaultDatum& d) {
 
 float dihedronValue(const FaultDatum& d, float coneAngle, const CountingGrid& grid, int i) {
     PreparedGrid g = prepareGrid(grid);
-    return valueAt(prepareDatum(d), effectiveCone(coneAngle), grid, g, i);
+    return valueAt(prepareDatum(d), effectiveCone(coneAngle), g, i);
 }
 
 void runPasses(const FaultDataList& data, const DiederOptions& options, const CountingGrid& grid,
@@ -213,7 +204,7 @@ void runPasses(const FaultDataList& data, const DiederOptions& options, const Co
         uint8_t* row = values.data() + static_cast<size_t>(i - 1) * counted.size();
         for (size_t k = 0; k < counted.size(); ++k) {
             int j = counted[k];
-            float v = valueAt(prepared[j], cone, grid, g, i);
+            float v = valueAt(prepared[j], cone, g, i);
             row[k] = static_cast<uint8_t>(v);
             sum += weights[j] * v;
         }
@@ -259,7 +250,7 @@ std::vector<float> checkingPass(const FaultDataList& data, const DiederOptions& 
         if (progress) progress(2, i);
         for (int j = 1; j <= n; ++j)
             if (prepared[j].kind != 0)
-                deviation[j] += std::fabs(counting[i] - valueAt(prepared[j], cone, grid, g, i));
+                deviation[j] += std::fabs(counting[i] - valueAt(prepared[j], cone, g, i));
     }
     for (int j = 1; j <= n; ++j) {
         if (data[j].weight == 0) continue;

@@ -43,6 +43,13 @@ std::string padded(std::string s, size_t n) {
 
 } // namespace
 
+std::vector<std::string> confidenceWarnings(const Confidence& c) {
+    std::vector<std::string> lines;
+    if (c.fewDistinct) lines.push_back("Fewer than 6 distinct data in the resamples");
+    if (c.senseUnknown) lines.push_back("Sense unknown for all data: S1, S3 may swap");
+    return lines;
+}
+
 std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, const Confidence& c) {
     std::vector<std::string> lines;
     lines.push_back("Best fit and its 95% confidence: mode " + numberItem(static_cast<float>(mode)));
@@ -52,11 +59,15 @@ std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, co
     const char* names[3] = {"S1", "S2", "S3"};
     const double* axes[3] = {fit.S1, fit.S2, fit.S3};
     for (int k = 0; k < 3; ++k)
-        lines.push_back(std::string(" ") + names[k] + " " + padded(axisWords(axes[k]), 14) + "cone " +
-                        fixed(c.cone[k].radius, 2) + " degrees");
-    lines.push_back(" R  " + padded(fixed(fit.R, 3), 14) + "interval " + fixed(c.RLow, 3) + " - " +
-                    fixed(c.RHigh, 3));
+        lines.push_back(
+            std::string(" ") + names[k] + " " + padded(axisWords(axes[k]), 14) +
+            (c.cone[k].resolved ? "cone " + fixed(c.cone[k].radius, 2) + " degrees" : "not resolved"));
+    lines.push_back(
+        " R  " + padded(fixed(fit.R, 3), 14) +
+        (c.RResolved ? "interval " + fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved"));
     lines.push_back(" F  " + fixed(fit.F, 3));
+    for (const std::string& w : confidenceWarnings(c))
+        lines.push_back(" " + w);
     return lines;
 }
 
@@ -124,13 +135,17 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
     const char* names[3] = {"S1", "S2", "S3"};
     const double* fitAxes[3] = {fit.S1, fit.S2, fit.S3};
     for (int k = 0; k < 3; ++k)
-        framed(1 + k, std::string(names[k]) + "  " + padded(axisWords(fitAxes[k]), 14) + "cone " +
-                          fixed(c.cone[k].radius, 2) + "°");
-    framed(4, "R   " + padded(fixed(fit.R, 3), 14) + fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3));
+        framed(1 + k, std::string(names[k]) + "  " + padded(axisWords(fitAxes[k]), 14) +
+                          (c.cone[k].resolved ? "cone " + fixed(c.cone[k].radius, 2) + "°" : "not resolved"));
+    framed(4, "R   " + padded(fixed(fit.R, 3), 14) +
+                  (c.RResolved ? fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved"));
     framed(5, "F   " + padded(fixed(fit.F, 3), 14) + std::to_string(c.samples) + " resamples");
-    rule(6, "╟", "─", "╢", "");
-    framed(7, "<S> Save to Info file    other key: back");
-    rule(8, "╚", "═", "╝", "");
+    int row = 6;
+    for (const std::string& w : confidenceWarnings(c))
+        framed(row++, w);
+    rule(row, "╟", "─", "╢", "");
+    framed(row + 1, "<S> Save to Info file    other key: back");
+    rule(row + 2, "╚", "═", "╝", "");
     int key = keyNumberUpper(waitKey());
     if (key == 'S') {
         std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));

@@ -15,7 +15,10 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
                     const OptimisationOptions& options, const TensorTexts& fields,
                     const std::string& dataFileName);
 
-// The information-file lines of a confidence.
+// The warnings of a confidence, one line each: too few distinct data, every sense unknown.
+std::vector<std::string> confidenceWarnings(const Confidence& c);
+
+// The information-file lines of a confidence; "not resolved" for an axis or R the data do not fix.
 std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, const Confidence& c);
 
 // The resampled axes and the cones of the last confidence shown, for the stereogram of the tensor whose axis

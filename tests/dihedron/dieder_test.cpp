@@ -183,6 +183,62 @@ TEST(DihedronValueTest, NormalFaultGivesTheTextbookPattern) {
     }
 }
 
+TEST(DihedronValueTest, VerticalPlaneAndHorizontalSlipLine) {
+    // Fault 90/090 (the north-south vertical plane) with the horizontal slip line 00/000, family +1. Upward
+    // normals by hand: the fault plane's points east, the auxiliary plane's (dip 90 toward 180) south. A
+    // direction east and south of both, or west and north of both, is on the same side of each: 0; the
+    // other two quadrants 100. The steep and shallow directions of a quadrant agree.
+    struct Case {
+        float plunge, azimuth, value;
+    } cases[] = {{0, 135, 0},  {0, 315, 0},   {60, 135, 0},  {85, 300, 0},
+                 {0, 45, 100}, {0, 225, 100}, {60, 45, 100}, {30, 200, 100}};
+    std::vector<std::pair<float, float>> dirs;
+    for (const Case& c : cases)
+        dirs.push_back({c.plunge, c.azimuth});
+    CountingGrid grid = gridOf(dirs);
+    std::vector<float> c = countingPass(listOf({datum(90, 90, 0, 0, 11)}), plainOptions(), grid);
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(c[k + 1], cases[k].value) << cases[k].plunge << "/" << cases[k].azimuth;
+}
+
+TEST(DihedronValueTest, SteepPlanesAndFlatLinesMatchTheirNeighbours) {
+    // Dip 90 and plunge 0 give the pattern of dip 89.9 and plunge 0.1 on the shipped grid, except on the
+    // directions within a degree of either plane, where the tenth of a degree may move a direction across.
+    struct Case {
+        const char* name;
+        FaultDatum exact, near;
+    } cases[] = {
+        {"vertical plane, horizontal line", datum(90, 90, 0, 0, 11), datum(89.9f, 90, 0.1f, 0, 11)},
+        {"vertical plane, oblique line", datum(90, 30, 40, 300, -10), datum(89.9f, 30, 40, 300, -10)},
+        {"dipping plane, line along strike", datum(60, 250, 0, 160, 12), datum(60, 250, 0.1f, 160, 12)},
+        {"vertical plane, line across it", datum(90, 200, 0, 290, -12), datum(89.9f, 200, 0.1f, 290, -12)},
+    };
+    CountingGrid grid = shippedGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> exact = countingPass(listOf({c.exact}), plainOptions(), grid);
+        std::vector<float> near = countingPass(listOf({c.near}), plainOptions(), grid);
+        Vec pole = synthetic::downwardPole(c.exact.planeDip, c.exact.planeDipDirection);
+        Vec slip = synthetic::fromOrientation(c.exact.linePlunge, c.exact.lineAzimuth);
+        const double withinADegree = std::sin(synthetic::pi / 180);
+        int differ = 0, differAway = 0, compressional = 0;
+        for (int i = 1; i <= gridDirectionCount; ++i) {
+            Vec u = gridVector(grid, i);
+            bool nearAPlane = std::fabs(synthetic::dot(u, pole)) < withinADegree ||
+                              std::fabs(synthetic::dot(u, slip)) < withinADegree;
+            compressional += exact[i] == 0;
+            if (exact[i] == near[i]) continue;
+            ++differ;
+            if (!nearAPlane) ++differAway;
+        }
+        EXPECT_EQ(differAway, 0) << differ << " directions differ in all";
+        EXPECT_LE(differ, 12);
+        // a right dihedron pair covers half the sphere: neither all nor none compressional
+        EXPECT_GT(compressional, 150);
+        EXPECT_LT(compressional, 234);
+    }
+}
+
 TEST(DihedronValueTest, JointsAndStylolitesUseTheirCone) {
     // Horizontal joint plane: pole vertical. Cone 15: within 15 of the pole, within 15 of the plane, between.
     CountingGrid grid = gridOf({{80, 30}, {3, 200}, {45, 100}, {76, 0}, {14, 0}, {74, 0}});

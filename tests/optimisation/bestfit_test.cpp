@@ -1,5 +1,5 @@
-// The fast evaluation against the searches' own evaluation, the best fit against tensors the data were made
-// from, and the bootstrap's confidence against replications of noisy data.
+// The fast evaluation against the searches' own evaluation and the best fit against tensors the data were
+// made from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +7,6 @@
 
 #include "data/codes.h"
 #include "optimisation/bestfit.h"
-#include "optimisation/bootstrap.h"
 #include "optimisation/gridsweep.h"
 #include "optimisation/search.h"
 #include "synthetic.h"
@@ -441,28 +440,6 @@ TEST(BestFit, TenDegreesOfNoiseStayWithinThreeDegrees) {
         for (int a = 0; a < 3; ++a)
             EXPECT_LT(axisError(v[a], t.axis[a]), 3) << k.name;
     }
-}
-
-TEST(Bootstrap, SameResultOnAnyNumberOfThreads) {
-    std::mt19937 rng(5);
-    synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.7);
-    FaultDataList list = synthetic::withSlipNoise(synthetic::generate(t, 40, 8).list, 10, rng);
-    OptimisationOptions options;
-    options.optimisationMode = 2;
-    FastData data = fastData(list, prepareData(list), options);
-    BestFitTensor b = bestFit(data, 0);
-    Confidence one = bootstrapConfidence(data, b, 0, 60, 42, 1);
-    Confidence many = bootstrapConfidence(data, b, 0, 60, 42, 7);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(one.cone[k].radius, many.cone[k].radius);
-    EXPECT_EQ(one.RLow, many.RLow);
-    EXPECT_EQ(one.RHigh, many.RHigh);
-    EXPECT_GT(one.cone[0].radius, 0);
-    Confidence other = bootstrapConfidence(data, b, 0, 60, 43, 1);
-    EXPECT_NE(one.cone[0].radius, other.cone[0].radius);
-    ConfidencePlot plot = confidencePlot(one);
-    ASSERT_EQ(plot.points[0].size(), 60u);
-    EXPECT_EQ(plot.radius[0], one.cone[0].radius);
 }
 
 } // namespace

@@ -139,4 +139,48 @@ TEST_F(BestFitScreen, ConfidenceBoxAndInformationFile) {
     EXPECT_EQ(confidenceForTensor("40/201", "35/320", rowSpan(6, 54, 59)), nullptr);
 }
 
+TEST_F(BestFitScreen, DataThatFixNothingSayNotResolved) {
+    // the datum of known sense the generating tensor activates most, six times; and the generated data with
+    // every sense unknown
+    synthetic::Generated g = synthetic::generate(truth, 40);
+    int most = 1; // datum 1 has a known sense: every fifth is XX
+    for (int i = 1; i <= g.list.count(); ++i)
+        if (g.list[i].typeCode != 0 && g.phi[i] > g.phi[most]) most = i;
+    FaultDataList six, unknown = g.list;
+    for (int k = 1; k <= 6; ++k)
+        six.add(g.list[most]);
+    for (int i = 1; i <= unknown.count(); ++i)
+        unknown[i].typeCode = 0;
+    struct Case {
+        const char* name;
+        FaultDataList data;
+        bool resolved;
+        const char* warning;
+    } cases[] = {
+        {"six identical faults", six, false, "Fewer than 6 distinct data in the resamples"},
+        {"every sense unknown", unknown, true, "Sense unknown for all data: S1, S3 may swap"},
+    };
+    const char* keys = "X40/200{Down}35/320{Down}{Down}{Down}{Down}{Down}{Down}.7{AltC}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list = c.data;
+        EXPECT_FALSE(run(keys));
+        for (int r = 9; r <= 12; ++r)
+            EXPECT_EQ(row(r).find("not resolved") != std::string::npos, !c.resolved) << row(r);
+        EXPECT_EQ(row(9).find("cone 0.00"), std::string::npos) << row(9);
+        EXPECT_NE(row(14).find(c.warning), std::string::npos) << row(14);
+        EXPECT_EQ(rowSpan(15, 17, 17), "╟");
+        EXPECT_EQ(rowSpan(17, 63, 63), "╝");
+        // S writes the same verdicts
+        ASSERT_TRUE(run(std::string(keys) + "S{Esc}"));
+        std::string bytes;
+        ASSERT_EQ(readFileBytes("SITE.inf", bytes), 0);
+        std::vector<std::string> lines = splitLines(bytes);
+        std::vector<std::string> last(lines.end() - 7, lines.end());
+        for (int k = 1; k <= 4; ++k) // S1, S2, S3, R
+            EXPECT_EQ(last[k].find("not resolved") != std::string::npos, !c.resolved) << last[k];
+        EXPECT_EQ(last[6], std::string(" ") + c.warning);
+    }
+}
+
 } // namespace
