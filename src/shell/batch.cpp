@@ -9,6 +9,7 @@
 
 #include "data/datafile.h"
 #include "data/datasets.h"
+#include "data/notations.h"
 #include "geometry/common.h"
 #include "optimisation/bestfit.h"
 #include "optimisation/bootstrap.h"
@@ -47,6 +48,7 @@ Axis axisOf(const double v[3]) {
 // What the tensor table shows after processing a tensor: F, the category counts, regime and quality.
 struct Processed {
     float F = 0;
+    int undefined = 0; // data of undefined slip, left out of F
     CategoryStatistics statistics;
     StressRegime regime;
     QualityRank quality;
@@ -82,6 +84,7 @@ Processed process(FaultDataList& list, const PreparedData& vectors, const Optimi
     }
     p.statistics = categoriseData(list, scores, options);
     p.F = functionF(list, scores, options);
+    p.undefined = undefinedSlipCount(scores);
     float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
     float DTw = sw == 0 ? 0 : roundTo(static_cast<float>(type / sw), 2);
     int count = list.count();
@@ -101,6 +104,36 @@ Processed process(FaultDataList& list, const PreparedData& vectors, const Optimi
     p.regime = stressRegime(static_cast<float>(a1.plunge), static_cast<float>(a2.plunge),
                             static_cast<float>(a3.plunge), static_cast<float>(t.R));
     return p;
+}
+
+// A file name for JSON, whose strings are UTF-8: valid sequences kept, every other byte written as \xHH.
+std::string jsonText(const std::string& s) {
+    std::string out;
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = length > 0 && i + length <= n;
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            // no overlong forms, surrogates or values past U+10FFFF
+            const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+            if (length == 2) valid = c >= 0xC2;
+            if (length == 3) valid = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+            if (length == 4) valid = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90) && c <= 0xF4;
+        }
+        if (valid) {
+            out.append(s, i, length);
+            i += length;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+            ++i;
+        }
+    }
+    return out;
 }
 
 std::string trimmed(const std::string& s) {
@@ -137,22 +170,46 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;
 
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.file, ec)) throw BadInput{"cannot read data file " + o.file};
+    if (!std::filesystem::exists(o.file, ec)) throw BadInput{"data file " + o.file + " not found"};
+    if (!std::filesystem::is_regular_file(o.file, ec)) throw BadInput{o.file + " is not a file"};
     DataFile file;
     if (readDataFile(o.file, file) != 0) throw BadInput{"cannot read data file " + o.file};
     if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
+    // every data line of the file (the screens keep the first 500)
     FaultDataList list;
-    buildDataList(file, loadedLineCount(file), used, list);
+    buildDataList(file, file.dataLineCount(), used, list);
     // the sets named, or without names every set that holds data
     std::vector<int> setsUsed;
-    std::array<int, 10> held = dataSetCounts(file, loadedLineCount(file));
+    std::array<int, 10> held = dataSetCounts(file, file.dataLineCount());
+    for (int s : o.sets) {
+        if (held[s] > 0) continue;
+        std::string holding;
+        for (int t = 0; t <= 9; ++t)
+            if (held[t] > 0) holding += (holding.empty() ? "" : ", ") + std::to_string(t);
+        throw BadInput{
+            "data set " + std::to_string(s) + " holds no data in " + o.file +
+            (holding.empty() ? std::string(" (no set does)") : " (sets holding data: " + holding + ")")};
+    }
     for (int s = 0; s <= 9; ++s)
         if (used[s] && (!o.sets.empty() || held[s] > 0)) setsUsed.push_back(s);
     PreparedData vectors = prepareData(list);
-    int active = 0;
-    for (int i = 1; i <= list.count(); ++i)
-        active += activeDatum(list[i], options) ? 1 : 0;
-    if (active < 4) throw BadInput{"fewer than 4 data to invert in " + o.file};
+    // usable: active, orientations within their ranges, and a defined slip where the mode scores it
+    int active = 0, usable = 0;
+    for (int i = 1; i <= list.count(); ++i) {
+        const FaultDatum& d = list[i];
+        if (!activeDatum(d, options)) continue;
+        ++active;
+        const bool inRange = d.planeDip >= 0 && d.planeDip <= 90 && d.planeDipDirection >= 0 &&
+                             d.planeDipDirection <= 360 && d.linePlunge >= 0 && d.linePlunge <= 90 &&
+                             d.lineAzimuth >= 0 && d.lineAzimuth <= 360;
+        if (inRange && !undefinedSlip(options.optimisationMode, d.typeCode, vectors.slipVectors[i], 1))
+            ++usable;
+    }
+    if (usable < 4)
+        throw BadInput{"only " + std::to_string(usable) + " of the " + std::to_string(active) + " data of " +
+                       o.file +
+                       " are usable (orientations within range, a slip line and sense where the mode scores "
+                       "them): at least 4 are needed"};
 
     // The start of the tensor table: S1 vertical, S2 east, S3 north, R 0.5, sigma3 0.
     const double ratioS3S1 = 0;
@@ -173,6 +230,22 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (o.bootstrap > 0) confidence = bootstrapConfidence(data, found, ratioS3S1, o.bootstrap, o.seed);
     FaultDataList scored = list;
     Processed p = process(scored, vectors, options, found, ratioS3S1);
+    // the tensor as the tensor table and list hold it: axes in whole degrees, R to 0.001
+    BestFitTensor whole = found;
+    {
+        DirectionCosines axes[4];
+        bestFitAxes(found, axes);
+        double* v[3] = {whole.S1, whole.S2, whole.S3};
+        for (int k = 1; k <= 3; ++k) {
+            float plunge = 0, azimuth = 0;
+            readOrientationText(axisText(axes[k]), plunge, azimuth);
+            DirectionCosines u = toDirectionCosines(plunge, azimuth);
+            v[k - 1][0] = u.x, v[k - 1][1] = u.y, v[k - 1][2] = u.z;
+        }
+        whole.R = rounded(found.R, 3);
+    }
+    FaultDataList wholeScored = list;
+    Processed pw = process(wholeScored, vectors, options, whole, ratioS3S1);
     Axis a[3] = {axisOf(found.S1), axisOf(found.S2), axisOf(found.S3)};
     std::string regime = trimmed(p.regime.regimeText);
     SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
@@ -181,7 +254,7 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (o.json) {
         using nlohmann::ordered_json;
         ordered_json j;
-        j["file"] = o.file;
+        j["file"] = jsonText(o.file);
         ordered_json sets = ordered_json::array();
         for (int s : setsUsed)
             sets.push_back(s);
@@ -194,20 +267,38 @@ int batch(const BatchOptions& o, std::ostream& out) {
             j[names[k]] = {{"plunge", a[k].plunge}, {"azimuth", a[k].azimuth}};
         j["R"] = rounded(found.R, 3);
         j["F"] = rounded(p.F, 3);
+        j["F_whole_degrees"] = rounded(pw.F, 3);
         j["search_F"] = rounded(found.F, 3);
         j["counts"] = {{"conjugated", p.statistics.count[1]},
                        {"reactivated", p.statistics.count[2]},
                        {"non_activated", p.statistics.count[3]},
-                       {"rejected", p.statistics.count[4]}};
+                       {"rejected", p.statistics.count[4]},
+                       {"undefined_slip", p.undefined}};
         j["regime"] = regime;
         j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
-        if (o.bootstrap > 0)
-            j["confidence"] = {{"S1", rounded(confidence.cone[0].radius, 2)},
-                               {"S2", rounded(confidence.cone[1].radius, 2)},
-                               {"S3", rounded(confidence.cone[2].radius, 2)},
-                               {"R", {rounded(confidence.RLow, 3), rounded(confidence.RHigh, 3)}},
-                               {"samples", confidence.samples},
-                               {"seed", confidence.seed}};
+        if (o.bootstrap > 0) {
+            auto cone = [&](int k) -> ordered_json {
+                return confidence.cone[k].resolved ? ordered_json(rounded(confidence.cone[k].radius, 2))
+                                                   : ordered_json(nullptr);
+            };
+            ordered_json c;
+            c["S1"] = cone(0), c["S2"] = cone(1), c["S3"] = cone(2);
+            c["R"] = confidence.RResolved
+                         ? ordered_json::array({rounded(confidence.RLow, 3), rounded(confidence.RHigh, 3)})
+                         : ordered_json(nullptr);
+            c["resolved"] = {{"S1", confidence.cone[0].resolved},
+                             {"S2", confidence.cone[1].resolved},
+                             {"S3", confidence.cone[2].resolved},
+                             {"R", confidence.RResolved}};
+            c["R_bias"] = rounded(confidence.RBias, 3);
+            c["R_acceleration"] = rounded(confidence.RAcceleration, 3);
+            c["distinct_data"] = confidence.distinctData;
+            c["few_distinct"] = confidence.fewDistinct;
+            c["sense_unknown"] = confidence.senseUnknown;
+            c["samples"] = confidence.samples;
+            c["seed"] = confidence.seed;
+            j["confidence"] = c;
+        }
         if (linear.linear.solved) {
             ordered_json l;
             for (int k = 0; k < 3; ++k)
@@ -231,9 +322,12 @@ int batch(const BatchOptions& o, std::ostream& out) {
         << "\n";
     out << "S1: " << axisText(a[0]) << "   S2: " << axisText(a[1]) << "   S3: " << axisText(a[2])
         << "   R: " << number(found.R, 3) << "\n";
-    out << "F: " << number(p.F, 3) << "   (search function: " << number(found.F, 3) << ")\n";
+    out << "F: " << number(p.F, 3) << "   (search function: " << number(found.F, 3)
+        << "; whole degrees: " << number(pw.F, 3) << ")\n";
     out << "conjugated: " << p.statistics.count[1] << "   reactivated: " << p.statistics.count[2]
-        << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4] << "\n";
+        << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4];
+    if (p.undefined > 0) out << "   undefined slip (left out of F): " << p.undefined;
+    out << "\n";
     out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
         << "   QRt: " << trimmed(p.quality.QRt) << "\n";
     if (linear.linear.solved) {
@@ -246,11 +340,19 @@ int batch(const BatchOptions& o, std::ostream& out) {
     } else {
         out << "linear inversion: not enough faults with a known sense\n";
     }
-    if (o.bootstrap > 0)
+    if (o.bootstrap > 0) {
+        auto cone = [&](int k) {
+            return confidence.cone[k].resolved ? number(confidence.cone[k].radius, 2) + " deg"
+                                               : std::string("not resolved");
+        };
         out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed << "): S1 "
-            << number(confidence.cone[0].radius, 2) << " deg, S2 " << number(confidence.cone[1].radius, 2)
-            << " deg, S3 " << number(confidence.cone[2].radius, 2) << " deg, R " << number(confidence.RLow, 3)
-            << " - " << number(confidence.RHigh, 3) << "\n";
+            << cone(0) << ", S2 " << cone(1) << ", S3 " << cone(2) << ", R "
+            << (confidence.RResolved ? number(confidence.RLow, 3) + " - " + number(confidence.RHigh, 3)
+                                     : std::string("not resolved"))
+            << "\n";
+        if (confidence.fewDistinct) out << "warning: fewer than 6 distinct data in the resamples\n";
+        if (confidence.senseUnknown) out << "warning: sense unknown for all data: S1 and S3 may swap\n";
+    }
     return 0;
 }
 

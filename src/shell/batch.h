@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// More resamples than this add nothing to a 95% interval but time and memory.
+constexpr int maxBootstrapResamples = 100000;
+
 struct BatchOptions {
     std::string file;
     std::vector<int> sets;            // empty: every set

@@ -8,6 +8,21 @@ const char* const kestraVersion = "1.0";
 
 namespace {
 
+// A whole number written in decimal digits alone that fits 64 bits: no sign, no wrapping of -1 or of a number
+// too large.
+bool wholeNumberText(const std::string& text, uint64_t& value) {
+    if (text.empty() || text.size() > 20) return false;
+    uint64_t v = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(ch - '0');
+        if (v > (UINT64_MAX - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    value = v;
+    return true;
+}
+
 // The sets option: "1,2,5" (digits 0-9, separated by commas).
 bool parseSets(const std::string& text, std::vector<int>& sets) {
     std::stringstream in(text);
@@ -61,9 +76,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     app.set_help_flag(); // the usage text is ours
     app.allow_windows_style_options(false);
     bool help = false, version = false;
-    std::string file, sets, search = "specified";
-    int mode = 0, bootstrap = 0;
-    uint64_t seed = 1;
+    std::string file, sets, search = "specified", bootstrap = "0", seed = "1";
+    int mode = 0;
     bool json = false;
     app.add_flag("--help,-h", help);
     app.add_flag("--version", version);
@@ -151,13 +165,20 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             c.text = "kestra: --search takes specified or best, not \"" + search + "\"";
             return c;
         }
-        c.batch.bootstrap = bootstrap;
-        if (bootstrap < 0) {
+        uint64_t resamples = 0;
+        if (!wholeNumberText(bootstrap, resamples) || resamples > maxBootstrapResamples) {
             c.action = CommandLine::Action::error;
-            c.text = "kestra: --bootstrap takes a number of resamples of 0 or more";
+            c.text = "kestra: --bootstrap takes 0 to " + std::to_string(maxBootstrapResamples) +
+                     " resamples, not \"" + bootstrap + "\"";
             return c;
         }
-        c.batch.seed = seed;
+        c.batch.bootstrap = static_cast<int>(resamples);
+        if (!wholeNumberText(seed, c.batch.seed)) {
+            c.action = CommandLine::Action::error;
+            c.text =
+                "kestra: --seed takes a whole number from 0 to 18446744073709551615, not \"" + seed + "\"";
+            return c;
+        }
         c.batch.json = json;
     }
     return c;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/datafile.h"
+#include "data/datalines.h"
+#include "platform/files.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -80,6 +82,75 @@ TEST_F(CommandLineRun, BadInputIsOneLineAndStatusTwo) {
         EXPECT_TRUE(r.out.empty()) << arguments;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << arguments << ": " << r.err;
     }
+}
+
+// Each refusal says what was wrong in words a user can act on.
+TEST_F(CommandLineRun, RefusalsNameTheirCause) {
+    // a data file whose data have no usable orientation: planes and lines out of range
+    std::vector<fixture::Line> lines(6);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i].number = static_cast<int>(i) + 1;
+        lines[i].ori1 = lines[i].ori1c = "99/999";
+        lines[i].ori2 = lines[i].ori2c = "99/999";
+    }
+    std::vector<std::string> text = fixture::header("BAD.DAT");
+    for (const fixture::Line& l : lines)
+        text.push_back(fixture::text(l));
+    writeBytes("BAD.DAT", fixture::joined(text));
+    const struct {
+        const char* arguments;
+        const char* says;
+    } cases[] = {
+        {"--batch missing.dat", "data file missing.dat not found"},
+        {"--batch DIGNE.DAT --sets 7", "data set 7 holds no data in DIGNE.DAT (sets holding data: 1, 2)"},
+        {"--batch DIGNE.DAT --bootstrap 100001", "--bootstrap takes 0 to 100000 resamples"},
+        {"--batch DIGNE.DAT --bootstrap 99999999999999999999999", "--bootstrap takes 0 to 100000 resamples"},
+        {"--batch DIGNE.DAT --seed -1", "--seed takes a whole number from 0 to 18446744073709551615"},
+        {"--batch DIGNE.DAT --seed 18446744073709551616", "--seed takes a whole number"},
+        {"--batch DIGNE.DAT --seed 0x10", "--seed takes a whole number"},
+        {"--batch BAD.DAT", "only 0 of the 6 data of BAD.DAT are usable"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.arguments << ": " << r.err;
+    }
+    // the largest seed is taken as it is
+    Outcome largest = run("--batch DIGNE.DAT --sets 1 --bootstrap 20 --seed 18446744073709551615 --json");
+    ASSERT_EQ(largest.status, 0) << largest.err;
+    EXPECT_EQ(nlohmann::json::parse(largest.out)["confidence"]["seed"].get<uint64_t>(),
+              18446744073709551615ull);
+}
+
+// The script mode inverts every data line of a file, also past the 500 the screens use.
+TEST_F(CommandLineRun, EveryDataLineOfALongFileIsUsed) {
+    const std::string digne = fileBytes("DIGNE.DAT");
+    std::vector<std::string> all = splitLines(digne);
+    std::vector<std::string> head(all.begin(), all.begin() + 20), data(all.begin() + 20, all.end());
+    std::erase_if(data, [](const std::string& l) { return l.find_first_not_of(' ') == std::string::npos; });
+    std::vector<std::string> text = head;
+    for (int copy = 0; copy < 9; ++copy)
+        text.insert(text.end(), data.begin(), data.end());
+    ASSERT_GT(text.size() - 20, 500u);
+    writeBytes("LONG.DAT", fixture::joined(text));
+    Outcome one = run("--batch DIGNE.DAT --json"), nine = run("--batch LONG.DAT --json");
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(nine.status, 0) << nine.err;
+    nlohmann::json a = nlohmann::json::parse(one.out), b = nlohmann::json::parse(nine.out);
+    EXPECT_EQ(b["n"].get<int>(), 9 * a["n"].get<int>());
+    // nine copies of the data weigh as one: the same tensor
+    EXPECT_LT(axisAngle(b["S1"], a["S1"]["plunge"], a["S1"]["azimuth"]), 0.5);
+}
+
+// A file name that is not UTF-8 is written into the JSON with its bytes escaped, never an abort.
+TEST_F(CommandLineRun, JsonEscapesAFileNameThatIsNotUtf8) {
+    std::filesystem::copy_file("DIGNE.DAT", "bad\xff.DAT");
+    Outcome r = run("--batch 'bad\xff.DAT' --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["file"], "bad\\xff.DAT");
+    EXPECT_TRUE(j.contains("F_whole_degrees"));
+    EXPECT_TRUE(j["counts"].contains("undefined_slip"));
 }
 
 // Set 1 of the sample holds normal faults made from S1 82/100, S2 08/285, S3 01/195, R .4, with 5 degrees
