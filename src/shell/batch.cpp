@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -16,6 +15,7 @@
 #include "optimisation/misfit.h"
 #include "optimisation/optionsettings.h"
 #include "optimisation/search.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "results/regime.h"
 
@@ -136,10 +136,9 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (o.mode != 0) options.optimisationMode = o.mode;
     if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.file, ec)) throw BadInput{"cannot read data file " + o.file};
     DataFile file;
-    if (readDataFile(o.file, file) != 0) throw BadInput{"cannot read data file " + o.file};
+    if (int code = readDataFile(o.file, file))
+        throw BadInput{fileErrorText("cannot read data file", o.file, code)};
     if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
     FaultDataList list;
     buildDataList(file, loadedLineCount(file), used, list);
