@@ -92,3 +92,18 @@ TEST_F(ConsoleTest, PicturesRoundTripAndDamagedOnesRestoreWhatTheyCan) {
         EXPECT_EQ(rowSpan(1, 1, 15), "saved first row") << name;
     }
 }
+
+// Leaving with "X" erases what this session wrote, and only while it still holds that: a picture another copy
+// of the program has written since, or a user's file of that extension, stays.
+TEST_F(ConsoleTest, SessionErasesOnlyThePicturesItWrote) {
+    writeBytes("OUTCROP.PIC", "photo");
+    saveScreen("Picture.pic");
+    saveScreen("PictureK.pic");
+    // Another copy rewrites PictureK.pic through its own temporary.
+    writeBytes("other.tmp", "other copy's picture");
+    std::filesystem::rename("other.tmp", "PictureK.pic");
+    deleteSessionPictures();
+    EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
+    EXPECT_EQ(fileBytes("PictureK.pic"), "other copy's picture");
+    EXPECT_EQ(fileBytes("OUTCROP.PIC"), "photo");
+}

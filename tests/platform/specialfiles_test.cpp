@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/settings.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,9 @@ TEST_F(SpecialFiles, FifoUnderAnyUserNamedFileIsRefusedAtOnce) {
          errBadFileName},
         {"append", "SITE.INF", [] { return appendLines("SITE.INF", {"block"}); }, errBadFileName},
         {"replace", "SITE.DAT", [] { return writeLinesAtomically("SITE.DAT", {"new"}); }, errBadFileName},
+        // Ctrl+P's picture: its temporary's name is held, so another one is used; nothing waits.
+        {"screen picture temporary", "KESTRA01.png.tmp",
+         [] { return writePictureFile(Framebuffer{}, "KESTRA01.png", true); }, 0},
         // A picture that cannot be read leaves the screen as it is.
         {"picture", "Fifo.pic",
          [] {
@@ -91,6 +95,8 @@ TEST_F(SpecialFiles, LinkAtTemporaryOrPictureNameIsReplacedNeverFollowed) {
              saveScreen("Picture.pic");
              return 0;
          }},
+        {"screen picture temporary", "KESTRA01.png.tmp", "KESTRA01.png",
+         [] { return writePictureFile(Framebuffer{}, "KESTRA01.png", true); }},
         {"picture temporary", "Picture.pic.tmp", "Picture.pic",
          [] {
              saveScreen("Picture.pic");
