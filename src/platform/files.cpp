@@ -388,11 +388,16 @@ int writeFileAtomically(const std::string& path, const std::vector<std::string>&
     if (!err && !ours) err = failure(errDeviceIo, EBUSY);
     if (!err) {
         if (how.newOnly) {
-            // link fails on a name taken meanwhile, where rename would replace what holds it.
-            if (::link(tmp.c_str(), target.c_str()) != 0)
-                err = errorCodeFromErrno(errno);
-            else
-                ::unlink(tmp.c_str());
+            // Fails on a name taken meanwhile, where a plain rename would replace what holds it; a file
+            // system without that rename takes a hard link, which fails the same way.
+            if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+                if (errno != EINVAL && errno != ENOSYS)
+                    err = errorCodeFromErrno(errno);
+                else if (::link(tmp.c_str(), target.c_str()) != 0)
+                    err = errorCodeFromErrno(errno);
+                else
+                    ::unlink(tmp.c_str());
+            }
         } else if (std::rename(tmp.c_str(), target.c_str()) != 0) {
             err = errorCodeFromErrno(errno);
         }

@@ -78,7 +78,7 @@ void splitLines(const std::string& bytes, std::vector<std::string>& lines, std::
 // keeps its permissions; only a regular file (or a free name) is ever replaced, and a read-only one is
 // refused.
 struct AtomicWriteOptions {
-    std::string temporary;                // preferred temporary name; empty: target + ".TMP"
+    std::string temporary{};              // preferred temporary name; empty: target + ".TMP"
     bool followLink = true;               // a link at the name: its target is rewritten, the link kept
                                           // (false, for private files: the link itself is replaced)
     bool newOnly = false;                 // the name must be free, and taken meanwhile fails with 58

@@ -200,9 +200,9 @@ TEST_F(FileSafety, SameFileByIdentityNotByName) {
     struct Case {
         const char* other;
         bool same;
-    } cases[] = {{"DIGNE.DAT", true},     {"./DIGNE.DAT", true},     {"digne.dat", true},
+    } cases[] = {{"DIGNE.DAT", true},        {"./DIGNE.DAT", true},  {"digne.dat", true},
                  {"sub/../DIGNE.DAT", true}, {"sub/link.dat", true}, {"SUB/HARD.DAT", true},
-                 {"OTHER.DAT", false},    {"missing.dat", false},    {"sub", false}};
+                 {"OTHER.DAT", false},       {"missing.dat", false}, {"sub", false}};
     for (const auto& c : cases)
         EXPECT_EQ(sameFile("DIGNE.DAT", c.other), c.same) << c.other;
     EXPECT_FALSE(sameFile("missing.dat", "missing.dat"));
@@ -216,9 +216,14 @@ TEST_F(FileSafety, CommandLineNeverWritesOverItsInput) {
         const char* name;
         std::function<int(std::ostream&, std::ostream&)> run;
     } cases[] = {
-        {"export onto the data file", [](auto& o, auto& e) { return runExportCsv("DIGNE.DAT", "DIGNE.DAT", true, o, e); }},
-        {"export onto it by another name", [](auto& o, auto& e) { return runExportCsv("DIGNE.DAT", "./digne.dat", true, o, e); }},
-        {"import onto the table", [](auto& o, auto& e) { return runImport({"ok.csv", "ok.csv", "", false, false, true}, o, e); }},
+        {"export onto the data file",
+         [](auto& o, auto& e) { return runExportCsv("DIGNE.DAT", "DIGNE.DAT", true, o, e); }},
+        {"export onto it by another name",
+         [](auto& o, auto& e) { return runExportCsv("DIGNE.DAT", "./digne.dat", true, o, e); }},
+        {"import onto the table",
+         [](auto& o, auto& e) {
+             return runImport({"ok.csv", "ok.csv", "", false, false, true}, o, e);
+         }},
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;
@@ -252,7 +257,9 @@ TEST_F(FileSafety, FailuresAreToldInWords) {
          },
          "kestra: cannot write d.csv: No space left on device\n"},
         {"missing folder",
-         [](auto& o, auto& e) { return runImport({"ok.csv", "nodir/E.DAT", "", false, false, false}, o, e); },
+         [](auto& o, auto& e) {
+             return runImport({"ok.csv", "nodir/E.DAT", "", false, false, false}, o, e);
+         },
          "kestra: cannot write nodir/E.DAT: No such file or directory\n"},
         {"batch, missing data file",
          [](auto& o, auto& e) {
@@ -286,7 +293,9 @@ TEST_F(FileSafety, FullDiskLeavesNoCutOffEntry) {
              return appendTensorEntry("", "SITE.DAT", "Dieder method", 66, 66, t, 48, 11.3f, "cut");
          }},
         {"information file", "SITE.INF",
-         [] { return appendLines("SITE.INF", {std::string(70, '*'), "Dieder method  n= 66  <48/113 42"}); }},
+         [] {
+             return appendLines("SITE.INF", {std::string(70, '*'), "Dieder method  n= 66  <48/113 42"});
+         }},
     };
     const std::string oldBytes = "SITE.DAT          Date of creation :01-02-2024\r\n"
                                  "Dieder method  n= 66  <10/020 30/120 58/270 .5   0   > 48.1 ±11.3 66\r\n";
