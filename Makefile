@@ -28,7 +28,7 @@ test-sanitized: deps
 	cmake --build build-sanitized -j $(JOBS)
 	cd build-sanitized && ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS (all at once), in a clang build of its own.
+# Each fuzz target for FUZZ_SECONDS (four at a time), in a clang build of its own.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@bash tools/deps.sh clang libclang-rt-14-dev

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer program of a fuzz build for a bounded time, all at once, each from its seed corpus
-# (tests/fuzz/corpus/<target>), its kept regression inputs and a growing working corpus kept in the build
-# folder. A crash, hang or sanitizer report leaves its input in <build>/work/<target>/artifacts/ and makes the run
+# Runs every libFuzzer program of a fuzz build for a bounded time, at most four at a time (the machine is
+# shared), each from its seed corpus (tests/fuzz/corpus/<target>), its kept regression inputs and a growing
+# working corpus kept in the build folder. A crash, hang or sanitizer report leaves its input in <build>/work/<target>/artifacts/ and makes the run
 # fail; keep it as a regression case in tests/fuzz/regressions/<target>/ once the fault is fixed.
 set -uo pipefail
 build=$(realpath "${1:-build-fuzz}")
 seconds=${2:-60}
 root=$(realpath "$(dirname "$0")/..")
+parallel=4
 status=0
-pids=()
-names=()
+targets=()
 for exe in "$build"/fuzz_*; do
-    [ -x "$exe" ] || continue
-    t=${exe##*/fuzz_}
+    [ -x "$exe" ] && targets+=("${exe##*/fuzz_}")
+done
+start() {
+    local t=$1 exe="$build/fuzz_$1"
     work="$build/work/$t"
     mkdir -p "$work/corpus" "$work/artifacts"
     seeds=""
@@ -20,14 +22,10 @@ for exe in "$build"/fuzz_*; do
         [ -d "$d" ] && seeds="$seeds $d"
     done
     "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$work/artifacts/" "$work/corpus" $seeds >"$work/log" 2>&1 &
-    pids+=($!)
-    names+=("$t")
-done
-for i in "${!pids[@]}"; do
-    wait "${pids[$i]}"
-    rc=$?
-    t=${names[$i]}
+        -artifact_prefix="$work/artifacts/" "$work/corpus" $seeds >"$work/log" 2>&1
+}
+report() {
+    local t=$1 rc=$2
     log="$build/work/$t/log"
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$')
     rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
@@ -38,5 +36,19 @@ for i in "${!pids[@]}"; do
         printf '%-14s FAILED (exit %d), see %s\n' "$t" "$rc" "$log"
         grep -E 'ERROR|SUMMARY|fuzz check|runtime error|Test unit written' "$log" | head -5 | sed 's/^/    /'
     fi
+}
+# Batches of four, each reported in order; a failure does not stop the batches after it.
+for ((i = 0; i < ${#targets[@]}; i += parallel)); do
+    pids=()
+    batch=("${targets[@]:i:parallel}")
+    for t in "${batch[@]}"; do
+        start "$t" &
+        pids+=($!)
+    done
+    for j in "${!pids[@]}"; do
+        wait "${pids[$j]}"
+        rc=$?
+        report "${batch[$j]}" "$rc"
+    done
 done
 exit $status

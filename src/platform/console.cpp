@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -175,6 +176,8 @@ namespace {
 struct KeptPicture {
     ScreenBuffer screen;
     bool onDisk = false;
+    std::string path;     // where it was written
+    FileIdentity written; // and the file written there, so leaving erases nothing of anyone else's
 };
 std::map<std::string, KeptPicture>& keptPictures() {
     static std::map<std::string, KeptPicture> kept;
@@ -225,7 +228,11 @@ void saveScreen(const std::string& name) {
     KeptPicture& kept = keptPictures()[pictureKey(name)];
     kept.screen = sc;
     std::string target = resolveFileName(name);
-    kept.onDisk = writeChunksAtomically(target, target + ".tmp", {bytes}) == 0;
+    // A private working file: a link planted at its name is replaced, never written through.
+    kept.onDisk = writeFileAtomically(
+                      target, {bytes},
+                      {.temporary = target + ".tmp", .followLink = false, .written = &kept.written}) == 0;
+    if (kept.onDisk) kept.path = target;
 }
 
 void restoreScreen(const std::string& name) {
@@ -244,6 +251,17 @@ void restoreScreen(const std::string& name) {
     }
 }
 
+void deleteSessionPictures() {
+    for (auto& [key, kept] : keptPictures()) {
+        FileIdentity now;
+        // Only a file that is still the one this session wrote: another copy of the program may have
+        // rewritten it since, or the user put a file of the same name there.
+        if (kept.onDisk && fileIdentity(kept.path, now) && now == kept.written)
+            static_cast<void>(::unlink(kept.path.c_str()));
+        kept.onDisk = false;
+    }
+}
+
 std::string readKey() {
     auto& s = state();
     if (!s.backend) return "";
@@ -259,16 +277,52 @@ std::string readKey() {
 }
 
 namespace {
+// The line under a picture that says what Ctrl+P wrote, shown until the next key: the framebuffer under it.
+struct CaptureNote {
+    bool shown = false;
+    Framebuffer under;
+};
+CaptureNote& captureNote() {
+    static CaptureNote note;
+    return note;
+}
+
+void showCaptureNote(const std::string& message) {
+    CaptureNote& note = captureNote();
+    note.under = framebuffer();
+    note.shown = true;
+    std::string line = (" " + message).substr(0, graphicsTextColumns);
+    line.resize(graphicsTextColumns, ' ');
+    for (int c = 1; c <= graphicsTextColumns; ++c)
+        drawTextCell(graphicsTextRows, c, static_cast<unsigned char>(line[c - 1]), 15, 1);
+}
+
+void clearCaptureNote() {
+    CaptureNote& note = captureNote();
+    if (!note.shown) return;
+    note.shown = false;
+    if (graphicsActive()) {
+        framebuffer() = note.under;
+        markChanged();
+    }
+}
+
 // Ctrl+P on a graphics screen writes the picture to the next free "KESTRAnn.png" of the current folder, so a
-// plot can go into a report; the program never sees the key.
+// plot can go into a report, and says what it wrote or why not; the program never sees the key.
 bool capturePicture(const std::string& key) {
     if (key != "\x10" || !graphicsActive()) return false;
+    std::string message = "no free name: KESTRA01.png to KESTRA99.png are all taken";
     for (int n = 1; n < 100; ++n) {
         std::string name = "KESTRA" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".png";
-        if (fileExists(name)) continue;
-        if (writeFramebufferPng(framebuffer(), name)) beep();
+        // Anything at the name (a folder, a link) is left alone and the next number taken.
+        if (nameTaken(name)) continue;
+        int err = writePictureFile(framebuffer(), name, true);
+        if (err == errFileExists) continue; // taken meanwhile, by another copy of the program
+        message = err ? fileErrorText("cannot write", name, err) : name + " written";
+        if (err) beep();
         break;
     }
+    showCaptureNote(message);
     return true;
 }
 } // namespace
@@ -276,6 +330,7 @@ bool capturePicture(const std::string& key) {
 std::string waitKey() {
     for (;;) {
         std::string k = readKey();
+        if (!k.empty()) clearCaptureNote();
         if (capturePicture(k)) continue;
         if (!k.empty()) return k;
         if (state().backend == nullptr || state().backend->exhausted()) throw KeysExhausted{};

@@ -34,6 +34,8 @@ int cursorColumn();
 // file leaves as much of the screen as it can restore.
 void saveScreen(const std::string& name);
 void restoreScreen(const std::string& name);
+// Erases the picture files this session wrote and that still hold what it wrote; nothing else.
+void deleteSessionPictures();
 
 // --- keyboard
 // ---------------------------------------------------------------------------------------------------

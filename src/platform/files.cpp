@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,7 +59,10 @@ bool fileExists(const std::string& path) {
 
 namespace {
 
+// The last failure: the program's code and the OS error behind it (0 for the program's own reasons), so a
+// message names the system's reason without showing a stale one.
 thread_local int lastOsError = 0;
+thread_local int lastOsCode = 0;
 
 int codeOfErrno(int err) {
     switch (err) {
@@ -79,20 +84,86 @@ int codeOfErrno(int err) {
     case EFBIG:
     case EDQUOT:
         return errDiskFull;
+    case EEXIST:
+        return errFileExists;
     default:
         return errDeviceIo;
     }
 }
 
+// A failure reported as code, for the OS reason err (0: the program's own, e.g. not a regular file).
+int failure(int code, int err) {
+    lastOsError = err;
+    lastOsCode = code;
+    return code;
+}
+
 } // namespace
 
 int errorCodeFromErrno(int err) {
-    if (err != 0) lastOsError = err;
+    if (err != 0) failure(codeOfErrno(err), err);
     return codeOfErrno(err);
 }
 
 int lastOsErrorFor(int code) {
-    return lastOsError != 0 && codeOfErrno(lastOsError) == code ? lastOsError : 0;
+    return lastOsError != 0 && lastOsCode == code ? lastOsError : 0;
+}
+
+std::string fileErrorText(const std::string& doing, const std::string& path, int code) {
+    std::string reason;
+    if (int err = lastOsErrorFor(code)) {
+        reason = std::strerror(err);
+    } else {
+        switch (code) {
+        case errFileNotFound:
+            reason = std::strerror(ENOENT);
+            break;
+        case errPathNotFound:
+            reason = "no such folder";
+            break;
+        case errBadFileName:
+            reason = "not a regular file";
+            break;
+        case errAccessDenied:
+            reason = std::strerror(EACCES);
+            break;
+        case errDiskFull:
+            reason = std::strerror(ENOSPC);
+            break;
+        case errFileExists:
+            reason = std::strerror(EEXIST);
+            break;
+        case errNotDataFile:
+            reason = "not a data file";
+            break;
+        case errEmptyDataFile:
+            reason = "the file is empty";
+            break;
+        default:
+            reason = "error " + std::to_string(code);
+        }
+    }
+    return doing + " " + path + ": " + reason;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    if (::stat(resolveFileName(a).c_str(), &sa) != 0 || ::stat(resolveFileName(b).c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool nameTaken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(resolveFileName(path).c_str(), &st) == 0;
+}
+
+bool fileIdentity(const std::string& path, FileIdentity& id) {
+    struct stat st {};
+    if (::lstat(resolveFileName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+    return true;
 }
 
 int readFileBytes(const std::string& path, std::string& bytes) {
@@ -104,7 +175,7 @@ int readFileBytes(const std::string& path, std::string& bytes) {
         if (-fd == errFileNotFound) {
             std::error_code ec;
             fs::path parent = fs::path(real).parent_path();
-            if (!parent.empty() && !fs::is_directory(parent, ec)) return errPathNotFound;
+            if (!parent.empty() && !fs::is_directory(parent, ec)) return failure(errPathNotFound, ENOENT);
         }
         return -fd;
     }
@@ -155,35 +226,94 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 
 int openRegularFile(const std::string& path, int flags) {
     // Without O_NONBLOCK opening a FIFO waits for its other end, for ever.
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == ENXIO ? -errBadFileName : -errorCodeFromErrno(errno);
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENXIO ? -failure(errBadFileName, 0) : -errorCodeFromErrno(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return -errBadFileName;
+        return -failure(errBadFileName, S_ISDIR(st.st_mode) ? EISDIR : 0);
     }
     int fl = ::fcntl(fd, F_GETFL);
     if (fl != -1) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     return fd;
 }
 
-int createTemporaryFile(const std::string& tmpPath) {
-    // Removing a link removes the link, never its target.
-    ::unlink(tmpPath.c_str());
-    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        // Something that could not be removed holds the name (a folder): the path cannot be used.
-        if (errno == EEXIST) return -errBadFileName;
-        return errno == ENOENT ? -errPathNotFound : -errorCodeFromErrno(errno);
+namespace {
+void (*atomicWriteHook)(int) = nullptr;
+
+// A random part for a temporary's name, so that no other writer, of this program or another, picks it.
+std::string randomPart() {
+    static std::random_device device;
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string part;
+    for (int i = 0; i < 8; ++i)
+        part += digits[device() % 36];
+    return part;
+}
+
+// The random part goes before the last extension ("SITE.TMP" gives "SITE.k3j9x0qa.TMP"), so the name still
+// tells what it is.
+std::string uniqueVariant(const std::string& name) {
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+    if (dot == std::string::npos || dot <= leaf) return name + "." + randomPart();
+    return name.substr(0, dot) + "." + randomPart() + name.substr(dot);
+}
+
+bool sameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True while name is still the file open on fd: a file somebody else has put at that name is not ours.
+bool stillOurs(const std::string& name, int fd) {
+    struct stat mine {
+    }, there{};
+    return ::fstat(fd, &mine) == 0 && ::lstat(name.c_str(), &there) == 0 && sameInode(mine, there);
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename itself is only durable once the folder's entry is on disk.
+void syncFolder(const std::string& path) {
+    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    static_cast<void>(::fsync(dir));
+    ::close(dir);
+}
+} // namespace
+
+int createTemporaryFile(const std::string& preferred, std::string& created, unsigned mode) {
+    // The visible name where nothing holds it in any letter case; otherwise a name of this writer's own.
+    // Nothing is ever removed to make room, and O_EXCL with O_NOFOLLOW means no link is followed.
+    const bool visible = !nameTaken(preferred);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = visible && attempt == 0 ? preferred : uniqueVariant(preferred);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            created = name;
+            return fd;
+        }
+        if (errno == ENOENT) return -failure(errPathNotFound, ENOENT);
+        if (errno != EEXIST) return -errorCodeFromErrno(errno);
     }
-    return fd;
+    return -errorCodeFromErrno(EEXIST);
 }
 
 namespace {
-void (*atomicWriteHook)(int) = nullptr;
+int injectedWriteError = 0;
 } // namespace
 
+void setInjectedWriteError(int err) {
+    injectedWriteError = err;
+}
+
 int writeAllBytes(int fd, const std::string& bytes) {
+    if (injectedWriteError) return errorCodeFromErrno(injectedWriteError);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -201,35 +331,94 @@ void setAtomicWriteHook(void (*hook)(int step)) {
     atomicWriteHook = hook;
 }
 
-int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
-                          const std::vector<std::string>& pieces, const std::function<void()>& beforeRename) {
+int writeFileAtomically(const std::string& path, const std::vector<std::string>& pieces,
+                        const AtomicWriteOptions& how) {
     std::string target = resolveFileName(path);
-    std::string tmp = resolveFileName(tmpPath);
-    // A rename would replace a read-only file as easily as any other; its protection must hold, for root too.
+    std::string preferred = how.temporary.empty() ? target + ".TMP" : how.temporary;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    bool replacing = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (how.newOnly) return errorCodeFromErrno(EEXIST);
+        if (S_ISLNK(st.st_mode) && how.followLink) {
+            // A linked file is rewritten where it lies, and the link stays; a link to nothing is refused, so
+            // no file appears at a place the user never named.
+            char* real = ::realpath(target.c_str(), nullptr);
+            if (!real) return failure(errBadFileName, errno);
+            target = real;
+            std::free(real);
+            preferred = target + ".TMP";
+            if (::lstat(target.c_str(), &st) != 0) return errorCodeFromErrno(errno);
+        }
+        if (S_ISLNK(st.st_mode)) {
+            replacing = false; // a private file's name: the rename replaces the link, never its target
+        } else if (!S_ISREG(st.st_mode)) {
+            // Only a regular file is ever replaced: a FIFO, device or folder under that name stays as it is.
+            return failure(errBadFileName, S_ISDIR(st.st_mode) ? EISDIR : 0);
+        } else {
+            replacing = true;
+        }
+    } else if (errno != ENOENT) {
+        return errorCodeFromErrno(errno);
+    }
+    // A rename would replace a read-only file as easily as any other; its protection must hold, for root too.
+    if (replacing &&
         ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
         return errorCodeFromErrno(EACCES);
-    // Only a regular file is ever replaced: a FIFO, device or folder under that name stays as it is.
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return errBadFileName;
-    int fd = createTemporaryFile(tmp);
+
+    std::string tmp;
+    int fd = createTemporaryFile(preferred, tmp, replacing ? 0600 : 0666);
     if (fd < 0) return -fd;
     int err = 0;
+    if (replacing) {
+        // The new file keeps the old one's permissions and, where allowed, its owner.
+        if (::fchmod(fd, st.st_mode & 07777) != 0) err = errorCodeFromErrno(errno);
+        if (!err && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            static_cast<void>(::fchown(fd, st.st_uid, st.st_gid));
+    }
     for (size_t i = 0; i < pieces.size() && !err; ++i) {
         err = writeAllBytes(fd, pieces[i]);
         if (atomicWriteHook) atomicWriteHook(static_cast<int>(i + 1));
     }
     // The new file must be on disk before it takes the old one's name.
     if (!err && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errorCodeFromErrno(errno);
-    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
     if (!err && atomicWriteHook) atomicWriteHook(-1);
-    if (!err && beforeRename) beforeRename();
-    if (!err && std::rename(tmp.c_str(), target.c_str()) != 0) err = errorCodeFromErrno(errno);
-    if (err)
-        ::unlink(tmp.c_str());
-    else if (atomicWriteHook)
-        atomicWriteHook(-2);
+    if (!err && how.beforeRename) how.beforeRename();
+    // Only this writer's own complete file is moved: a temporary swapped meanwhile is left alone.
+    const bool ours = stillOurs(tmp, fd);
+    if (!err && !ours) err = failure(errDeviceIo, EBUSY);
+    if (!err) {
+        if (how.newOnly) {
+            // Fails on a name taken meanwhile, where a plain rename would replace what holds it; a file
+            // system without that rename takes a hard link, which fails the same way.
+            if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+                if (errno != EINVAL && errno != ENOSYS)
+                    err = errorCodeFromErrno(errno);
+                else if (::link(tmp.c_str(), target.c_str()) != 0)
+                    err = errorCodeFromErrno(errno);
+                else
+                    ::unlink(tmp.c_str());
+            }
+        } else if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+            err = errorCodeFromErrno(errno);
+        }
+    }
+    if (err) {
+        if (ours) ::unlink(tmp.c_str());
+    } else {
+        syncFolder(target);
+        struct stat written {};
+        if (how.written && ::fstat(fd, &written) == 0)
+            *how.written = {static_cast<unsigned long long>(written.st_dev),
+                            static_cast<unsigned long long>(written.st_ino)};
+        if (atomicWriteHook) atomicWriteHook(-2);
+    }
+    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
     return err;
+}
+
+int writeChunksAtomically(const std::string& path, const std::string& tmpPath,
+                          const std::vector<std::string>& pieces, const std::function<void()>& beforeRename) {
+    return writeFileAtomically(path, pieces, {.temporary = tmpPath, .beforeRename = beforeRename});
 }
 
 int writeLinesAtomically(const std::string& path, const std::vector<std::string>& lines,
@@ -242,48 +431,44 @@ int writeLinesAtomically(const std::string& path, const std::vector<std::string>
     return writeChunksAtomically(target, target + tmpSuffix, pieces);
 }
 
+int appendLinesByCopy(const std::string& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    // A file that exists but cannot be read is never replaced by the new lines alone.
+    int err = readFileBytes(path, bytes);
+    if (err != 0 && err != errFileNotFound) return err;
+    if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+    for (const auto& l : lines)
+        bytes += l + "\r\n";
+    std::string target = resolveFileName(path);
+    return writeFileAtomically(target, {bytes}, {.temporary = target + ".TMP"});
+}
+
 int appendLines(const std::string& path, const std::vector<std::string>& lines) {
     std::string target = resolveFileName(path);
+    int fd = openRegularFile(target, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0) return -fd;
+    struct stat st {};
+    off_t size = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     // A last line without its line end (cut off, or saved so by an editor) is ended first, so the first new
     // line starts a line of its own instead of running on in that one and being lost with it.
     bool unended = false;
-    int fd = openRegularFile(target, O_WRONLY | O_APPEND | O_CREAT);
-    if (fd < 0) return -fd;
-    int in = openRegularFile(target, O_RDONLY);
-    if (in >= 0) {
+    if (size > 0) {
+        // Opened for appending only: the last byte is read through a second descriptor.
         char last = 0;
-        off_t size = ::lseek(in, 0, SEEK_END);
-        unended = size > 0 && ::pread(in, &last, 1, size - 1) == 1 && last != '\n';
-        ::close(in);
+        int in = openRegularFile(target, O_RDONLY);
+        if (in >= 0) {
+            unended = ::pread(in, &last, 1, size - 1) == 1 && last != '\n';
+            ::close(in);
+        }
     }
-    FILE* f = ::fdopen(fd, "ab");
-    if (!f) {
-        ::close(fd);
-        return errDeviceIo;
-    }
-    if (unended) std::fwrite("\r\n", 1, 2, f);
-    for (const auto& l : lines) {
-        std::fwrite(l.data(), 1, l.size(), f);
-        std::fwrite("\r\n", 1, 2, f);
-    }
-    int err = std::ferror(f) ? errorCodeFromErrno(errno) : 0;
-    if (std::fclose(f) != 0 && !err) err = errorCodeFromErrno(errno);
+    std::string bytes = unended ? "\r\n" : "";
+    for (const auto& l : lines)
+        bytes += l + "\r\n";
+    int err = writeAllBytes(fd, bytes);
+    // A block cut off by a full disk is taken back, so the file ends on a whole line as before.
+    if (err && size >= 0) static_cast<void>(::ftruncate(fd, size));
+    if (::close(fd) != 0 && !err) err = errorCodeFromErrno(errno);
     return err;
-}
-
-void deleteFilesWithSuffix(const std::string& folder, const std::string& suffix) {
-    std::error_code ec;
-    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-    std::vector<fs::path> victims;
-    for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        if (n.size() >= suffix.size() &&
-            strcasecmp(n.c_str() + n.size() - suffix.size(), suffix.c_str()) == 0 && it->is_regular_file(ec))
-            victims.push_back(it->path());
-    }
-    for (const auto& v : victims)
-        fs::remove(v, ec);
 }
 
 int deleteFile(const std::string& path) {

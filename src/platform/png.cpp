@@ -1,7 +1,7 @@
 // The framebuffer as a PNG file and back.
 #include "platform/png.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -9,39 +9,66 @@
 
 #include "platform/files.h"
 
-bool writeFramebufferPng(const Framebuffer& fb, const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = graphicsWidth;
-    image.height = graphicsHeight;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    uint8_t colourMap[16 * 3];
-    for (int i = 0; i < 16; ++i) {
-        colourMap[3 * i] = vgaPalette()[i].r;
-        colourMap[3 * i + 1] = vgaPalette()[i].g;
-        colourMap[3 * i + 2] = vgaPalette()[i].b;
-    }
-    // The picture is written whole to a temporary file that then replaces the old one.
-    const std::string target = resolveFileName(path);
-    const std::string temporary = target + ".tmp";
-    const int ok =
-        png_image_write_to_file(&image, temporary.c_str(), 0, fb.pixels.data(), graphicsWidth, colourMap);
-    png_image_free(&image);
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
+namespace {
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void flushNothing(png_structp) {}
+
+// libpng reports its failures by a long jump: nothing here may need a destructor between setjmp and the end.
+bool encode(const Framebuffer& fb, std::string* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
         return false;
     }
+    png_set_write_fn(png, out, appendBytes, flushNothing);
+    png_set_IHDR(png, info, graphicsWidth, graphicsHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i)
+        palette[i] = {vgaPalette()[i].r, vgaPalette()[i].g, vgaPalette()[i].b};
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    // One index a byte in the framebuffer, two a byte in the file.
+    png_set_packing(png);
+    for (int y = 0; y < graphicsHeight; ++y)
+        png_write_row(png, fb.pixels.data() + static_cast<size_t>(y) * graphicsWidth);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return true;
+}
+} // namespace
+
+std::string framebufferPngBytes(const Framebuffer& fb) {
+    std::string bytes;
+    if (!encode(fb, &bytes)) bytes.clear();
+    return bytes;
+}
+
+int writePictureFile(const Framebuffer& fb, const std::string& path, bool newOnly) {
+    std::string bytes = framebufferPngBytes(fb);
+    if (bytes.empty()) return errorCodeFromErrno(ENOMEM);
+    // Written like every other file: no link followed, no name held by anything else reused.
+    const std::string target = resolveFileName(path);
+    return writeFileAtomically(target, {bytes},
+                               {.temporary = target + ".tmp", .followLink = false, .newOnly = newOnly});
+}
+
+bool writeFramebufferPng(const Framebuffer& fb, const std::string& path) {
+    return writePictureFile(fb, path, false) == 0;
 }
 
 bool readFramebufferPng(const std::string& path, Framebuffer& fb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    const std::string source = resolveFileName(path);
-    if (!png_image_begin_read_from_file(&image, source.c_str())) {
+    // Read as bytes first: only a regular file, never a FIFO waited on.
+    std::string bytes;
+    if (readFileBytes(path, bytes) != 0 ||
+        !png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         png_image_free(&image);
         return false;
     }

@@ -21,8 +21,12 @@ bool terminalUsable(std::string& reason) {
         addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
         del_curterm(cur_term);
     }
+    if (!term || !*term) {
+        reason = "kestra: TERM is not set; set it to the terminal's type";
+        return false;
+    }
     if (!addressable) {
-        reason = std::string("kestra: the terminal \"") + (term && *term ? term : "") +
+        reason = std::string("kestra: the terminal \"") + term +
                  "\" cannot place the cursor; set TERM to the terminal's type";
         return false;
     }

@@ -61,8 +61,8 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
             return;
         }
         name = rightTrim(name);
-        if (resolveFileName(s.dataDirectory + name) != resolveFileName(dataDirectory + fileName)) break;
-        // An export written over the data file would destroy it.
+        // An export written over the data file would destroy it, by whatever name or link it is reached.
+        if (!sameFile(s.dataDirectory + name, dataDirectory + fileName)) break;
         showSameNameBox();
     }
     const std::string directory = s.dataDirectory;
@@ -81,16 +81,9 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
     std::vector<std::string> lines = exportLines(kind, title, information, planeDips, planeDipDirections,
                                                  linePlunges, lineAzimuths, weights, count);
     if (lines.empty()) return;
-    const bool existed = fileExists(directory + name);
     if (confirmReplace(directory, name) != "Y") return;
     showSavingBox(name);
-    if (int code = writeExportFile(directory + name, lines)) {
-        // The replace check leaves an empty file of a new name behind; it holds nothing of the user's.
-        std::string bytes;
-        if (!existed && readFileBytes(resolveFileName(directory + name), bytes) == 0 && bytes.empty())
-            static_cast<void>(deleteFile(directory + name)); // left behind, it is only an empty file
-        showErrorDialog(code);
-    }
+    if (int code = writeExportFile(directory + name, lines)) showErrorDialog(code);
 }
 
 } // namespace

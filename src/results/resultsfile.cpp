@@ -1,5 +1,6 @@
 #include "results/resultsfile.h"
 
+#include <cerrno>
 #include <cmath>
 #include <unordered_map>
 
@@ -165,6 +166,8 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
 
 int writeResultsFile(const ResultsRequest& request, const std::string& dataPath,
                      const std::string& targetPath, const ResultsProgress& progress) {
+    // Only an index mode rewrites the data file itself; the others would replace the field data by a part.
+    if (!isIndexMode(request.mode) && sameFile(dataPath, targetPath)) return errorCodeFromErrno(EEXIST);
     DataFile data;
     int err = readDataFile(dataPath, data);
     if (err) return err;

@@ -52,7 +52,8 @@ std::string resultsFileBytes(const ResultsRequest& request, const DataFile& data
 
 // Reads dataPath, writes the results to targetPath through its temporary file (targetPath itself only by
 // rename; when it is the data file, the data file is replaced only once the new one is complete). Returns 0
-// or the error code (data file unreadable: nothing written).
+// or the error code (data file unreadable: nothing written; "C" or "R" onto the data file itself, by any
+// name or link: 58, nothing written).
 int writeResultsFile(const ResultsRequest& request, const std::string& dataPath,
                      const std::string& targetPath, const ResultsProgress& progress = {});
 

@@ -1,7 +1,5 @@
 #include "results/resultsscreen.h"
 
-#include <strings.h>
-
 #include "geometry/common.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -16,10 +14,6 @@
 #include "ui/menubox.h"
 
 namespace {
-
-bool samePath(const std::string& a, const std::string& b) {
-    return strcasecmp(resolveFileName(a).c_str(), resolveFileName(b).c_str()) == 0;
-}
 
 void drawClassDialog(const std::string& mode, const std::array<std::string, 5>& values) {
     setColor(0, 3);
@@ -153,7 +147,8 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
             }
             targetName = rightTrim(chosen);
             // A results file of the data file's own name would replace the field data by results alone.
-            if (samePath(targetDirectory + targetName, dataPath)) {
+            // Compared as files, not as names: "./DIGNE.DAT" or a link is the data file too.
+            if (sameFile(targetDirectory + targetName, dataPath)) {
                 sameNameBox();
                 continue;
             }
@@ -173,7 +168,6 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
         setColor(oldFg, oldBg);
         return;
     }
-    bool targetExisted = fileExists(targetPath);
     if (!indexMode) {
         std::string answer = confirmReplace(targetDirectory, targetName);
         if (answer != "Y") {
@@ -201,12 +195,6 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
     }
     restoreScreen("PictureK.pic");
     if (err) {
-        // confirmReplace leaves an empty new file behind; it holds nothing of the user's.
-        if (!targetExisted) {
-            std::string empty;
-            // Failing to remove it costs nothing but an empty file; the write error is what the user sees.
-            if (readFileBytes(targetPath, empty) == 0 && empty.empty()) (void)deleteFile(targetPath);
-        }
         showErrorDialog(err);
     } else {
         zeroClassWeights(request, weights);

@@ -107,7 +107,8 @@ int appendTensorEntry(const std::string& directory, const std::string& fileName,
     if (readFileBytes(path, existing) != 0 || existing.empty())
         lines.push_back(fileName + "          Date of creation :" + todayText());
     lines.push_back(entry);
-    return appendLines(path, lines);
+    // Through a complete copy: killed or out of disk, the list keeps every whole entry and no cut-off one.
+    return appendLinesByCopy(path, lines);
 }
 
 TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::string& kind,

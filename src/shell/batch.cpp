@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
@@ -17,6 +16,7 @@
 #include "optimisation/misfit.h"
 #include "optimisation/optionsettings.h"
 #include "optimisation/search.h"
+#include "platform/files.h"
 #include "platform/settings.h"
 #include "results/regime.h"
 
@@ -169,11 +169,9 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (o.mode != 0) options.optimisationMode = o.mode;
     if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;
 
-    std::error_code ec;
-    if (!std::filesystem::exists(o.file, ec)) throw BadInput{"data file " + o.file + " not found"};
-    if (!std::filesystem::is_regular_file(o.file, ec)) throw BadInput{o.file + " is not a file"};
     DataFile file;
-    if (readDataFile(o.file, file) != 0) throw BadInput{"cannot read data file " + o.file};
+    if (int code = readDataFile(o.file, file))
+        throw BadInput{fileErrorText("cannot read data file", o.file, code)};
     if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
     // every data line of the file (the screens keep the first 500)
     FaultDataList list;

@@ -101,7 +101,6 @@ bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
     const std::string sourceDirectory = s.dataDirectory;
     std::string source = sourceDirectory + rightTrim(name);
     std::string targetName = name;
-    bool targetExisted = true;
     if (!silent) {
         for (;;) {
             int outcome = dialogKeepsSettingsFile;
@@ -113,7 +112,6 @@ bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
                 return false;
             }
             targetName = rightTrim(chosen);
-            targetExisted = fileExists(s.dataDirectory + targetName);
             std::string answer = confirmReplace(s.dataDirectory, targetName);
             if (answer == "Y") break;
             if (answer.empty()) {
@@ -137,12 +135,6 @@ bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
         err = replaceFileContents(target, bytes);
     }
     if (err) {
-        // confirmReplace leaves an empty file of a new name behind; it holds nothing of the user's. Should it
-        // stay, it still holds nothing: the failure shown is the save's.
-        if (!targetExisted) {
-            std::string empty;
-            if (readFileBytes(target, empty) == 0 && empty.empty()) static_cast<void>(deleteFile(target));
-        }
         s.dataDirectory = sourceDirectory;
         showErrorDialog(err);
         return false;

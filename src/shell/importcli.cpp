@@ -20,7 +20,7 @@ int writeNew(const std::string& path, const std::string& bytes, bool force, std:
     }
     int code = replaceFileContents(target, bytes);
     if (code != 0) {
-        err << "kestra: cannot write " << path << " (error " << code << ")\n";
+        err << "kestra: " << fileErrorText("cannot write", path, code) << "\n";
         return 2;
     }
     return 0;
@@ -35,7 +35,7 @@ int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
     o.kind = c.mechanisms ? ImportKind::mechanisms : ImportKind::faults;
     ImportResult r = importTableFile(c.table, o);
     if (r.fileError != 0) {
-        err << "kestra: cannot read " << c.table << " (error " << r.fileError << ")\n";
+        err << "kestra: " << fileErrorText("cannot read", c.table, r.fileError) << "\n";
         return 2;
     }
     if (!r.error.empty()) {
@@ -54,6 +54,7 @@ int runImport(const ImportCommand& c, std::ostream& out, std::ostream& err) {
         err << "kestra: " << c.table << ": no data rows\n";
         return 2;
     }
+    if (sameFile(c.table, c.output)) return err << "kestra: " << c.output << " is the input table\n", 2;
     if (int w = writeNew(c.output, r.bytes, c.force, err)) return w;
     out << c.output << ": " << r.dataLines << " data lines from " << r.rows << " rows";
     if (r.badRows > 0) out << " (" << r.badRows << " bad rows left out)";
@@ -72,9 +73,10 @@ int runExportCsv(const std::string& dataFile, const std::string& output, bool fo
         return 2;
     }
     if (code != 0) {
-        err << "kestra: cannot read " << dataFile << " (error " << code << ")\n";
+        err << "kestra: " << fileErrorText("cannot read", dataFile, code) << "\n";
         return 2;
     }
+    if (sameFile(dataFile, output)) return err << "kestra: " << output << " is the data file\n", 2;
     if (int w = writeNew(output, exportTable(f), force, err)) return w;
     out << output << ": " << f.dataLineCount() << " rows\n";
     return 0;

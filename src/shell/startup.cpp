@@ -61,7 +61,7 @@ bool exitDialog() {
         restoreScreen("Picture.pic");
         return false;
     }
-    if (choice == "X") deleteFilesWithSuffix(".", ".pic");
+    if (choice == "X") deleteSessionPictures();
     return true;
 }
 } // namespace

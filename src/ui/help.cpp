@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "geometry/common.h"
@@ -149,15 +150,27 @@ void helpMenu() {
 
 std::string confirmReplace(const std::string& directory, const std::string& fileName) {
     std::string path = resolveFileName(directory + fileName);
-    // Only a regular file is probed: opening a FIFO under that name would wait for ever.
-    int fd = openRegularFile(path, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) {
-        int code = -fd;
-        if (code == errFileNotFound) {
-            std::error_code ec;
-            std::string parent = directory.empty() ? "." : resolveFileName(directory);
-            if (!std::filesystem::is_directory(parent, ec)) code = errPathNotFound;
-        }
+    // Looked at, never opened: creating the file here would make an empty one wherever a link points, and
+    // opening a FIFO would wait for ever.
+    int code = 0;
+    struct stat st {};
+    off_t size = 0;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            code = errBadFileName;
+        else if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+            code = errorCodeFromErrno(EACCES);
+        size = st.st_size;
+    } else {
+        struct stat link {};
+        std::error_code ec;
+        std::string parent = directory.empty() ? "." : resolveFileName(directory);
+        if (::lstat(path.c_str(), &link) == 0)
+            code = errBadFileName; // a link to nothing: no file is made where it points
+        else if (!std::filesystem::is_directory(parent, ec))
+            code = errPathNotFound;
+    }
+    if (code) {
         // A file that cannot be written is answered "N" with the message; it never restarts the program.
         if (fileNameError(code)) {
             handleFileError(code);
@@ -167,8 +180,6 @@ std::string confirmReplace(const std::string& directory, const std::string& file
         }
         return "N";
     }
-    off_t size = ::lseek(fd, 0, SEEK_END);
-    ::close(fd);
     if (size <= 0) return "Y";
 
     const std::vector<std::string> lines{" File already exists ", "  <C>: Cancel              ",

@@ -19,5 +19,5 @@ std::string topicFileName(const std::string& topic);
 void helpViewer(const std::string& fileName, int maxLines);
 void helpMenu();
 // "Y" when directory + fileName may be written (new, empty or Replace chosen), "N" on Cancel or when it
-// cannot be opened, "" after Esc.
+// cannot be written, "" after Esc. Creates nothing: the writer makes the file.
 std::string confirmReplace(const std::string& directory, const std::string& fileName);

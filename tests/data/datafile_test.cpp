@@ -280,9 +280,10 @@ TEST_F(DataFileOnDisk, WriterReportsAFullDisk) {
 TEST_F(DataFileOnDisk, FailedReplaceLeavesTheFileAsItWas) {
     std::string bytes = fixture::file("SITE.DAT", 5);
     writeBytes("SITE.DAT", bytes);
-    // The temporary cannot be created: a folder holds its name.
-    std::filesystem::create_directory("SITE.TMP");
-    EXPECT_NE(replaceFileContents("SITE.DAT", "new"), 0);
+    {
+        WriteFailure full(ENOSPC);
+        EXPECT_EQ(replaceFileContents("SITE.DAT", "new"), errDiskFull);
+    }
     EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
     // A folder that does not exist.
     EXPECT_EQ(replaceFileContents("nodir/SITE.DAT", "new"), errPathNotFound);
@@ -316,10 +317,10 @@ TEST_F(DataFileOnDisk, KilledBeforeTheRenameLeavesTheOriginal) {
     ASSERT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(fileBytes("SITE.DAT"), bytes);
     EXPECT_EQ(fileBytes("SITE.TMP"), "replacement");
-    // The next save overwrites the stale temporary and completes.
+    // The next save leaves the stale temporary alone (it may be another writer's) and completes.
     EXPECT_EQ(replaceFileContents("SITE.DAT", "second"), 0);
     EXPECT_EQ(fileBytes("SITE.DAT"), "second");
-    EXPECT_FALSE(std::filesystem::exists("SITE.TMP"));
+    EXPECT_EQ(fileBytes("SITE.TMP"), "replacement");
 }
 
 } // namespace

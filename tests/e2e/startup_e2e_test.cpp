@@ -6,7 +6,7 @@
 
 class StartupEndToEnd : public InTempDir {};
 
-TEST_F(StartupEndToEnd, FirstStartWritesSettingsAndExitErasesPictures) {
+TEST_F(StartupEndToEnd, FirstStartWritesSettingsAndExitErasesItsOwnPictures) {
     writeBytes("old.pic", "stale picture");
     writeBytes("Keep.PIC", "another one");
     TmuxSession tmux(dir.string(), KESTRA_BINARY);
@@ -30,8 +30,9 @@ TEST_F(StartupEndToEnd, FirstStartWritesSettingsAndExitErasesPictures) {
     EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
     EXPECT_NE(modes.find("icanon"), std::string::npos) << modes;
     EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
-    EXPECT_FALSE(std::filesystem::exists("old.pic"));
-    EXPECT_FALSE(std::filesystem::exists("Keep.PIC"));
+    // Only what this session wrote: a picture of another run, or the user's file, stays.
+    EXPECT_EQ(fileBytes("old.pic"), "stale picture");
+    EXPECT_EQ(fileBytes("Keep.PIC"), "another one");
     EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
     std::string def = fileBytes("Default.def");
     EXPECT_EQ(def.substr(0, 14), "\r\n\r\nLPT1:\r\n 11");

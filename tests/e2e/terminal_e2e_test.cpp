@@ -16,11 +16,12 @@ TEST_F(TerminalEndToEnd, WithoutAUsableTerminalItRefusesToStart) {
     struct Case {
         const char* name;
         std::string command;
+        const char* says; // what the line names
     } cases[] = {
-        {"stdin not a terminal", std::string(KESTRA_BINARY) + " </dev/null"},
-        {"stdout not a terminal", std::string(KESTRA_BINARY) + " >out"},
-        {"dumb terminal", std::string("env TERM=dumb ") + KESTRA_BINARY},
-        {"no terminal type", std::string("env -u TERM ") + KESTRA_BINARY},
+        {"stdin not a terminal", std::string(KESTRA_BINARY) + " </dev/null", "needs a terminal"},
+        {"stdout not a terminal", std::string(KESTRA_BINARY) + " >out", "needs a terminal"},
+        {"dumb terminal", std::string("env TERM=dumb ") + KESTRA_BINARY, "\"dumb\" cannot place the cursor"},
+        {"no terminal type", std::string("env -u TERM ") + KESTRA_BINARY, "TERM is not set"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove("err");
@@ -31,6 +32,7 @@ TEST_F(TerminalEndToEnd, WithoutAUsableTerminalItRefusesToStart) {
         std::string err = fileBytes("err");
         EXPECT_EQ(err.rfind("kestra: ", 0), 0u) << c.name << ": " << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
         EXPECT_FALSE(std::filesystem::exists("Default.def")) << c.name;
     }
 }

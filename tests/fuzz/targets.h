@@ -713,40 +713,51 @@ inline void pathsTarget(const std::string& input) {
     std::string target = dir + b + e;
     std::string real = resolveFileName(target);
     fuzzCheck(folderOf(real) == resolveFileName(dir), "an accepted name stays in its folder");
-    // The temporary's name is matched ignoring case like any other: a leftover "site.tmp" is SITE.TMP.
     std::string tmp = resolveFileName(temporaryName(real));
     fuzzCheck(folderOf(tmp) == folderOf(real) && strcasecmp(tmp.c_str(), real.c_str()) != 0,
               "the temporary is beside the file, never the file");
 
     std::error_code ec;
     auto statusBefore = std::filesystem::symlink_status(real, ec).type();
-    bool tmpExisted = std::filesystem::exists(std::filesystem::symlink_status(tmp, ec));
+    // A linked file is rewritten where the link leads; the link stays.
+    std::string written = real;
+    if (statusBefore == std::filesystem::file_type::symlink)
+        written = std::filesystem::weakly_canonical(real, ec).string();
     auto before = pathTreeFiles();
     int rc = replaceFileContents(target, content);
     auto after = pathTreeFiles();
     built = false; // the next input starts from the tree as built
     if (rc == 0) {
-        fuzzCheck(std::filesystem::is_regular_file(std::filesystem::symlink_status(real, ec)) &&
-                      readBack(real) == content,
+        fuzzCheck(std::filesystem::symlink_status(real, ec).type() == statusBefore ||
+                      statusBefore == std::filesystem::file_type::not_found,
+                  "a link stays a link, a file a file");
+        fuzzCheck(std::filesystem::is_regular_file(written, ec) && readBack(written) == content,
                   "what is written reads back the same");
     } else {
         fuzzCheck(std::filesystem::symlink_status(real, ec).type() == statusBefore,
                   "a refused write leaves the entry");
     }
-    fuzzCheck(tmpExisted || !std::filesystem::exists(std::filesystem::symlink_status(tmp, ec)),
-              "no temporary left behind");
     // Through a linked folder a file has two names: compare the entries themselves.
     auto entry = [](const std::string& path) {
         std::error_code ec;
         std::filesystem::path p(path);
         return (std::filesystem::weakly_canonical(p.parent_path(), ec) / p.filename()).string();
     };
+    auto isWritten = [&](const std::string& file) {
+        return entry(file) == entry(real) || entry(file) == entry(written);
+    };
+    // A leftover temporary, like every other file, stays as it was.
     for (const auto& file : before) {
-        if (entry(file.first) == entry(real) || entry(file.first) == entry(tmp)) continue;
+        if (isWritten(file.first)) continue;
         auto it =
             std::find_if(after.begin(), after.end(), [&](const auto& f) { return f.first == file.first; });
         fuzzCheck(it != after.end() && it->second == file.second, "no other file touched");
     }
+    for (const auto& file : after)
+        fuzzCheck(isWritten(file.first) ||
+                      std::find_if(before.begin(), before.end(),
+                                   [&](const auto& f) { return f.first == file.first; }) != before.end(),
+                  "no temporary left behind");
 }
 
 struct Target {

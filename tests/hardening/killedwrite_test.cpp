@@ -12,8 +12,10 @@
 #include "data/datalines.h"
 #include "data/datasets.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/settings.h"
 #include "results/resultsfile.h"
+#include "results/tensorlist.h"
 #include "shell/datafiledialogs.h"
 
 namespace {
@@ -172,6 +174,38 @@ TEST_F(KilledWrite, ResultsIndexIntoTheDataFile) {
     std::string newBytes = resultsFileBytes(r, file);
     killAtEveryStep("SITE.DAT", oldBytes, newBytes,
                     [&] { return writeResultsFile(r, "SITE.DAT", "SITE.DAT"); });
+}
+
+// A picture of the graphics screen written over an earlier one.
+TEST_F(KilledWrite, ScreenPictureFile) {
+    Framebuffer before, after;
+    before.pixels.fill(1);
+    after.pixels.fill(2);
+    for (int x = 0; x < graphicsWidth; ++x)
+        after.pixels[static_cast<size_t>(240 * graphicsWidth + x)] = 14;
+    std::string oldBytes = framebufferPngBytes(before), newBytes = framebufferPngBytes(after);
+    killAtEveryStep("KESTRA01.png", oldBytes, newBytes,
+                    [&] { return writePictureFile(after, "KESTRA01.png", false); });
+}
+
+// The tensor list grows by a complete copy: a kill leaves every whole entry and no cut-off one.
+TEST_F(KilledWrite, TensorListEntry) {
+    TensorTexts t;
+    t[1] = "10/020";
+    t[2] = "30/120";
+    t[3] = "58/270";
+    t[9] = ".5";
+    std::string entries;
+    for (int i = 0; i < 40; ++i)
+        entries +=
+            tensorEntryLine("Dieder method", 66, 66, t, 48, 11.3f, "entry " + std::to_string(i)) + "\r\n";
+    std::string oldBytes = "SITE.DAT          Date of creation :01-02-2024\r\n" + entries;
+    std::string newBytes =
+        oldBytes + tensorEntryLine("Shear: mode 5", 25, 66, t, 12.5f, 3.25f, "new") + "\r\n";
+    killAtEveryStep("SITE.kes", oldBytes, newBytes, [&] {
+        TensorTexts copy = t;
+        return appendTensorEntry("", "SITE.DAT", "Shear: mode 5", 25, 66, copy, 12.5f, 3.25f, "new");
+    });
 }
 
 } // namespace

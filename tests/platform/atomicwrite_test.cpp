@@ -106,3 +106,21 @@ TEST_F(AtomicWrite, ReadOnlyTargetIsRefusedAndKept) {
     EXPECT_EQ(writeLinesAtomically("SITE.DAT", {"new"}), 0);
     EXPECT_EQ(fileBytes("SITE.DAT"), "new\r\n");
 }
+
+namespace {
+void plantPicture(int step) {
+    if (step == -1) writeBytes("KESTRA01.png", "another copy's picture");
+}
+} // namespace
+
+// A new file only (Ctrl+P's pictures): a name taken between the check and the rename is not replaced.
+TEST_F(AtomicWrite, NewFileOnlyNeverReplacesANameTakenMeanwhile) {
+    setAtomicWriteHook(plantPicture);
+    EXPECT_EQ(writeFileAtomically("KESTRA01.png", {"mine"}, {.newOnly = true}), errFileExists);
+    setAtomicWriteHook(nullptr);
+    EXPECT_EQ(fileBytes("KESTRA01.png"), "another copy's picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(writeFileAtomically("KESTRA02.png", {"mine"}, {.newOnly = true}), 0);
+    EXPECT_EQ(fileBytes("KESTRA02.png"), "mine");
+}

@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include "geometry/common.h"
 #include "platform/graphics.h"
 
 using ConsoleTest = InTempDir;
@@ -18,17 +19,41 @@ TEST_F(ConsoleTest, PrintWrapsAndScrollsInsideWindow) {
     EXPECT_EQ(rowSpan(5, 1, 5), "     "); // below the window, untouched
 }
 
-TEST_F(ConsoleTest, CtrlPOnGraphicsScreenWritesPictureAndIsNotAKey) {
-    HeadlessBackend& hb = useHeadless("\x10\x10x");
+// Ctrl+P says on the picture's bottom row what it wrote, or why not, until the next key.
+TEST_F(ConsoleTest, CtrlPOnGraphicsScreenWritesPictureSaysSoAndIsNotAKey) {
+    HeadlessBackend& hb = useHeadless("\x10");
     enterGraphics();
     drawLine(0, 0, 639, 479, 14);
-    EXPECT_EQ(waitKey(), "x");
-    leaveGraphics();
-    EXPECT_EQ(hb.beeps, 2);
+    EXPECT_THROW(waitKey(), KeysExhausted);
+    EXPECT_EQ(graphicsTextRow(framebuffer(), 30).substr(0, 22), " KESTRA01.png written ");
     Framebuffer back;
     ASSERT_TRUE(readFramebufferPng("KESTRA01.png", back));
     EXPECT_EQ(back.at(320, 240), 14);
-    EXPECT_TRUE(std::filesystem::exists("KESTRA02.png"));
+    EXPECT_EQ(back.at(639, 479), 14) << "the note is not part of the picture";
+
+    // Names held by anything (a folder, a dangling link) are skipped, never tried again and again.
+    std::filesystem::create_directory("KESTRA02.png");
+    std::filesystem::create_symlink("nowhere.png", "KESTRA03.png");
+    addKeys(hb, "\x10x");
+    EXPECT_EQ(waitKey(), "x");
+    EXPECT_EQ(graphicsTextRow(framebuffer(), 30), std::string(80, ' ')) << "the key took the note away";
+    ASSERT_TRUE(readFramebufferPng("KESTRA04.png", back));
+    EXPECT_EQ(back.at(639, 479), 14) << "the first note was gone before the second picture";
+    EXPECT_TRUE(std::filesystem::is_directory("KESTRA02.png"));
+    EXPECT_FALSE(std::filesystem::exists("nowhere.png"));
+
+    // A failed write names the file and the system's reason.
+    {
+        WriteFailure full(ENOSPC);
+        addKeys(hb, "\x10");
+        EXPECT_THROW(waitKey(), KeysExhausted);
+    }
+    EXPECT_EQ(rightTrim(graphicsTextRow(framebuffer(), 30)),
+              " cannot write KESTRA05.png: No space left on device");
+    EXPECT_FALSE(std::filesystem::exists("KESTRA05.png"));
+    EXPECT_EQ(hb.beeps, 1);
+    leaveGraphics();
+
     // On a text screen the key is the program's.
     useHeadless("\x10");
     EXPECT_EQ(waitKey(), "\x10");
@@ -66,4 +91,19 @@ TEST_F(ConsoleTest, PicturesRoundTripAndDamagedOnesRestoreWhatTheyCan) {
         EXPECT_EQ(rowSpan(25, 1, 4), "kept") << name;
         EXPECT_EQ(rowSpan(1, 1, 15), "saved first row") << name;
     }
+}
+
+// Leaving with "X" erases what this session wrote, and only while it still holds that: a picture another copy
+// of the program has written since, or a user's file of that extension, stays.
+TEST_F(ConsoleTest, SessionErasesOnlyThePicturesItWrote) {
+    writeBytes("OUTCROP.PIC", "photo");
+    saveScreen("Picture.pic");
+    saveScreen("PictureK.pic");
+    // Another copy rewrites PictureK.pic through its own temporary.
+    writeBytes("other.tmp", "other copy's picture");
+    std::filesystem::rename("other.tmp", "PictureK.pic");
+    deleteSessionPictures();
+    EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
+    EXPECT_EQ(fileBytes("PictureK.pic"), "other copy's picture");
+    EXPECT_EQ(fileBytes("OUTCROP.PIC"), "photo");
 }

@@ -121,14 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, ReadOnlyStartDirectoryReportsTheError) {
-    if (geteuid() == 0) {
-        // root writes into read-only folders; simulate with a folder in place of the temporary file
-        std::filesystem::create_directory("Default.def.tmp");
-        std::filesystem::create_directory("Default.def.tmp/x");
-    } else {
-        chmod(".", 0500);
+    // root writes into read-only folders; the refusal is injected then
+    if (geteuid() != 0) chmod(".", 0500);
+    {
+        WriteFailure refused(geteuid() == 0 ? EACCES : 0);
+        EXPECT_NE(writeSettings(firstStartSettings()), 0);
     }
-    EXPECT_NE(writeSettings(firstStartSettings()), 0);
     chmod(".", 0700);
     EXPECT_FALSE(std::filesystem::exists("Default.def"));
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/settings.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +55,9 @@ TEST_F(SpecialFiles, FifoUnderAnyUserNamedFileIsRefusedAtOnce) {
          errBadFileName},
         {"append", "SITE.INF", [] { return appendLines("SITE.INF", {"block"}); }, errBadFileName},
         {"replace", "SITE.DAT", [] { return writeLinesAtomically("SITE.DAT", {"new"}); }, errBadFileName},
+        // Ctrl+P's picture: its temporary's name is held, so another one is used; nothing waits.
+        {"screen picture temporary", "KESTRA01.png.tmp",
+         [] { return writePictureFile(Framebuffer{}, "KESTRA01.png", true); }, 0},
         // A picture that cannot be read leaves the screen as it is.
         {"picture", "Fifo.pic",
          [] {
@@ -91,6 +95,8 @@ TEST_F(SpecialFiles, LinkAtTemporaryOrPictureNameIsReplacedNeverFollowed) {
              saveScreen("Picture.pic");
              return 0;
          }},
+        {"screen picture temporary", "KESTRA01.png.tmp", "KESTRA01.png",
+         [] { return writePictureFile(Framebuffer{}, "KESTRA01.png", true); }},
         {"picture temporary", "Picture.pic.tmp", "Picture.pic",
          [] {
              saveScreen("Picture.pic");
@@ -109,13 +115,28 @@ TEST_F(SpecialFiles, LinkAtTemporaryOrPictureNameIsReplacedNeverFollowed) {
         for (const char* n : {c.link, c.target, "victim"})
             fs::remove(n);
     }
-    // A link to another outcrop's file at the data file's own name: the name gets the new file, the other
-    // file stays.
-    writeBytes("other.dat", "other\r\n");
-    fs::create_symlink("other.dat", "DIGNE.DAT");
+}
+
+// A data file the user keeps behind a link (in another folder, say) is rewritten where it lies: the link
+// stays a link, the file keeps its permissions; a link to nothing makes no file anywhere.
+TEST_F(SpecialFiles, LinkedDataFileIsRewrittenAtItsTargetWithItsMode) {
+    fs::create_directory("store");
+    writeBytes("store/digne.dat", "old\r\n");
+    chmod("store/digne.dat", 0600);
+    fs::create_symlink("store/digne.dat", "DIGNE.DAT");
     ASSERT_EQ(writeLinesAtomically("DIGNE.DAT", {"new"}), 0);
-    EXPECT_EQ(fileBytes("other.dat"), "other\r\n");
-    EXPECT_EQ(fileBytes("DIGNE.DAT"), "new\r\n");
+    EXPECT_TRUE(isLink("DIGNE.DAT"));
+    EXPECT_EQ(fileBytes("store/digne.dat"), "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(stat("store/digne.dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("store"), fs::directory_iterator()), 1)
+        << "no temporary left in the target's folder";
+
+    fs::create_symlink("store/gone.dat", "GONE.DAT");
+    EXPECT_EQ(writeLinesAtomically("GONE.DAT", {"new"}), errBadFileName);
+    EXPECT_FALSE(fs::exists("store/gone.dat"));
+    EXPECT_TRUE(isLink("GONE.DAT"));
 }
 
 TEST_F(SpecialFiles, PictureComesBackFromMemoryWhenItsFileCannotBeWrittenOrHasGone) {
@@ -125,10 +146,12 @@ TEST_F(SpecialFiles, PictureComesBackFromMemoryWhenItsFileCannotBeWrittenOrHasGo
         print(text);
         locate(20, 5);
     };
-    // A folder where the temporary must go: no picture file can be written, whoever runs the program.
-    fs::create_directories("PictureE.pic.tmp/x");
+    // No picture file can be written (a full disk).
     draw("under the box");
-    saveScreen("PictureE.pic");
+    {
+        WriteFailure full(ENOSPC);
+        saveScreen("PictureE.pic");
+    }
     EXPECT_FALSE(fs::exists("PictureE.pic"));
     setColor(7, 0);
     clearScreen();

@@ -111,6 +111,19 @@ TEST_F(ExportDialog, TheDataFileItselfIsRefused) {
     EXPECT_EQ(name, "SITE");
 }
 
+// The proposed export name is a link to the data file: by identity that is the data file, and it stays.
+TEST_F(ExportDialog, TheDataFileBehindALinkIsRefused) {
+    std::filesystem::create_symlink("SITE.DAT", "SITE.FPL");
+    useHeadless("P{Enter}");
+    EXPECT_THROW(exportData(name, "Digne", types, dips, dipDirections, plunges, azimuths, weights, 2),
+                 KeysExhausted);
+    bool box = false;
+    for (int r = 1; r <= 25; ++r)
+        box = box || row(r).find("Same name as the original DATA file") != std::string::npos;
+    EXPECT_TRUE(box);
+    EXPECT_EQ(fileBytes("SITE.DAT"), "data file\r\n");
+}
+
 TEST_F(ExportDialog, AReadOnlyFolderShowsTheErrorAndLeavesNothing) {
     std::filesystem::create_directory("ro");
     writeBytes("ro/SITE.DAT", "data file\r\n");

@@ -212,3 +212,41 @@ TEST_F(RotationScreen, F4WritesTheRotatedFileThatTurnsBack) {
     EXPECT_TRUE(refused);
     EXPECT_EQ(fileBytes("SITE.DAT"), made.bytes);
 }
+
+// The data file reached by another name of it (the folder typed as "./", a link) is the data file too: the
+// rotated data never replace it.
+TEST_F(RotationScreen, F4RefusesTheDataFileByAnyNameOfIt) {
+    ImportOptions o;
+    o.fileName = "DIGNE.DAT";
+    ImportResult made = importTable("dip,dipdir,plunge,trend,sense\n60,90,60,90,N\n45,200,40,230,I\n", o);
+    ASSERT_TRUE(made.problems.empty() && made.error.empty());
+    writeBytes("DIGNE.DAT", made.bytes);
+    std::filesystem::create_symlink("DIGNE.DAT", "LINK.DAT");
+    DataFile start;
+    parseDataFile(made.bytes, start);
+    FaultDataList original = listOf(start);
+    const std::string clearDirectory = "{Up}{Home}" + [] {
+        std::string dels;
+        for (int i = 0; i < 80; ++i)
+            dels += "{Del}";
+        return dels;
+    }();
+    const std::string clearName = "{Home}{Del}{Del}{Del}{Del}{Del}{Del}{Del}{Del}";
+    struct Case {
+        const char* name;
+        std::string fields; // typed into the file dialog
+    } cases[] = {
+        {"folder ./", clearDirectory + "./{Down}" + clearName + "DIGNE{Down}{Del}{Del}{Del}{Del}.DAT{Enter}"},
+        {"link", clearName + "LINK{Down}{Del}{Del}{Del}{Del}.DAT{Enter}"},
+    };
+    for (const auto& c : cases) {
+        useHeadless("00/045{Enter}30{Enter}{F4}" + c.fields);
+        EXPECT_THROW(rotationProgram("DIGNE.DAT", original), KeysExhausted) << c.name;
+        bool refused = false;
+        for (int row = 1; row <= 25; ++row)
+            refused = refused ||
+                      rowSpan(row, 1, 80).find("Same name as the original DATA file") != std::string::npos;
+        EXPECT_TRUE(refused) << c.name;
+        EXPECT_EQ(fileBytes("DIGNE.DAT"), made.bytes) << c.name;
+    }
+}

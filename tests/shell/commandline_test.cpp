@@ -101,7 +101,7 @@ TEST_F(CommandLineRun, RefusalsNameTheirCause) {
         const char* arguments;
         const char* says;
     } cases[] = {
-        {"--batch missing.dat", "data file missing.dat not found"},
+        {"--batch missing.dat", "cannot read data file missing.dat: No such file or directory"},
         {"--batch DIGNE.DAT --sets 7", "data set 7 holds no data in DIGNE.DAT (sets holding data: 1, 2)"},
         {"--batch DIGNE.DAT --bootstrap 100001", "--bootstrap takes 0 to 100000 resamples"},
         {"--batch DIGNE.DAT --bootstrap 99999999999999999999999", "--bootstrap takes 0 to 100000 resamples"},

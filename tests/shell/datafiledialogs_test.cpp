@@ -91,7 +91,7 @@ TEST_F(DataFileDialogs, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
 // A silent save that cannot replace the file shows the error dialog and leaves the file as it was.
 TEST_F(DataFileDialogs, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
     const std::pair<const char*, void (*)()> blockers[] = {
-        {"temporary name taken by a folder", [] { std::filesystem::create_directory("SITE.TMP"); }},
+        {"full disk", [] { setInjectedWriteError(ENOSPC); }},
         {"read-only file", [] { chmod("SITE.DAT", 0444); }},
     };
     for (const auto& [what, block] : blockers) {
@@ -110,7 +110,7 @@ TEST_F(DataFileDialogs, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
         EXPECT_FALSE(saveDataFile(name, h, p, count, true, 0)) << what;
         EXPECT_GE(keys.beeps, 1) << what; // the error dialog was shown
         EXPECT_EQ(fileBytes("SITE.DAT"), bytes) << what;
-        std::filesystem::remove("SITE.TMP");
+        setInjectedWriteError(0);
         chmod("SITE.DAT", 0644);
     }
 }

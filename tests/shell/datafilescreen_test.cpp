@@ -159,7 +159,7 @@ TEST_F(DataFileScreen, LeavingPageZeroSavesItBeforePageOneIsLoaded) {
 TEST_F(DataFileScreen, PageThatCannotBeSavedIsKeptAndTheErrorShown) {
     std::string bytes = fixture::file("SITE.DAT", 60);
     writeBytes(name, bytes);
-    std::filesystem::create_directory("SITE.TMP"); // the temporary cannot be created
+    WriteFailure full(ENOSPC);
     // "5" on line 1, then down to line 49: the save fails (error box), the window stays on page 0 (line 33).
     // Esc: the save fails again and the screen stays; Esc once more leaves.
     HeadlessBackend& keys = useHeadless("5{PgDn}{PgDn}{PgDn}{Enter}{Esc}{Enter}{Esc}{Enter}");

@@ -67,12 +67,13 @@ TEST_F(Startup, FirstStartOpensSettingsDialogThenMainMenu) {
     EXPECT_NE(row(23).find("<F1>=Help  <F7>= change defaults values  <Esc>=Exit"), std::string::npos);
 }
 
-TEST_F(Startup, ExitWithXWritesSettingsAndErasesPictures) {
+TEST_F(Startup, ExitWithXWritesSettingsAndErasesOnlyThisSessionsPictures) {
+    // The user's own files of that extension are no working files of the program.
+    writeBytes("OUTCROP.PIC", "photo");
     writeBytes("a.pic", "x");
-    writeBytes("B.PIC", "x");
     EXPECT_TRUE(runWith(" {Esc}{Esc}X"));
-    EXPECT_FALSE(std::filesystem::exists("a.pic"));
-    EXPECT_FALSE(std::filesystem::exists("B.PIC"));
+    EXPECT_EQ(fileBytes("OUTCROP.PIC"), "photo");
+    EXPECT_EQ(fileBytes("a.pic"), "x");
     EXPECT_FALSE(std::filesystem::exists("Picture.pic"));
     EXPECT_EQ(defLine(3), "LPT1:");
     EXPECT_EQ(defLine(10).substr(0, 4), " 15 ");
@@ -175,12 +176,11 @@ TEST_F(Startup, FinalWriteKeepsOptionsSavedMeanwhile) {
 }
 
 TEST_F(Startup, UnwritableSettingsShowErrorAndProgramGoesOn) {
-    // A folder where the temporary file must go makes every write fail, even for root.
-    std::filesystem::create_directories("Default.def.tmp/x");
+    WriteFailure refused(EACCES);
     setSettingsWriteReporter(showErrorDialog); // as the program installs it
     EXPECT_FALSE(runWith(" {Esc}"));
     // The error box is up: the program waits for a key over the settings dialog.
-    EXPECT_NE(row(11).find("Invalid path/file"), std::string::npos) << screenText();
+    EXPECT_NE(row(12).find("Permission denied"), std::string::npos) << screenText();
     EXPECT_TRUE(runWith(" {Esc} {Esc}E ")); // the key closes the box, the main menu works, exit
     setSettingsWriteReporter(nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/settings.h"
 
@@ -24,6 +25,8 @@ class InTempDir : public testing::Test {
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         programState() = ProgramState{};
+        setInjectedWriteError(0);
+        setAtomicWriteHook(nullptr);
         useHeadless();
         setColor(7, 0);
         resetScrollWindow();
@@ -35,6 +38,14 @@ class InTempDir : public testing::Test {
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(dir, ec);
     }
+};
+
+// Every file write fails with err while this lives (ENOSPC: a full disk).
+struct WriteFailure {
+    explicit WriteFailure(int err) { setInjectedWriteError(err); }
+    ~WriteFailure() { setInjectedWriteError(0); }
+    WriteFailure(const WriteFailure&) = delete;
+    WriteFailure& operator=(const WriteFailure&) = delete;
 };
 
 inline std::string fileBytes(const std::string& path) {

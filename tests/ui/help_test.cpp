@@ -217,13 +217,19 @@ TEST_F(HelpTest, HelpMenuReturnsToLastChoice) {
 
 TEST_F(HelpTest, ConfirmReplace) {
     fs::create_directories("out");
-    // A new file: "Y" and an empty file of that name.
+    // A new file: "Y", and nothing is made; the writer makes the file.
     useHeadless("");
     EXPECT_EQ(confirmReplace("out/", "NEW.DAT"), "Y");
-    EXPECT_TRUE(fs::exists("out/NEW.DAT"));
-    EXPECT_EQ(fs::file_size("out/NEW.DAT"), 0u);
+    EXPECT_FALSE(fs::exists("out/NEW.DAT"));
     // Empty: "Y" without asking.
-    EXPECT_EQ(confirmReplace("out/", "new.dat"), "Y");
+    writeBytes("out/new.dat", "");
+    EXPECT_EQ(confirmReplace("out/", "NEW.DAT"), "Y");
+    // A link to nothing: refused, and no file appears where it points.
+    fs::create_symlink("gone.dat", "out/LINK.DAT");
+    useHeadless("x");
+    EXPECT_EQ(confirmReplace("out/", "LINK.DAT"), "N");
+    EXPECT_FALSE(fs::exists("out/gone.dat"));
+    programState().fileNotOpened = false;
 
     writeBytes("out/FULL.DAT", "data\r\n");
     struct Case {
