@@ -48,11 +48,15 @@ bench: deps
 
 # The best fit on the public fault-slip sets (VALIDATION_DATA) and the bootstrap's coverage, release build.
 VALIDATION_DATA ?= $(abspath ../shared/validation-data)
-validate: deps
+# The best fit against the independent reference inversion (REFERENCE, numpy) on the same public sets.
+REFERENCE ?= $(abspath ../shared/reference)
+validate:
+	@bash tools/deps.sh python3-numpy
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
-	cmake --build build-bench -j $(JOBS) --target bestfit_validation bootstrap_coverage
+	cmake --build build-bench -j $(JOBS) --target kestra bestfit_validation bootstrap_coverage
 	build-bench/bestfit_validation $(VALIDATION_DATA)
 	build-bench/bootstrap_coverage
+	/usr/bin/python3 tools/validate_reference.py build-bench/kestra $(VALIDATION_DATA) $(REFERENCE)
 
 clean:
 	rm -rf $(BUILD) build-sanitized build-bench build-fuzz

@@ -55,7 +55,7 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
     const double* cT = d.constant.data();
     const double tanF = d.tanFriction, coh = d.cohesion;
     const bool always = d.frictionAlways;
-    const double limit2 = (d.minShear * D) * (d.minShear * D);
+    const double guard = d.minShear, toUnit = D == 0 ? 0 : 1 / D;
     const double toPercent = D == 0 ? 0 : 100 / D;
     double sv = 0, sw = 0;
 #pragma omp simd reduction(+ : sv, sw)
@@ -71,11 +71,12 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
         const double T = std::sqrt(t2);
         const double excess = std::fabs(T - coh);
         const bool active = always | ((N != 0) & (excess >= tanF * std::fabs(N)));
-        const bool defined = (t2 >= limit2) & (T > 0);
+        // below the guard the shear says nothing of the slip and the datum scores as not fitting at all: cos
+        // alpha -1 with its sense, 0 without (the worst a folded angle can be), so no datum gains by it
+        const bool defined = (T * toUnit >= guard) & (T > 0);
         const double ts = (tx * sx[j] + ty * sy[j] + tz * sz[j]) / (defined ? T : 1.0);
         const double k = kind[j];
-        // below the guard the shear says nothing of the slip: alpha 90, whatever the sense
-        const double c = k == 0 ? 1.0 : (defined ? (k == 1 ? ts : std::fabs(ts)) : 0.0);
+        const double c = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : (defined ? std::fabs(ts) : 0.0));
         double v;
         if constexpr (Mode == 1) {
             v = polyAcos(c < -1 ? -1 : (c > 1 ? 1 : c)) * (180 / pi);
@@ -109,7 +110,9 @@ FastData fastData(const FaultDataList& list, const PreparedData& vectors, const 
                   bool searchRules) {
     FastData d;
     d.mode = options.optimisationMode < 1 || options.optimisationMode > 9 ? 5 : options.optimisationMode;
-    d.minShear = searchRules ? undefinedShearFraction : bestFitMinShear;
+    // a millionth above the guard: a result the search leaves on the guard's edge is still above it when
+    // other code recomputes it in another order of rounding
+    d.minShear = searchRules ? undefinedShearFraction : bestFitMinShear * (1 + 1e-6);
     d.cohesion = options.cohesion;
     // phi is compared after rounding to one decimal (halves up): rounded phi < angle <=> phi < the next
     // tenth at or above the angle, less half a tenth.

@@ -3,9 +3,10 @@
 // components, the stress tensor built once per trial, double precision, no trigonometry in the loop but the
 // one the mode needs. Under the best fit's rules every weighted datum with a defined slip counts, activated
 // or not (the categories are reported at the result, never used to drop data), and a datum whose resolved
-// shear is below `bestFitMinShear` of S1 - S3 scores as not fitting (alpha 90): its shear direction is then
-// all but arbitrary, and a search would otherwise fit it by putting an axis on its pole. Under the searches'
-// rules (for checking the kernels against the searches' own evaluation) non activated data weigh 0.
+// shear is below `bestFitMinShear` of S1 - S3 scores as not fitting at all (alpha 180, 90 for a sense
+// unknown): its shear direction is then all but arbitrary, and a search would otherwise fit it, or discount
+// it when it fits badly, by putting an axis on its pole. Under the searches' rules (for checking the kernels
+// against the searches' own evaluation) non activated data weigh 0.
 
 // 0.02 of S1 - S3 (4% of the largest shear a plane can carry): whole-degree rounding of a result then moves
 // its F by little, while no axis can settle within about a degree of a fault's pole.
@@ -21,7 +22,7 @@ struct FastData {
     double cohesion = 0;
     double tanFriction = 0; // phi (rounded to 0.1) below the friction angle <=> |T - c| < tanFriction |N|
     bool frictionAlways = false;       // every datum is activated (the best fit; or a friction angle <= 0)
-    double minShear = bestFitMinShear; // below it, as a fraction of S1 - S3, a datum scores alpha 90
+    double minShear = bestFitMinShear; // below it, as a fraction of S1 - S3, a datum scores as not fitting
     std::vector<int> index;
     std::vector<double> nx, ny, nz; // plane normal
     std::vector<double> sx, sy, sz; // slip vector (zero: no slip)

@@ -117,6 +117,18 @@ constexpr bool slipMode(int mode) {
     return mode == 1 || mode == 2 || mode == 5;
 }
 
+// cos alpha under the guard, for the shear over D (root) and cos alpha as the shear gives it (ts): below the
+// guard not fitting at all, -1 with a sense and 0 folded. Never above ts (or |ts|): the frame bounds hold.
+template <int W, int kind>
+KERNEL_INLINE typename Vec<W>::type guarded(typename Vec<W>::type ts, typename Vec<W>::type root,
+                                            const SweepParams& p) {
+    const auto defined = root >= p.minShear;
+    if constexpr (kind == 1)
+        return defined ? ts : splat<W>(-1);
+    else
+        return defined ? magnitude<W>(ts) : splat<W>(0);
+}
+
 // One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
 // Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
 template <int W, int mode, int kind, bool always, bool cohesive>
@@ -147,13 +159,8 @@ KERNEL_INLINE void datumStep(const GridView& g, int j, float R, const SweepParam
     }
     V c = one;
     if constexpr (needsSlip && kind != 0) {
-        const auto defined = q >= p.minShear2;
         const V ts = (load<W>(&g.A[j]) + R * load<W>(&g.B[j])) * inverse;
-        // below the guard the shear says nothing of the slip: alpha 90, whatever the sense
-        if constexpr (kind == 1)
-            c = defined ? ts : zero;
-        else
-            c = defined ? magnitude<W>(ts) : zero;
+        c = guarded<W, kind>(ts, root, p);
     }
     V v;
     if constexpr (mode == 1) {
@@ -290,7 +297,7 @@ KERNEL_INLINE typename Vec<W>::type cosineAt(typename Vec<W>::type P, typename V
 // sqrt(q(R)) with q quadratic, whose derivative vanishes at one R only, so the extremes are at the ends or
 // there.
 template <int W>
-KERNEL_INLINE void slipRange(const GridView& g, int j, const SweepParams& p, typename Vec<W>::type& high,
+KERNEL_INLINE void slipRange(const GridView& g, int j, typename Vec<W>::type& high,
                              typename Vec<W>::type& low) {
     typedef typename Vec<W>::type V;
     const V P = load<W>(&g.P[j]), Q2 = load<W>(&g.Q2[j]), S = load<W>(&g.S[j]);
@@ -305,16 +312,6 @@ KERNEL_INLINE void slipRange(const GridView& g, int j, const SweepParams& p, typ
     high = cs > high ? cs : high;
     low = c0 < c1 ? c0 : c1;
     low = cs < low ? cs : low;
-    // where the shear may fall below the guard at some R the datum scores cos alpha 0 there: q is convex in
-    // R, its least value at an end or at its vertex (a margin covers the rounding)
-    const V zero = splat<W>(0);
-    const V ends = P + Q2 + S, safeS = S > 0 ? S : splat<W>(1), vertex = -Q2 / (2 * safeS);
-    V least = P < ends ? P : ends;
-    const V atVertex = P + vertex * (Q2 + vertex * S);
-    least = S > 0 && vertex > 0 && vertex < 1 && atVertex < least ? atVertex : least;
-    const auto guarded = least < 1.01f * p.minShear2 + 1e-7f;
-    high = guarded && high < zero ? zero : high;
-    low = guarded && low > zero ? zero : low;
 }
 
 // Per frame, a lower bound over every R of the grid of each datum's weighted value above the lowest (zero
@@ -328,7 +325,7 @@ KERNEL_INLINE typename Vec<W>::type datumBound(const GridView& g, int j, const S
     V c = one; // the largest cos alpha the datum can have
     if constexpr (kind != 0) {
         V high, low;
-        slipRange<W>(g, j, p, high, low);
+        slipRange<W>(g, j, high, low);
         if constexpr (kind == 2) high = high > -low ? high : -low;
         c = high + 1e-3f;
         c = c < 1 ? c : one;
@@ -428,13 +425,9 @@ KERNEL_INLINE void pointStep(const GridView& g, int j, const float* M, const Swe
     const V inverse = inverseRoot<W>(q), root = q * inverse;
     V c = one;
     if constexpr (slipMode(mode) && kind != 0) {
-        const auto defined = q >= p.minShear2;
         const V ts =
             (tx * load<W>(&g.sx[j]) + ty * load<W>(&g.sy[j]) + tz * load<W>(&g.sz[j])) * p.inverseD * inverse;
-        if constexpr (kind == 1)
-            c = defined ? ts : zero;
-        else
-            c = defined ? magnitude<W>(ts) : zero;
+        c = guarded<W, kind>(ts, root, p);
     }
     V v;
     if constexpr (mode == 1) {

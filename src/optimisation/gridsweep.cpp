@@ -112,7 +112,7 @@ SweepParams gridParams(const FastData& d, float D) {
     p.tanFriction = static_cast<float>(std::min(d.tanFriction, 1e30));
     p.cohesion = static_cast<float>(d.cohesion);
     p.D = D;
-    p.minShear2 = static_cast<float>(d.minShear * d.minShear);
+    p.minShear = static_cast<float>(d.minShear);
     p.inverseD = D == 0 ? 0 : 1 / D;
     p.inverseD2 = p.inverseD * p.inverseD;
     p.activeRatio =

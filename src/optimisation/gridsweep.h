@@ -37,8 +37,8 @@ struct SweepParams {
     bool frictionAlways = false;
     float sign = 1; // -1 when maximising
     float tanFriction = 0, cohesion = 0, D = 100;
-    float activeRatio = 0;                     // (tanFriction / D)^2
-    float minShear2 = 0;                       // the guard's (shear / D)^2: below it a datum scores alpha 90
+    float activeRatio = 0; // (tanFriction / D)^2
+    float minShear = 0;    // the guard on shear / D: below it a datum scores as not fitting
     float inverseD = 0.01f, inverseD2 = 1e-4f; // 1 / D, 1 / D^2 (0 where D is 0)
     // a partial sum of weighted (value - lowest) above it rules the cell out (infinity: no cell is)
     float limit = std::numeric_limits<float>::infinity();

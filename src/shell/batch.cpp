@@ -264,6 +264,15 @@ int batch(const BatchOptions& o, std::ostream& out) {
         for (int k = 0; k < 3; ++k)
             j[names[k]] = {{"plunge", a[k].plunge}, {"azimuth", a[k].azimuth}};
         j["R"] = rounded(found.R, 3);
+        // the unrounded tensor, for recomputing its F exactly: unit vectors east, north, up, pointing down
+        auto downward = [](const double v[3]) {
+            const double s = v[2] > 0 ? -1 : 1;
+            return ordered_json::array({s * v[0] + 0.0, s * v[1] + 0.0, s * v[2] + 0.0});
+        };
+        j["exact"] = {{"S1", downward(found.S1)},
+                      {"S2", downward(found.S2)},
+                      {"S3", downward(found.S3)},
+                      {"R", found.R}};
         j["F"] = rounded(p.F, 3);
         j["F_whole_degrees"] = rounded(pw.F, 3);
         j["search_F"] = rounded(found.F, 3);

@@ -86,8 +86,8 @@ TEST(FastEvaluation, AgreesWithTheSearchEvaluationInEveryMode) {
 
 TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
     // One normal fault whose pole is put on S2, then turned off it by less and by more than the guard: below
-    // 0.02 of S1 - S3 its shear says nothing of its slip and it scores alpha 90 in either sense (the fault
-    // slips exactly along that small shear, so unguarded it would fit perfectly).
+    // 0.02 of S1 - S3 its shear says nothing of its slip and it scores as not fitting at all, alpha 180 with
+    // a sense and 90 without (the fault slips exactly along that small shear, so unguarded it would fit).
     FaultDataList list;
     FaultDatum d;
     d.dataType = 1, d.planeDip = 60, d.planeDipDirection = 90, d.linePlunge = 60, d.lineAzimuth = 90;
@@ -103,7 +103,7 @@ TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
         d.typeCode = code;
         list[1] = d;
         FastData data = fastData(list, prepareData(list), options);
-        for (double turn : {0.0, 0.5, 1.0, 3.0}) {
+        for (double turn : {0.0, 0.5, 1.0, 2.0, 3.0}) {
             SCOPED_TRACE(testing::Message() << "code " << code << " turn " << turn);
             // S2 on the pole turned towards the slip: the shear (R 0.5, sigma1 - sigma3 1) is
             // 0.5 sin(turn) cos(turn) ... of the reduced tensor, along +-slip
@@ -119,12 +119,19 @@ TEST(FastEvaluation, AShearlessPoleScoresAsNotFitting) {
             double tau, sigmaN;
             synthetic::shearOn(tensor, pole, shear, tau, sigmaN);
             const double F = fastEvaluate(data, axes, 0.5, 0).F;
+            const double worst = code == 0 ? 90 : 180;
+            const double c = std::fabs(synthetic::dot(synthetic::unit(shear), slip));
+            if (tau > 0.1) {
+                EXPECT_NEAR(c, 1, 1e-4); // along the slip line: its own alpha is 0 or 180
+            }
+            // its own slip deviation, from the shear recomputed here and the program's slip vector
+            const DirectionCosines sv = prepareData(list).slipVectors[1];
+            double own = tau > 0.1 && synthetic::dot(shear, {sv.x, sv.y, sv.z}) < 0 ? 180 : 0;
+            if (code == 0) own = std::min(own, 180 - own);
             if (tau < 100 * bestFitMinShear * 0.99) {
-                EXPECT_NEAR(F, 90, 1e-5);
+                EXPECT_NEAR(F, worst, 1e-5);
             } else if (tau > 100 * bestFitMinShear * 1.01) {
-                const double c = std::fabs(synthetic::dot(synthetic::unit(shear), slip));
-                EXPECT_NEAR(c, 1, 1e-4); // the shear lies along the slip line: alpha 0 or 180
-                EXPECT_TRUE(std::fabs(F) < 0.1 || std::fabs(F - (code == 0 ? 0 : 180)) < 0.1) << F;
+                EXPECT_NEAR(F, own, 0.1);
             }
         }
     }

@@ -153,6 +153,24 @@ TEST_F(CommandLineRun, JsonEscapesAFileNameThatIsNotUtf8) {
     EXPECT_TRUE(j["counts"].contains("undefined_slip"));
 }
 
+// The README shows the output of one run: it must be the program's own, line for line.
+TEST_F(CommandLineRun, ReadmeExampleIsTheProgramsOutput) {
+    const std::string readme = fileBytes(std::string(KESTRA_SOURCE_DIR) + "/README.md");
+    const std::string command = "kestra --batch DIGNE.DAT --sets 1 --search best --bootstrap 1000 --seed 7";
+    size_t at = readme.find("    $ " + command + "\n");
+    ASSERT_NE(at, std::string::npos);
+    at = readme.find('\n', at) + 1;
+    std::string shown;
+    while (at < readme.size() && readme.compare(at, 4, "    ") == 0) {
+        size_t end = readme.find('\n', at);
+        shown += readme.substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    Outcome r = run(command.substr(std::string("kestra ").size()));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, shown);
+}
+
 // Set 1 of the sample holds normal faults made from S1 82/100, S2 08/285, S3 01/195, R .4, with 5 degrees
 // of noise.
 TEST_F(CommandLineRun, BestFitFindsTheSampleTensorAndWritesNoFile) {
