@@ -21,7 +21,7 @@ namespace {
 struct Outcome {
     bool inside[4] = {false, false, false, false}; // S1, S2, S3, R
     bool resolved[4] = {false, false, false, false};
-    bool insidePercentile = false; // R within the plain 2.5-97.5% quantiles of the resampled R
+    bool insidePercentile = false; // R within the BCa interval (the one shown is the plain one)
     double R = 0;
     double radius[3] = {0, 0, 0};
 };
@@ -45,17 +45,7 @@ Outcome replicate(const synthetic::Tensor& truth, int mode, int n, int replicati
     }
     o.resolved[3] = c.RResolved;
     o.inside[3] = c.RResolved && truth.R >= c.RLow && truth.R <= c.RHigh;
-    std::vector<double> ratios;
-    for (const BestFitTensor& f : c.fits)
-        ratios.push_back(f.R);
-    std::sort(ratios.begin(), ratios.end());
-    if (!ratios.empty()) {
-        auto at = [&](double q) {
-            size_t k = static_cast<size_t>(std::ceil(q * static_cast<double>(ratios.size())));
-            return ratios[std::clamp<size_t>(k, 1, ratios.size()) - 1];
-        };
-        o.insidePercentile = truth.R >= at(0.025) && truth.R <= at(0.975);
-    }
+    o.insidePercentile = c.RResolved && truth.R >= c.RBcaLow && truth.R <= c.RBcaHigh;
     o.R = best.R;
     return o;
 }
@@ -70,7 +60,7 @@ int main(int argc, char** argv) {
     std::printf("95%% confidence over %d replications, %d resamples each, 10 degrees of slip noise, true "
                 "tensor S1 40/200, R %.3f\n",
                 replications, resamples, truth.R);
-    std::printf("mode    n   coverage: S1    S2    S3     R   (R percentile)   mean R  true R   mean cones "
+    std::printf("mode    n   coverage: S1    S2    S3     R   (R BCa)        mean R  true R   mean cones "
                 "S1 S2 S3   not resolved S1 S2 S3 R\n");
     for (int mode : {1, 2, 5})
         for (int n : {30, 100}) {

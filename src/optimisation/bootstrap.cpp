@@ -194,8 +194,8 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
                 refineBestFit(scratch[t], found, ratioS3S1, nullptr, resampleFirstStep, resampleLastStep).R;
         });
 
-    // BCa interval of R: the bias z0 from the share of resampled R below the estimate (ties half), the
-    // acceleration a from the skewness of the jackknife values.
+    // The BCa interval of R beside it: the bias z0 from the share of resampled R below the estimate (ties
+    // half), the acceleration a from the skewness of the jackknife values.
     std::vector<double> ratios;
     for (const BestFitTensor& f : c.fits)
         ratios.push_back(f.R);
@@ -222,8 +222,13 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
         if (shrink <= 0) return q < 0.5 ? 0.0 : 1.0;
         return normalCdf(c.RBias + z / shrink);
     };
-    c.RLow = quantile(ratios, level(0.025));
-    c.RHigh = quantile(ratios, level(0.975));
+    c.RBcaLow = quantile(ratios, level(0.025));
+    c.RBcaHigh = quantile(ratios, level(0.975));
+    // The interval shown is the plain one, the 2.5% and 97.5% quantiles of the resampled R: over noisy
+    // replications of known tensors it held the true R 94-98% of the time in modes 1 and 2 where the BCa one,
+    // whose acceleration comes from refits that move R in steps, held it 85% of the time at 30 faults.
+    c.RLow = quantile(ratios, 0.025);
+    c.RHigh = quantile(ratios, 0.975);
 
     // Cones about the best-fit axis, radius the 95% quantile of the angle between resampled and best-fit
     // axis: that angle stands for the unknown one between the best fit and the truth, a bias of the fit

@@ -1,9 +1,10 @@
 #pragma once
 // Confidence of a best fit: the data resampled with replacement and the best fit refined from the found
 // tensor on each resample, and refined again with each datum (or each of 40 groups of data) left out, the
-// jackknife. R gets the bias-corrected and accelerated (BCa) 95% interval: the quantiles of the resampled R
-// at the levels Phi(z0 + (z0 + z)/(1 - a (z0 + z))), z = -1.96 and 1.96, z0 from the share of resampled R
-// below the best fit's, a from the skewness of the jackknife's R. Each axis gets the cone about the best-fit
+// jackknife. R gets the 95% interval of the resampled R (their 2.5% and 97.5% quantiles), and beside it the
+// bias-corrected and accelerated (BCa) one: the quantiles at the levels Phi(z0 + (z0 + z)/(1 - a (z0 + z))),
+// z = -1.96 and 1.96, z0 from the share of resampled R below the best fit's, a from the skewness of the
+// jackknife's R. Each axis gets the cone about the best-fit
 // axis holding 95% of the resampled axes. Each resample is drawn from its own seeded generator and the
 // jackknife is deterministic, so the result does not depend on the number of threads.
 #include <cstdint>
@@ -27,8 +28,9 @@ struct AxisCone {
 struct Confidence {
     int samples = 0;
     uint64_t seed = 0;
-    AxisCone cone[3];           // S1, S2, S3
-    double RLow = 0, RHigh = 0; // BCa 95% interval of R
+    AxisCone cone[3];                 // S1, S2, S3
+    double RLow = 0, RHigh = 0;       // 95% interval of R (percentiles)
+    double RBcaLow = 0, RBcaHigh = 0; // the BCa interval
     bool RResolved = false;
     double RBias = 0, RAcceleration = 0; // z0 and a of the interval
     int distinctData = 0;                // distinct data (orientation, slip and code) among those used

@@ -297,6 +297,8 @@ int batch(const BatchOptions& o, std::ostream& out) {
                              {"S2", confidence.cone[1].resolved},
                              {"S3", confidence.cone[2].resolved},
                              {"R", confidence.RResolved}};
+            c["R_bca"] =
+                ordered_json::array({rounded(confidence.RBcaLow, 3), rounded(confidence.RBcaHigh, 3)});
             c["R_bias"] = rounded(confidence.RBias, 3);
             c["R_acceleration"] = rounded(confidence.RAcceleration, 3);
             c["distinct_data"] = confidence.distinctData;

@@ -77,7 +77,7 @@ TEST(Bootstrap, SameResultOnAnyNumberOfThreads) {
     EXPECT_EQ(plot.radius[0], one.cone[0].radius);
 }
 
-TEST(Bootstrap, RIntervalIsTheBcaQuantilesOfTheResampledR) {
+TEST(Bootstrap, RIntervalsAreQuantilesOfTheResampledR) {
     // Mode 5 fits R below the generating one, so the resamples sit off centre and z0 is not 0.
     synthetic::Tensor t = synthetic::makeTensor(40, 200, 35, 320, 0.4);
     for (int n : {30, 100}) {
@@ -100,12 +100,15 @@ TEST(Bootstrap, RIntervalIsTheBcaQuantilesOfTheResampledR) {
             return r[std::clamp<size_t>(k, 1, r.size()) - 1];
         };
         const double a = c.RAcceleration;
-        for (auto [z, bound] : {std::pair{-1.959964, c.RLow}, {1.959964, c.RHigh}}) {
+        for (auto [z, bound] : {std::pair{-1.959964, c.RBcaLow}, {1.959964, c.RBcaHigh}}) {
             double w = z0 + z;
             double level = 0.5 * std::erfc(-(z0 + w / (1 - a * w)) / std::sqrt(2.0));
             EXPECT_GE(bound, at(level - 1e-6));
             EXPECT_LE(bound, at(level + 1e-6));
         }
+        // the interval shown: the plain 2.5% and 97.5% quantiles
+        EXPECT_EQ(c.RLow, at(0.025));
+        EXPECT_EQ(c.RHigh, at(0.975));
         EXPECT_LT(c.RLow, b.R);
         EXPECT_GT(c.RHigh, b.R);
         EXPECT_TRUE(c.RResolved);
