@@ -129,6 +129,31 @@ KERNEL_INLINE typename Vec<W>::type guarded(typename Vec<W>::type ts, typename V
         return defined ? magnitude<W>(ts) : splat<W>(0);
 }
 
+// The value of slot j in the mode, from cos alpha (c), the normal stress N and the shear over D (root); the
+// composite takes its stress terms from the caller (the grid has them per frame, a single tensor from N).
+template <int W, int mode>
+KERNEL_INLINE typename Vec<W>::type modeValue(const GridView& g, int j, typename Vec<W>::type c,
+                                              typename Vec<W>::type N, typename Vec<W>::type root,
+                                              const SweepParams& p, typename Vec<W>::type stressTerms) {
+    typedef typename Vec<W>::type V;
+    const V zero = splat<W>(0), one = splat<W>(1);
+    if constexpr (mode == 1) {
+        c = c > 1 ? one : (c < -1 ? -one : c);
+        return quickAcos<W>(c) * 57.29578f;
+    } else if constexpr (mode == 2) {
+        return 180 - 180 * c;
+    } else if constexpr (mode == 3) {
+        V safeN = N == 0 ? one : magnitude<W>(N);
+        return N == 0 ? zero : quickAtan<W>(magnitude<W>(p.D * root - p.cohesion) / safeN) * 57.29578f;
+    } else if constexpr (mode == 4) {
+        return p.D * root;
+    } else if constexpr (mode == 8) {
+        return N;
+    } else {
+        return stressTerms - load<W>(&g.a180[j]) * c + load<W>(&g.tR[j]) * root;
+    }
+}
+
 // One vector of data at ratio R: the weighted value above the lowest, and the weight, added to the sums.
 // Kind 1: slip with its sense, 2: sense unknown (alpha folded into 0-90), 0: no slip (alpha 0).
 template <int W, int mode, int kind, bool always, bool cohesive>
@@ -163,21 +188,10 @@ KERNEL_INLINE void datumStep(const GridView& g, int j, float R, const SweepParam
         c = guarded<W, kind>(ts, root, p);
     }
     V v;
-    if constexpr (mode == 1) {
-        c = c > 1 ? one : (c < -1 ? -one : c);
-        v = quickAcos<W>(c) * 57.29578f;
-    } else if constexpr (mode == 2) {
-        v = 180 - 180 * c;
-    } else if constexpr (mode == 3) {
-        V safeN = N == 0 ? one : magnitude<W>(N);
-        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(p.D * root - p.cohesion) / safeN) * 57.29578f;
-    } else if constexpr (mode == 4) {
-        v = p.D * root;
-    } else if constexpr (mode == 8) {
-        v = N;
-    } else {
-        v = load<W>(&g.V0[j]) + R * load<W>(&g.V1[j]) - load<W>(&g.a180[j]) * c + load<W>(&g.tR[j]) * root;
-    }
+    if constexpr (mode == 5)
+        v = modeValue<W, mode>(g, j, c, N, root, p, load<W>(&g.V0[j]) + R * load<W>(&g.V1[j]));
+    else
+        v = modeValue<W, mode>(g, j, c, N, root, p, zero);
     const V u = p.sign * v - g.lowest;
     const V wj = active ? load<W>(&g.w[j]) : zero;
     su += wj * u;
@@ -430,21 +444,10 @@ KERNEL_INLINE void pointStep(const GridView& g, int j, const float* M, const Swe
         c = guarded<W, kind>(ts, root, p);
     }
     V v;
-    if constexpr (mode == 1) {
-        c = c > 1 ? one : (c < -1 ? -one : c);
-        v = quickAcos<W>(c) * 57.29578f;
-    } else if constexpr (mode == 2) {
-        v = 180 - 180 * c;
-    } else if constexpr (mode == 3) {
-        V safeN = N == 0 ? one : magnitude<W>(N);
-        v = N == 0 ? zero : quickAtan<W>(magnitude<W>(p.D * root - p.cohesion) / safeN) * 57.29578f;
-    } else if constexpr (mode == 4) {
-        v = p.D * root;
-    } else if constexpr (mode == 8) {
-        v = N;
-    } else {
-        v = load<W>(&g.K[j]) + load<W>(&g.nN[j]) * N - load<W>(&g.a180[j]) * c + load<W>(&g.tR[j]) * root;
-    }
+    if constexpr (mode == 5)
+        v = modeValue<W, mode>(g, j, c, N, root, p, load<W>(&g.K[j]) + load<W>(&g.nN[j]) * N);
+    else
+        v = modeValue<W, mode>(g, j, c, N, root, p, zero);
     const V wj = load<W>(&w[j]);
     sv += wj * v;
     sw += wj;
