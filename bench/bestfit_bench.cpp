@@ -16,6 +16,7 @@
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/gridsweep.h"
 #include "optimisation/synthetic.h"

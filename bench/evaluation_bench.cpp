@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "optimisation/bestfitstep.h"
 #include "optimisation/fasteval.h"
 #include "optimisation/gridsweep.h"
 #include "optimisation/synthetic.h"

@@ -18,6 +18,7 @@
 #include "data/datasets.h"
 #include "data/tableimport.h"
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/linearinversion.h"
 #include "optimisation/search.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/synthetic.h"
 

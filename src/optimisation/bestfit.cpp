@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "geometry/common.h"
 #include <limits>
 
 namespace {
@@ -211,7 +210,7 @@ double shapeObjective(const Evaluator& e, const Shape& s, bool single) {
         F = v.F, weights = v.sumWeights;
     }
     if (weights == 0) return std::numeric_limits<double>::infinity();
-    return maximisingMode(e.data->mode) ? -F : F;
+    return e.data->maximising ? -F : F;
 }
 
 // Steps of at least this many degrees are taken in single precision.
@@ -396,7 +395,7 @@ BestFitTensor tensorOfShape(const FastData& data, const Shape& s, double objecti
     BestFitTensor t;
     shapeAxes(s, t.S1, t.S2, t.S3, t.R);
     t.found = std::isfinite(objective);
-    t.F = t.found ? (maximisingMode(data.mode) ? -objective : objective) : 0;
+    t.F = t.found ? (data.maximising ? -objective : objective) : 0;
     return t;
 }
 
@@ -406,7 +405,7 @@ double bestFitObjective(const FastData& data, const double S1[3], const double S
                         double ratioS3S1, const double* multiplicity) {
     FastValue v = fastEvaluate(data, S1, S2, R, ratioS3S1, multiplicity);
     if (v.sumWeights == 0) return std::numeric_limits<double>::infinity();
-    return maximisingMode(data.mode) ? -v.F : v.F;
+    return data.maximising ? -v.F : v.F;
 }
 
 BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
@@ -440,28 +439,6 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
         s = refineShape(e, s, best, lastStep * 4, lastStep);
     }
     return tensorOfShape(data, s, best);
-}
-
-AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,
-                                const OptimisationOptions& options, AutomaticState start) {
-    SearchContext ctx;
-    ctx.list = &list;
-    ctx.vectors = &vectors;
-    ctx.options = options;
-    automaticSearch(1, 4, start, ctx);
-    return start;
-}
-
-BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1) {
-    BestFitTensor t;
-    double* v[3] = {t.S1, t.S2, t.S3};
-    for (int k = 0; k < 3; ++k)
-        v[k][0] = state.axes[k + 1].x, v[k][1] = state.axes[k + 1].y, v[k][2] = state.axes[k + 1].z;
-    t.R = state.R;
-    FastValue value = fastEvaluate(data, state.axes, state.R, ratioS3S1);
-    t.F = value.F;
-    t.found = value.sumWeights > 0;
-    return t;
 }
 
 std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune,
@@ -593,7 +570,7 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
     std::vector<std::pair<double, BestFitTensor>> coarse;
     for (const BestFitTensor& start : starts) {
         BestFitTensor t = refineBestFit(data, start, ratioS3S1, nullptr, 2.56, 0.32);
-        if (t.found) coarse.emplace_back(maximisingMode(data.mode) ? -t.F : t.F, t);
+        if (t.found) coarse.emplace_back(data.maximising ? -t.F : t.F, t);
     }
     std::stable_sort(coarse.begin(), coarse.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -602,7 +579,7 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
     for (size_t i = 0; i < coarse.size() && i < 4; ++i) {
         if (i > 0 && coarse[i].first > coarse[0].first + 0.25 * bestFitMargin(coarse[0].first)) break;
         BestFitTensor t = refineBestFit(data, coarse[i].second, ratioS3S1, nullptr, 0.16, 0.01, true);
-        double o = maximisingMode(data.mode) ? -t.F : t.F;
+        double o = data.maximising ? -t.F : t.F;
         if (t.found && o < bestObjective) bestObjective = o, best = t;
     }
     return best;
@@ -612,26 +589,4 @@ void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]) {
     const double* v[3] = {t.S1, t.S2, t.S3};
     for (int k = 0; k < 3; ++k)
         axes[k + 1] = {static_cast<float>(v[k][0]), static_cast<float>(v[k][1]), static_cast<float>(v[k][2])};
-}
-
-void bestFitRun(AutomaticState& state, SearchContext& ctx, const AutomaticHooks& hooks) {
-    if (!ctx.list || !ctx.vectors) return;
-    FastData data = fastData(*ctx.list, *ctx.vectors, ctx.options);
-    // The automatic optimisation from the same start, quietly: the best fit is never worse than it.
-    AutomaticState specified = state;
-    automaticSearch(1, 4, specified, ctx);
-    BestFitTensor t = bestFit(data, state.ratioS3S1, {tensorOfState(specified, data, state.ratioS3S1)});
-    if (!t.found) return;
-    bestFitAxes(t, state.axes);
-    for (int k = 1; k <= 3; ++k)
-        state.texts[k] = axisText(state.axes[k]);
-    state.R = static_cast<float>(t.R);
-    std::string head = "Best fit";
-    head.resize(22, ' ');
-    std::string line = head + "<" + state.texts[1] + " " + state.texts[2] + " " + state.texts[3] +
-                       signedNumberText(roundTo(state.R, 3)) + "> " +
-                       signedNumberText(roundTo(static_cast<float>(t.F), 2));
-    if (state.logCount < 20) ++state.logCount;
-    state.log[state.logCount] = line;
-    if (hooks.logged) hooks.logged(1, line);
 }

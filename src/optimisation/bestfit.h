@@ -4,7 +4,6 @@
 // of 0.05); every local minimum of that grid within a margin of the best cell is then refined jointly in all
 // four parameters of the tensor, R free to reach 0 and 1, down to 0.01 degree. Pure computation on FastData.
 #include "optimisation/fasteval.h"
-#include "optimisation/search.h"
 
 #include <vector>
 
@@ -37,13 +36,6 @@ struct GridKernel;
 std::vector<BestFitTensor> bestFitCells(const FastData& data, double ratioS3S1, bool prune = true,
                                         const GridKernel* kernel = nullptr, bool everyMinimum = false);
 
-// The automatic optimisation (runs 1 to 4) from start, with no screen: what the specified search finds.
-AutomaticState automaticOptimum(const FaultDataList& list, const PreparedData& vectors,
-                                const OptimisationOptions& options, AutomaticState start);
-
-// The tensor of a search state (axes 1-3, R), with its F.
-BestFitTensor tensorOfState(const AutomaticState& state, const FastData& data, double ratioS3S1);
-
 // The refinement alone, from a start tensor (the bootstrap refines from the found tensor): a pattern search
 // whose steps are halved from firstStep degrees down to lastStep, moving all four parameters of the tensor
 // jointly; polish adds a simplex search and a last pattern search (for the final result).
@@ -53,7 +45,3 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
 
 // The tensor as axis vectors for the misfit code (1 S1 ... 3 S3).
 void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]);
-
-// The best fit as one step of the automatic optimisation: the state takes the tensor (axes, texts, R) and its
-// log line, "Best fit" with the tensor and F, shown through the hooks like the other steps.
-void bestFitRun(AutomaticState& state, SearchContext& ctx, const AutomaticHooks& hooks = {});

@@ -4,6 +4,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/search.h"
 #include "platform/console.h"
 #include "platform/cp437.h"

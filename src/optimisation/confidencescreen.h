@@ -5,6 +5,7 @@
 #include <string>
 
 #include "optimisation/bootstrap.h"
+#include "optimisation/misfit.h"
 #include "results/tensorlist.h"
 
 constexpr int confidenceSamples = 1000;

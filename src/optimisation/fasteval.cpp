@@ -106,49 +106,6 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
 
 } // namespace
 
-FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
-                  bool searchRules) {
-    FastData d;
-    d.mode = options.optimisationMode < 1 || options.optimisationMode > 9 ? 5 : options.optimisationMode;
-    // a millionth above the guard: a result the search leaves on the guard's edge is still above it when
-    // other code recomputes it in another order of rounding
-    d.minShear = searchRules ? undefinedShearFraction : bestFitMinShear * (1 + 1e-6);
-    d.cohesion = options.cohesion;
-    // phi is compared after rounding to one decimal (halves up): rounded phi < angle <=> phi < the next
-    // tenth at or above the angle, less half a tenth.
-    double angle = options.frictionAngle;
-    d.frictionAlways = !searchRules || angle <= 0;
-    double threshold = (std::ceil(angle * 10 - 1e-3) - 0.5) / 10;
-    d.tanFriction = threshold >= 90  ? std::numeric_limits<double>::infinity()
-                    : threshold <= 0 ? 0
-                                     : std::tan(threshold * pi / 180);
-    for (int i = 1; i <= list.count(); ++i) {
-        const FaultDatum& f = list[i];
-        if (!activeDatum(f, options)) continue;
-        const DirectionCosines& nv = vectors.normals[i];
-        const DirectionCosines& s = vectors.slipVectors[i];
-        int absCode = std::abs(f.typeCode);
-        bool noSlip = s.x == 0 && s.y == 0 && s.z == 0;
-        if (undefinedSlip(d.mode, f.typeCode, s, 1)) continue;
-        d.index.push_back(i);
-        d.nx.push_back(nv.x), d.ny.push_back(nv.y), d.nz.push_back(nv.z);
-        d.sx.push_back(s.x), d.sy.push_back(s.y), d.sz.push_back(s.z);
-        d.weight.push_back(datumWeight(f, options));
-        d.slip.push_back(absCode > 20 || noSlip ? 0 : (f.typeCode == 0 ? 2 : 1));
-        double a = 0, nt = 0, tt = 0, c = 0;
-        if (absCode <= 12)
-            a = 1, nt = 0.2, tt = -0.2, c = (50 - 29.7) / 5;
-        else if (f.typeCode == 23)
-            nt = 0.2, tt = 0.2;
-        else if (f.typeCode == -23 || f.typeCode == -24)
-            c = 100.0 / 5, nt = -0.2, tt = 0.2;
-        else if (absCode >= 30)
-            nt = 0.2, tt = -0.2, c = (50 - 29.7) / 5;
-        d.alphaTerm.push_back(a), d.nTerm.push_back(nt), d.tTerm.push_back(tt), d.constant.push_back(c);
-    }
-    return d;
-}
-
 FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
                        double ratioS3S1, const double* multiplicity) {
     const double s3 = 100 * ratioS3S1, D = 100 - s3;

@@ -14,11 +14,12 @@ constexpr double bestFitMinShear = 0.02;
 
 #include <vector>
 
-#include "optimisation/misfit.h"
+#include "geometry/vectors.h"
 
 // The data of the evaluation, structure of arrays; datum j is list entry index[j].
 struct FastData {
-    int mode = 5; // 1-9
+    int mode = 5;            // 1-9
+    bool maximising = false; // F of the mode is maximised (3, 4, 9)
     double cohesion = 0;
     double tanFriction = 0; // phi (rounded to 0.1) below the friction angle <=> |T - c| < tanFriction |N|
     bool frictionAlways = false;       // every datum is activated (the best fit; or a friction angle <= 0)
@@ -33,12 +34,6 @@ struct FastData {
         constant; // mode 5: value = alphaTerm a + nTerm N% + tTerm T% + constant
     int count() const { return static_cast<int>(index.size()); }
 };
-
-// The active data of the list (weight not 0, code neither 20 nor 30, slip defined where the mode scores it)
-// in the options' mode, under the best fit's rules, or the searches' (friction as the options say, the guard
-// at the shear below which the slip is undefined).
-FastData fastData(const FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
-                  bool searchRules = false);
 
 // F and the sum of the weights that entered it (0: no datum counts, F 0). multiplicity, when given,
 // multiplies each datum's weight (a bootstrap resample); count() entries.

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "optimisation/gridkernel.h"
-#include "optimisation/misfit.h"
 
 // The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction
 // sets), and here for the baseline.
@@ -85,7 +84,7 @@ GridData gridData(const FastData& d, float s3, float D, int width) {
     g.totalWeight = static_cast<float>(total);
     if (total > 0) {
         // a margin far above the grid's rounding and its approximate roots, so no partial sum ever falls
-        const double bound = maximisingMode(mode) ? -high : low;
+        const double bound = d.maximising ? -high : low;
         g.lowest = static_cast<float>(bound - 0.05 - 1e-4 * (high - low));
     }
     return g;
@@ -107,7 +106,7 @@ GridView gridView(GridData& g) {
 
 SweepParams gridParams(const FastData& d, float D) {
     SweepParams p;
-    p.sign = maximisingMode(d.mode) ? -1 : 1;
+    p.sign = d.maximising ? -1 : 1;
     p.frictionAlways = d.frictionAlways;
     p.tanFriction = static_cast<float>(std::min(d.tanFriction, 1e30));
     p.cohesion = static_cast<float>(d.cohesion);

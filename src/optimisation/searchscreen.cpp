@@ -5,6 +5,7 @@
 
 #include "geometry/common.h"
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"

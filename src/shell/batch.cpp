@@ -11,6 +11,7 @@
 #include "data/notations.h"
 #include "geometry/common.h"
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/bootstrap.h"
 #include "optimisation/linearinversion.h"
 #include "optimisation/misfit.h"

@@ -7,6 +7,7 @@
 
 #include "data/codes.h"
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/gridsweep.h"
 #include "optimisation/search.h"
 #include "synthetic.h"

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "optimisation/bestfit.h"
+#include "optimisation/bestfitstep.h"
 #include "optimisation/bootstrap.h"
 #include "synthetic.h"
 
