@@ -15,10 +15,10 @@
 
 #include "data/datafile.h"
 #include "data/datasets.h"
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
+#include "inversion/bootstrap.h"
+#include "inversion/gridsweep.h"
 #include "optimisation/bestfitstep.h"
-#include "optimisation/bootstrap.h"
-#include "optimisation/gridsweep.h"
 #include "optimisation/synthetic.h"
 #include "validationset.h"
 

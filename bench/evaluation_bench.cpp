@@ -4,9 +4,9 @@
 
 #include <random>
 
+#include "inversion/fasteval.h"
+#include "inversion/gridsweep.h"
 #include "optimisation/bestfitstep.h"
-#include "optimisation/fasteval.h"
-#include "optimisation/gridsweep.h"
 #include "optimisation/synthetic.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
+#include "inversion/bootstrap.h"
 #include "optimisation/bestfitstep.h"
-#include "optimisation/bootstrap.h"
 #include "optimisation/synthetic.h"
 
 namespace {

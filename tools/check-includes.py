@@ -8,26 +8,29 @@ import os
 import re
 import sys
 
-# folder -> folders it may include (itself always allowed). The methods may use the plotting folder and the
-# results; the right dihedron and the rotation may start an optimisation; only main.cpp includes the shell.
+# folder -> folders it may include (itself always allowed). The methods may use the plotting folder, the
+# inversion and the results; the inversion computes on data and numbers alone, so every method may call it; the
+# right dihedron and the rotation may start an optimisation; only main.cpp includes the shell.
 ALLOWED = {
     "geometry": set(),
     "platform": {"geometry"},
     "ui": {"platform", "geometry"},
     "data": {"platform", "geometry"},
     "results": {"data", "ui", "platform", "geometry"},
+    "inversion": {"data", "geometry"},
     "graphics": {"results", "data", "ui", "platform", "geometry"},
-    "optimisation": {"graphics", "results", "data", "ui", "platform", "geometry"},
-    "dihedron": {"graphics", "optimisation", "results", "data", "ui", "platform", "geometry"},
-    "rotation": {"graphics", "optimisation", "results", "data", "ui", "platform", "geometry"},
-    "shell": {"rotation", "dihedron", "optimisation", "graphics", "results", "data", "ui", "platform", "geometry"},
+    "optimisation": {"graphics", "inversion", "results", "data", "ui", "platform", "geometry"},
+    "dihedron": {"graphics", "optimisation", "inversion", "results", "data", "ui", "platform", "geometry"},
+    "rotation": {"graphics", "optimisation", "inversion", "results", "data", "ui", "platform", "geometry"},
+    "shell": {"rotation", "dihedron", "optimisation", "graphics", "inversion", "results", "data", "ui", "platform",
+              "geometry"},
     "": {"shell", "ui", "platform"},  # main.cpp
 }
 # Headers that belong to screens: computation files (data, results and the methods' non-screen files) must not
 # include them, so numbers can be computed and tested without a console.
 SCREEN_HEADERS = re.compile(r'^(ui/.*|platform/(console|terminal|headless|settings)\.h)$')
 SCREEN_FILE = re.compile(r'(screen|dialog|menu|program)s?\.(h|cpp)$')
-PURE_FOLDERS = {"data", "results", "optimisation", "dihedron", "graphics", "rotation"}
+PURE_FOLDERS = {"data", "results", "inversion", "optimisation", "dihedron", "graphics", "rotation"}
 # A file that turns the settings record into a method's own options may read the settings header, and nothing
 # else of the screens.
 SETTINGS_FILE = re.compile(r'settings\.(h|cpp)$')

@@ -1,8 +1,8 @@
 #pragma once
 // The best fit as the optimisation runs it: its data taken from the data list under the options, and the best
 // fit as one step of the automatic optimisation, never worse than what that optimisation finds.
-#include "optimisation/bestfit.h"
-#include "optimisation/fasteval.h"
+#include "inversion/bestfit.h"
+#include "inversion/fasteval.h"
 #include "optimisation/misfit.h"
 #include "optimisation/search.h"
 

@@ -4,7 +4,7 @@
 // confidence stays available for the stereogram of that tensor.
 #include <string>
 
-#include "optimisation/bootstrap.h"
+#include "inversion/bootstrap.h"
 #include "optimisation/misfit.h"
 #include "results/tensorlist.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/common.h"
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
 #include "optimisation/bestfitstep.h"
 #include "platform/console.h"
 #include "platform/cp437.h"

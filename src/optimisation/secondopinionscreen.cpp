@@ -5,7 +5,7 @@
 
 #include "geometry/common.h"
 #include "geometry/orientationtext.h"
-#include "optimisation/linearinversion.h"
+#include "inversion/linearinversion.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 

@@ -5,7 +5,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
 #include "optimisation/bestfitstep.h"
 #include "optimisation/confidencescreen.h"
 #include "optimisation/processing.h"

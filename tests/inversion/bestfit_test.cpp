@@ -6,11 +6,11 @@
 #include <random>
 
 #include "data/codes.h"
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
+#include "inversion/gridsweep.h"
 #include "optimisation/bestfitstep.h"
-#include "optimisation/gridsweep.h"
 #include "optimisation/search.h"
-#include "synthetic.h"
+#include "optimisation/synthetic.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // S1 directions (lower hemisphere, 5 degree rings), S2 rotations about S1 (5 degrees) and R (0 to 1 in steps
 // of 0.05); every local minimum of that grid within a margin of the best cell is then refined jointly in all
 // four parameters of the tensor, R free to reach 0 and 1, down to 0.01 degree. Pure computation on FastData.
-#include "optimisation/fasteval.h"
+#include "inversion/fasteval.h"
 
 #include <vector>
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <random>
 
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
+#include "inversion/bootstrap.h"
 #include "optimisation/bestfitstep.h"
-#include "optimisation/bootstrap.h"
-#include "synthetic.h"
+#include "optimisation/synthetic.h"
 
 namespace {
 

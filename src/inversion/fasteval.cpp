@@ -1,4 +1,4 @@
-#include "optimisation/fasteval.h"
+#include "inversion/fasteval.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
 
-#include "optimisation/gridsweep.h"
+#include "inversion/gridsweep.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "optimisation/bestfit.h"
+#include "inversion/bestfit.h"
 
 // Fewer distinct data than this in a resample leave the tensor's four unknowns without a check.
 constexpr int resolvedDistinctData = 6;

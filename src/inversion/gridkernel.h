@@ -7,8 +7,8 @@
 #include <immintrin.h>
 #endif
 
-#include "optimisation/fasteval.h"
-#include "optimisation/gridsweep.h"
+#include "inversion/fasteval.h"
+#include "inversion/gridsweep.h"
 
 namespace {
 namespace kernel {

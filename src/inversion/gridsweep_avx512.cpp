@@ -1,5 +1,5 @@
 // The grid loops for processors with AVX-512 (built with -march=x86-64-v4 on x86-64), 16 lanes.
-#include "optimisation/gridkernel.h"
+#include "inversion/gridkernel.h"
 
 #if defined(__x86_64__)
 #if !defined(__AVX512VL__)

@@ -1,10 +1,10 @@
-#include "optimisation/gridsweep.h"
+#include "inversion/gridsweep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "optimisation/gridkernel.h"
+#include "inversion/gridkernel.h"
 
 // The same loops compiled for AVX2 and for AVX-512, in files of their own (built with those instruction
 // sets), and here for the baseline.

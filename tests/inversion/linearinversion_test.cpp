@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "optimisation/linearinversion.h"
+#include "inversion/linearinversion.h"
 #include "optimisation/synthetic.h"
 
 namespace {

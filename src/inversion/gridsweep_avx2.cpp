@@ -1,5 +1,5 @@
 // The grid loops for processors with AVX2 and FMA (built with -march=x86-64-v3 on x86-64).
-#include "optimisation/gridkernel.h"
+#include "inversion/gridkernel.h"
 
 #if defined(__x86_64__)
 #if !defined(__AVX2__)

@@ -1,4 +1,4 @@
-#include "optimisation/linearinversion.h"
+#include "inversion/linearinversion.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "optimisation/bootstrap.h"
+#include "inversion/bootstrap.h"
 
 #include <algorithm>
 #include <array>
