@@ -46,6 +46,9 @@ class IncludeCheck(unittest.TestCase):
             ("optimisation/processing.cpp", '#include "optimisation/shearscreen.h"', "screen header"),
             ("optimisation/optionsettings.cpp", '#include "platform/console.h"', "screen header"),
             ("results/tensorlist.cpp", '#include "shell/startup.h"', "results may not include shell"),
+            ("inversion/bestfit.cpp", '#include "ui/menubox.h"', "inversion may not include ui/menubox.h"),
+            ("inversion/fasteval.h", '#include "platform/console.h"', "inversion may not include platform"),
+            ("inversion/bootstrap.h", '#include "optimisation/misfit.h"', "inversion may not include optimisation"),
             ("main.cpp", '#include "data/datafile.h"', "main may not include data/datafile.h"),
         ]
         for rel, line, message in cases:
