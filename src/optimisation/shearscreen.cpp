@@ -4,6 +4,7 @@
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "optimisation/axisrotationscreen.h"
 #include "optimisation/confidencescreen.h"
 #include "optimisation/graphicsmenu.h"
 #include "optimisation/misfit.h"
@@ -12,7 +13,6 @@
 #include "optimisation/processing.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/resultsmenu.h"
-#include "optimisation/rotationscreen.h"
 #include "optimisation/search.h"
 #include "optimisation/searchscreen.h"
 #include "optimisation/secondopinionscreen.h"

@@ -14,7 +14,7 @@
 #include "results/exportscreen.h"
 #include "results/tensorlist.h"
 #include "results/tensorlistscreen.h"
-#include "rotation/rotationscreen.h"
+#include "rotation/datarotationscreen.h"
 #include "shell/settingsdialog.h"
 #include "ui/editfield.h"
 #include "ui/help.h"

@@ -1,4 +1,4 @@
-#include "optimisation/rotationscreen.h"
+#include "optimisation/axisrotationscreen.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The rotation screen driven by keys, and what F4 hands to the results writer.
-#include "rotation/rotationscreen.h"
+#include "rotation/datarotationscreen.h"
 
 #include "data/codes.h"
 #include "data/datafile.h"

@@ -1,4 +1,4 @@
-#include "rotation/rotationscreen.h"
+#include "rotation/datarotationscreen.h"
 
 #include "data/codes.h"
 #include "data/notations.h"
