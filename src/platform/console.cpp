@@ -15,7 +15,7 @@ struct ConsoleState {
     int windowTop = 1, windowBottom = screenRows;
     bool dirty = true;
     bool changedSinceKey = true;
-    bool graphicsText = false;
+    bool graphicsText = false; // the graphics screen is up: print writes on its text grid
     std::chrono::steady_clock::time_point lastPresent{};
     ConsoleBackend* backend = nullptr;
 };
@@ -64,9 +64,15 @@ void putByte(unsigned char ch) {
     ++col;
 }
 
+// A drawing on the framebuffer counts as a change of the screen.
+void takeGraphicsChange() {
+    if (takeFramebufferChange()) markChanged();
+}
+
 void present(bool force) {
     auto& s = state();
     if (!s.backend) return;
+    takeGraphicsChange();
     auto now = std::chrono::steady_clock::now();
     if (!force && now - s.lastPresent < std::chrono::milliseconds(33)) return;
     if (graphicsActive())
@@ -265,6 +271,7 @@ void deleteSessionPictures() {
 std::string readKey() {
     auto& s = state();
     if (!s.backend) return "";
+    takeGraphicsChange();
     bool computing = s.changedSinceKey;
     if (s.dirty) present(!computing);
     s.changedSinceKey = false;
@@ -363,6 +370,7 @@ void refreshScreen() {
     present(true);
 }
 
+namespace {
 void setGraphicsTextMode(bool on) {
     auto& s = state();
     s.graphicsText = on;
@@ -372,6 +380,22 @@ void setGraphicsTextMode(bool on) {
     s.windowBottom = on ? graphicsTextRows : screenRows;
     if (!on && s.backend) s.backend->textModeRestored();
     markChanged();
+}
+} // namespace
+
+void enterGraphics() {
+    framebuffer().pixels.fill(0);
+    framebuffer().text.fill(GraphicsTextCell{});
+    setGraphicsTextMode(true);
+}
+
+void leaveGraphics() {
+    setGraphicsTextMode(false);
+    clearScreen();
+}
+
+bool graphicsActive() {
+    return state().graphicsText;
 }
 bool graphicsTextMode() {
     return state().graphicsText;

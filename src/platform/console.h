@@ -53,6 +53,12 @@ std::string rowText(int row);
 std::string rowUtf8(int row);
 // Forces the backend to show the current buffer now.
 void refreshScreen();
-// The graphics service calls these when it enters and leaves a graphics screen; print then writes there.
-void setGraphicsTextMode(bool on);
+
+// --- the graphics screen
+// ----------------------------------------------------------------------------------------------
+// Enters the graphics screen (cleared to colour 0); print then writes on its text grid. Leaving restores the
+// 80 x 25 text mode and clears it.
+void enterGraphics();
+void leaveGraphics();
+bool graphicsActive();
 bool graphicsTextMode();

@@ -10,10 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-
 namespace {
-bool active = false;
+bool changed = false; // drawn on since the console last took the change
 constexpr double twoPi = 6.283185307179586476925;
 // Radii beyond this cannot be drawn in 64-bit integer arithmetic of the ellipse algorithm.
 constexpr double largestRadius = 1.0e6;
@@ -28,7 +26,7 @@ bool finite(std::initializer_list<double> values) {
 
 // The console shows the framebuffer only when something changed since the last key poll.
 void markChanged() {
-    (void)mutableScreenBuffer();
+    changed = true;
 }
 
 void setPixel(long long x, long long y, uint8_t colour) {
@@ -240,21 +238,8 @@ Framebuffer& framebuffer() {
     static Framebuffer fb;
     return fb;
 }
-bool graphicsActive() {
-    return active;
-}
-
-void enterGraphics() {
-    framebuffer().pixels.fill(0);
-    framebuffer().text.fill(GraphicsTextCell{});
-    active = true;
-    setGraphicsTextMode(true);
-}
-
-void leaveGraphics() {
-    active = false;
-    setGraphicsTextMode(false);
-    clearScreen();
+bool takeFramebufferChange() {
+    return std::exchange(changed, false);
 }
 
 void drawLine(double x1, double y1, double x2, double y2, int colour) {

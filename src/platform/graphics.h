@@ -1,7 +1,7 @@
 #pragma once
 // The graphics screen: a 640 x 480 indexed framebuffer with the 16-colour VGA palette, origin top left, y
 // down. Text goes on an 80 x 30 grid of 8 x 16 cells through the console's locate/print while a graphics
-// screen is up.
+// screen is up (the console enters and leaves it).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -40,10 +40,8 @@ struct Rgb {
 const std::array<Rgb, 16>& vgaPalette();
 
 Framebuffer& framebuffer();
-// Enters the graphics screen (cleared to colour 0); leaving restores the 80 x 25 text mode and clears it.
-void enterGraphics();
-void leaveGraphics();
-bool graphicsActive();
+// True once after any drawing since the last call (the console shows the picture again only when it changed).
+bool takeFramebufferChange();
 
 // Coordinates may be fractional and are rounded. Points outside the surface are clipped.
 void drawLine(double x1, double y1, double x2, double y2, int colour);

@@ -8,6 +8,7 @@
 #include "geometry/common.h"
 #include "geometry/orthogonalise.h"
 #include "optimisation/synthetic.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 

@@ -5,6 +5,7 @@
 #include "graphics/mohr.h"
 #include "graphics/mohrscreen.h"
 #include "optimisation/synthetic.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 

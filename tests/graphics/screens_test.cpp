@@ -8,6 +8,7 @@
 #include "data/datasets.h"
 #include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 

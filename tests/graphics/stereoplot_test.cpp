@@ -5,6 +5,7 @@
 
 #include "graphics/stereogramscreen.h"
 #include "graphics/stereoplot.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 

@@ -9,6 +9,7 @@
 #include "optimisation/reports.h"
 #include "optimisation/resultsdata.h"
 #include "optimisation/shearscreen.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "results/tensorlist.h"

@@ -8,6 +8,7 @@
 #include "optimisation/secondopinionscreen.h"
 #include "optimisation/shearscreen.h"
 #include "optimisation/synthetic.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "results/tensorlist.h"

@@ -1,6 +1,7 @@
 #include "support/fixtures.h"
 
 #include "geometry/common.h"
+#include "platform/console.h"
 #include "platform/graphics.h"
 
 using ConsoleTest = InTempDir;
@@ -17,6 +18,21 @@ TEST_F(ConsoleTest, PrintWrapsAndScrollsInsideWindow) {
     EXPECT_EQ(screenBuffer().at(4, 1).fg, 14);
     EXPECT_EQ(screenBuffer().at(4, 1).bg, 1);
     EXPECT_EQ(rowSpan(5, 1, 5), "     "); // below the window, untouched
+}
+
+// A drawing on the picture is shown at the next polls of the keyboard; an idle poll shows nothing again.
+TEST_F(ConsoleTest, DrawingOnGraphicsScreenIsShownAtNextPoll) {
+    HeadlessBackend& hb = useHeadless();
+    enterGraphics();
+    readKey(), readKey();
+    const int shown = hb.graphicsPresents;
+    EXPECT_GE(shown, 1);
+    readKey(), readKey();
+    EXPECT_EQ(hb.graphicsPresents, shown) << "nothing changed";
+    drawLine(0, 0, 639, 479, 14);
+    readKey(), readKey();
+    EXPECT_EQ(hb.graphicsPresents, shown + 1);
+    leaveGraphics();
 }
 
 // Ctrl+P says on the picture's bottom row what it wrote, or why not, until the next key.

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/fixtures.h"
 

@@ -1,4 +1,5 @@
 // The "Available Programmes" menu: its frame, the initial data count from the tensor list, and its keys.
+#include "platform/console.h"
 #include "platform/graphics.h"
 #include "results/tensorlist.h"
 #include "shell/programs.h"
