@@ -226,7 +226,7 @@ struct ShearProgram {
 
     float fieldValue(int i) { return textValue(fields[i]); }
 
-    // Step 7: magnitudes and ratios kept consistent. False when the magnitudes are out of order.
+    // Edited sigmas give the mean, R and sigma3/sigma1, edited ratios the sigmas; false: sigmas out of order.
     bool consistency(int key, int fieldLeft) {
         if (magnitudesEdited && (fieldLeft == 6 || key == keyEnter || key == keyF3 || key == keyF4)) {
             StressMagnitudes m;
@@ -261,7 +261,7 @@ struct ShearProgram {
         fields[7] = fieldNumber(m.mean, 2);
     }
 
-    // Step 8: the tensor as vectors and magnitudes; the data vectors the first time.
+    // The tensor to process as axis vectors and magnitudes, the data vectors the first time (prepareTensor).
     // The best fit's tensor stays as found until one of its fields is edited: its whole-degree texts are
     // what the tensor list keeps, the unrounded tensor what is processed.
     bool exactInUse() {
