@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -431,7 +432,28 @@ int writeLinesAtomically(const std::string& path, const std::vector<std::string>
     return writeChunksAtomically(target, target + tmpSuffix, pieces);
 }
 
+namespace {
+// An exclusive lock on the folder of a file for as long as it lives: two instances appending to one file by
+// copy take turns, so neither renames its copy over an entry the other has just added.
+struct FolderLock {
+    int fd = -1;
+    explicit FolderLock(const std::string& file) {
+        std::string folder = std::filesystem::path(file).parent_path().string();
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd); // the lock goes with the descriptor
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+};
+} // namespace
+
 int appendLinesByCopy(const std::string& path, const std::vector<std::string>& lines) {
+    FolderLock lock(resolveFileName(path));
     std::string bytes;
     // A file that exists but cannot be read is never replaced by the new lines alone.
     int err = readFileBytes(path, bytes);

@@ -113,7 +113,8 @@ void setInjectedWriteError(int err);
 [[nodiscard]] int appendLines(const std::string& path, const std::vector<std::string>& lines);
 // Appends lines by writing a complete new copy of the file through the atomic writer: killed or out of disk,
 // the file is the old one or the old one with every new line. A file that exists but cannot be read is left
-// alone (its error code returned).
+// alone (its error code returned). Writers take turns by a lock on the file's folder, so two instances
+// appending at once both keep their lines.
 [[nodiscard]] int appendLinesByCopy(const std::string& path, const std::vector<std::string>& lines);
 [[nodiscard]] int deleteFile(const std::string& path);
 [[nodiscard]] int renameFile(const std::string& from, const std::string& to);

@@ -278,6 +278,37 @@ TEST_F(FileSafety, FailuresAreToldInWords) {
 
 // The disk fills in the middle of an entry: the tensor list and the information file still end on their last
 // whole line, with no cut-off entry for the next reader.
+// Two instances adding to one tensor list at the same time: every entry of both is kept.
+TEST_F(FileSafety, TwoInstancesAppendingToTheTensorListKeepEveryEntry) {
+    TensorTexts t;
+    t[1] = "10/020", t[2] = "30/120", t[3] = "58/270";
+    ASSERT_EQ(appendTensorEntry("", "SITE.DAT", "Dieder method", 6, 6, t, 48, 11.3f, "first"), 0);
+    const int perWriter = 40;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            int failed = 0;
+            for (int i = 0; i < perWriter; ++i)
+                failed += appendTensorEntry("", "SITE.DAT", "Dieder method", 6, 6, t, 48, 11.3f,
+                                            "w" + std::to_string(w) + "-" + std::to_string(i)) != 0;
+            _exit(failed);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    const std::string bytes = fileBytes("SITE.kes");
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < perWriter; ++i)
+            EXPECT_NE(bytes.find("w" + std::to_string(w) + "-" + std::to_string(i) + "\r\n"),
+                      std::string::npos)
+                << w << " " << i;
+}
+
 TEST_F(FileSafety, FullDiskLeavesNoCutOffEntry) {
     struct Case {
         const char* name;
