@@ -19,9 +19,11 @@
 #include "optimisation/secondopinionscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/regime.h"
+#include "results/tensorlist.h"
 #include "results/tensorlistscreen.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
@@ -436,6 +438,8 @@ struct ShearProgram {
         int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);
+        const std::string list = tensorListName(fileName);
+        noteOnBottomRow(code != 0 ? fileErrorText("cannot write", list, code) : list + ": tensor marked");
         setColor(0, 7);
         locate(13, 1);
         print(cp437(frameRows[13]));

@@ -883,3 +883,30 @@ TEST_F(ShearScreenTest, LongValuesKeepTheirBlanks) {
     }
     EXPECT_EQ(bottom.substr(0, 2), "n:");
 }
+
+// Each write says on the bottom row what it wrote, or names the file and why not, until the next key.
+TEST_F(ShearScreenTest, WritesSayWhatTheyWrote) {
+    const std::string processed = "X{Enter}{Enter}{Enter}";
+    struct {
+        std::string keys;
+        bool blocked; // a folder holds the name of the information file
+        const char* note;
+    } cases[] = {
+        {processed + "{F5}Asite one{Enter}", false, " SITE.inf: report appended"},
+        // the error box takes a key, then the note
+        {processed + "{F5}A{Enter}{Enter}", true, " cannot write SITE.inf: "},
+        {processed + "{AltM}best{Enter}", false, " SITE.kes: tensor marked"},
+    };
+    for (const auto& c : cases) {
+        FaultDataList list = defaultTensorData(20);
+        std::filesystem::remove_all("SITE.inf");
+        if (c.blocked) std::filesystem::create_directory("SITE.inf");
+        EXPECT_FALSE(run(list, c.keys)) << c.keys;
+        EXPECT_EQ(row(25).substr(0, std::string(c.note).size()), c.note) << c.keys << ": " << row(25);
+    }
+    std::filesystem::remove_all("SITE.inf");
+    // the next key takes the note away and gives back the row of results
+    FaultDataList list = defaultTensorData(20);
+    EXPECT_FALSE(run(list, processed + "{F5}A{Enter}{Down}"));
+    EXPECT_EQ(row(25).substr(0, 5), "n:20 ");
+}
