@@ -1,6 +1,7 @@
 #include "dihedron/diederscreen.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "data/codes.h"
 #include "data/notations.h"
@@ -254,6 +255,8 @@ struct DiederScreen {
         int err =
             appendLines(path, diederInformationLines(comment, list, result, options, shared().outputMode));
         if (err != 0) showErrorDialog(err);
+        const std::string name = std::filesystem::path(shown).filename().string();
+        noteOnBottomRow(err != 0 ? fileErrorText("cannot write", name, err) : name + ": report appended");
     }
 
     void deviationListing() {

@@ -152,6 +152,7 @@ void drawPicture(const Picture& p, Contours contours) {
                         regime.symbolS2, regime.symbolS3, regime.regimeIndex, vertical);
     }
 
+    int legendEnd = 0; // the last text row of the index legend
     if (p.n > 0 && (p.stressChoice == 2 || p.stressChoice == 3)) {
         setColor(15, 0);
         if (p.choice == 1) {
@@ -159,6 +160,7 @@ void drawPicture(const Picture& p, Contours contours) {
             printAt(18, 1, " ------------------");
             printAt(19, 8, "All " + numberItem(static_cast<float>(p.nw)));
             plotAxisSymbol("L", 23, 294, p.R, 90, 0, 1, 14);
+            legendEnd = 19;
         } else {
             printAt(17, 2, "   Index   N data");
             printAt(18, 1, "------------------");
@@ -177,6 +179,7 @@ void drawPicture(const Picture& p, Contours contours) {
                             numberItem(static_cast<float>(p.nw)));
             else
                 printAt(20 + k, 11, numberItem(static_cast<float>(p.nw)));
+            legendEnd = 20 + k;
         }
     }
 
@@ -190,11 +193,9 @@ void drawPicture(const Picture& p, Contours contours) {
         printAt(15, 1,
                 cp437(" R, a°:") + numberItem(roundTo(t.R, 2)) + numberItem(roundTo(t.meanDeviation, 2)));
         printAt(16, 1, " Rank : " + p.rank);
-        // With the legend below, the regime goes beside the rank rather than over the legend's header.
-        if (p.stressChoice == 2)
-            print(" " + regime.regimeText);
-        else
-            printAt(17, 2, regime.regimeText);
+        // Beside the rank the regime would run into the net (from column 32): it goes below the legend when
+        // there is one.
+        printAt(std::min(legendEnd == 0 ? 17 : legendEnd + 1, graphicsTextRows), 2, regime.regimeText);
         plotAxisSymbol("L", 15, 182, p.R, 90, 0, 7, 15);
         plotAxisSymbol("L", 15, 198, p.R, 90, 0, 8, 15);
         plotAxisSymbol("L", 15, 214, p.R, 90, 0, 9, 15);

@@ -1,6 +1,7 @@
 #include "optimisation/confidencescreen.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "data/notations.h"
 #include "geometry/common.h"
@@ -152,6 +153,9 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
         std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));
         int code = appendLines(path, confidenceReport(options.optimisationMode, fit, c));
         if (code != 0) showErrorDialog(code);
+        const std::string shown = std::filesystem::path(path).filename().string();
+        noteOnBottomRow(code != 0 ? fileErrorText("cannot write", shown, code)
+                                  : shown + ": confidence appended");
     }
     restoreScreen("picture.pic");
 }

@@ -11,6 +11,7 @@
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/menubox.h"
+#include <filesystem>
 
 namespace {
 
@@ -58,6 +59,8 @@ void writeInformation(const std::string& dataFileName, const TensorTexts& fields
     int err = appendLines(
         path, informationReport(fields, comment, modeText, list, scores, statistics, options, key[0]));
     if (err != 0) showErrorDialog(err);
+    const std::string shown = std::filesystem::path(path).filename().string();
+    noteOnBottomRow(err != 0 ? fileErrorText("cannot write", shown, err) : shown + ": report appended");
 }
 
 void listFractures(const FaultDataList& list, const std::vector<DatumScore>& scores,

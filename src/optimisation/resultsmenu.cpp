@@ -10,13 +10,19 @@
 
 namespace {
 
-void write(const ProcessedResults& r, FaultDataList& list, const ResultsArrays& a, const std::string& note,
+// True when the writer took data out (weights set to 0): the shown results then count data that no longer
+// count.
+bool write(const ProcessedResults& r, FaultDataList& list, const ResultsArrays& a, const std::string& note,
            const std::string& mode) {
     std::vector<float> weights = a.weights;
     saveResults(r.fileName, a.count, a.lineNumbers, a.classes, a.planeDips, a.planeDipDirections,
                 a.shearPlunges, a.shearAzimuths, a.typeCodes, weights, note, mode);
-    for (int i = 1; i <= list.count() && i < static_cast<int>(weights.size()); ++i)
+    bool changed = false;
+    for (int i = 1; i <= list.count() && i < static_cast<int>(weights.size()); ++i) {
+        changed = changed || list[i].weight != weights[i];
         list[i].weight = weights[i];
+    }
+    return changed;
 }
 
 } // namespace
@@ -33,11 +39,10 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
     const MenuBoxResult menu =
         menuBox({.colours = {3, 0}, .place = {5, 10, 6, 60}, .lines = lines, .itemCount = 6});
     const std::string& chosen = menu.chosenText;
-    bool written = false;
+    bool dataChanged = false;
     if (!menu.escaped()) {
         if (chosen == "A" || chosen == "B") {
-            write(r, list, resultsArrays(r.list, r.scores), "", chosen);
-            written = true;
+            dataChanged = write(r, list, resultsArrays(r.list, r.scores), "", chosen);
         } else if (chosen == "C") {
             // The writer changes no weight in this mode, so the shorter selection needs no mapping back.
             const ResultsArrays a = scoredResultsArrays(r.list, r.scores);
@@ -45,12 +50,10 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
             saveResults(r.fileName, a.count, a.lineNumbers, a.classes, a.planeDips, a.planeDipDirections,
                         a.shearPlunges, a.shearAzimuths, a.typeCodes, weights, theoreticalShearNote(r.fields),
                         "C");
-            written = true;
         } else if (chosen == "M") {
             std::vector<int> codes = focalPlaneSeparation(r.list, r.scores, r.options.alphaMax, fctDiff);
             // no data: the separation beeped, nothing to write
-            if (!codes.empty()) write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
-            written = !codes.empty();
+            if (!codes.empty()) dataChanged = write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
         } else if (chosen == "D") {
             const ResultsArrays a = resultsArrays(r.list, r.scores);
             std::vector<int> types(static_cast<size_t>(a.count) + 1, 0);
@@ -62,5 +65,5 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
         }
     }
     restoreScreen("Picture.pic");
-    return written;
+    return dataChanged;
 }

@@ -5,6 +5,6 @@
 #include "optimisation/graphicsmenu.h"
 
 // fctDiff is the minimal function difference of the focal-plane separation, kept from one call to the next.
-// Weights zeroed by the results writer go back into the list. Returns true when A, B, C or M was chosen:
-// the results no longer belong to the data as they now stand.
+// Weights zeroed by the results writer go back into the list. Returns true when a weight changed so: the
+// results no longer belong to the data as they now stand.
 bool resultsMenu(const ProcessedResults& results, FaultDataList& list, float& fctDiff);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "geometry/common.h"
 #include "inversion/bestfit.h"
@@ -154,6 +155,8 @@ void appendReport(const std::string& dataFileName, int mode, const FaultDataList
     std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));
     int code = appendLines(path, automaticReport(mode, list, state));
     if (code != 0) showErrorDialog(code);
+    const std::string shown = std::filesystem::path(path).filename().string();
+    noteOnBottomRow(code != 0 ? fileErrorText("cannot write", shown, code) : shown + ": report appended");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "optimisation/shearscreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/notations.h"
@@ -18,9 +19,11 @@
 #include "optimisation/secondopinionscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/regime.h"
+#include "results/tensorlist.h"
 #include "results/tensorlistscreen.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
@@ -33,8 +36,10 @@ namespace {
 struct FieldPlace {
     int row, column, width;
 };
+// R sits one column left of the others' rule: a four-character R (".352") then keeps a blank before the
+// cell line at column 49.
 const FieldPlace fieldPlaces[11] = {{0, 0, 0},  {6, 27, 6}, {6, 40, 6}, {6, 53, 6},  {8, 26, 5}, {8, 39, 5},
-                                    {8, 52, 5}, {8, 66, 5}, {8, 73, 4}, {10, 44, 4}, {10, 63, 4}};
+                                    {8, 52, 5}, {8, 66, 5}, {8, 73, 4}, {10, 43, 4}, {10, 63, 4}};
 
 const char* const frameRows[] = {
     "",
@@ -81,6 +86,12 @@ std::string ratioFieldInRange(const std::string& text) {
 // The S3/S1 field below 1: "0.99" for 1 or more.
 std::string s3s1FieldInRange(const std::string& text) {
     return textValue(text) >= 1 ? "0.99" : text;
+}
+
+bool sameOptions(const OptimisationOptions& a, const OptimisationOptions& b) {
+    return a.weighting == b.weighting && a.cohesion == b.cohesion && a.frictionAngle == b.frictionAngle &&
+           a.alphaMax == b.alphaMax && a.deltaMax == b.deltaMax && a.optimisationMode == b.optimisationMode &&
+           a.typeFactor == b.typeFactor;
 }
 
 // The rounded number as a field shows it.
@@ -135,10 +146,7 @@ struct ShearProgram {
         std::string text = fields[i].substr(0, p.width);
         text.resize(p.width, ' ');
         print(" " + text + " ");
-        // The field's closing position sits on the table's cell line in row 10.
         setColor(0, 7);
-        locate(10, 49);
-        print(cp437("│"));
     }
     void drawFields() {
         for (int i = 1; i <= 10; ++i)
@@ -273,8 +281,10 @@ struct ShearProgram {
 
     void prepareTensor() {
         const bool useExact = exactInUse();
+        // Orthogonalised texts that come out as they were leave the results standing.
+        const TensorTexts before = fields;
         if (!useExact && orthogonaliseAxes(&fields[0]) == keyEnter) {
-            tensorModified = true;
+            if (fields != before) tensorModified = true;
             drawFields();
         }
         for (int k = 1; k <= 3; ++k) {
@@ -348,28 +358,40 @@ struct ShearProgram {
         }
         locate(24, 1);
         print(cp437(resultBottom));
-        locate(25, 1);
-        print("n:    n/nT:    CLw:    alpha:     DTw:    Plen:    Slen:    QRw:  QRt:  QI    ");
-        auto at = [](int column, const std::string& text) {
-            locate(25, column);
-            print(text);
+        // Row 25 item by item: each label and value at its column, or one column after the text before it
+        // when that runs longer (a mean alpha of 144.9 pushes "DTw:" and the rest one column right).
+        struct Item {
+            int column;
+            std::string text;
         };
-        at(3, numberText(static_cast<float>(n)));
-        if (nTUsed != 0) at(12, numberText(roundTo(static_cast<float>(n) / static_cast<float>(nTUsed), 2)));
+        const float ratio = nTUsed != 0 ? roundTo(static_cast<float>(n) / static_cast<float>(nTUsed), 2) : 0;
+        const Item items[] = {{1, "n:"},      {3, numberText(static_cast<float>(n))},
+                              {7, "n/nT:"},   {12, nTUsed != 0 ? numberText(ratio) : ""},
+                              {16, "CLw:"},   {20, numberText(CLw)},
+                              {24, "alpha:"}, {30, numberText(roundTo(statistics.meanAlpha[0], 1))},
+                              {35, "DTw:"},   {39, numberText(DTw)},
+                              {43, "Plen:"},  {48, numberText(roundTo(Plen, 2))},
+                              {52, "Slen:"},  {57, numberText(roundTo(Slen, 2))},
+                              {61, "QRw:"},   {65, q.QRw},
+                              {67, "QRt:"},   {71, q.QRt},
+                              {73, "QI"},     {75, numberText(q.QI)}};
+        std::string line;
+        bool label = true; // labels and values alternate; a value needs a blank before the next label
+        for (const Item& item : items) {
+            const size_t earliest = line.size() + (label && !line.empty() ? 1 : 0);
+            line.resize(std::max(static_cast<size_t>(item.column - 1), earliest), ' ');
+            line += item.text;
+            label = !label;
+        }
+        // The row ends at column 80: a longer line would scroll the screen.
+        line.resize(80, ' ');
+        locate(25, 1);
+        print(line);
         if (nTRaised) {
             locate(24, 3);
             print(" nt " + numberText(static_cast<float>(nT)) + " below n: raised to " +
                   numberText(static_cast<float>(nTUsed)) + " ");
         }
-        at(20, numberText(CLw));
-        at(30, numberText(roundTo(statistics.meanAlpha[0], 1)));
-        at(39, numberText(DTw));
-        at(48, numberText(roundTo(Plen, 2)));
-        at(57, numberText(roundTo(Slen, 2)));
-        at(65, q.QRw);
-        at(71, q.QRt);
-        // The row ends at column 80: a longer index would scroll the screen.
-        at(75, numberText(q.QI).substr(0, 6));
     }
 
     std::string regimeText() { return regimeOfFields(fields); }
@@ -416,6 +438,8 @@ struct ShearProgram {
         int code = appendTensorEntry(shared().dataDirectory, fileName, "LABEL: " + label, n, nT, fields,
                                      statistics.meanAlpha[0], statistics.meanPhi[0], comment);
         if (code != 0) showErrorDialog(code);
+        const std::string list = tensorListName(fileName);
+        noteOnBottomRow(code != 0 ? fileErrorText("cannot write", list, code) : list + ": tensor marked");
         setColor(0, 7);
         locate(13, 1);
         print(cp437(frameRows[13]));
@@ -553,11 +577,14 @@ struct ShearProgram {
                 restoreScreen("picture.pic");
             } else if (key == keyF7) {
                 saveScreen("picture.pic");
+                const OptimisationOptions before = options;
+                const int nTBefore = nT;
                 readOptions();
                 restoreScreen("picture.pic");
                 countActive();
                 drawRow2();
-                tensorModified = true;
+                // Options left as they were keep the results shown.
+                if (!sameOptions(before, options) || nT != nTBefore) tensorModified = true;
             } else if (key == keyF10) {
                 tensorListMenu();
             } else if (key == keyAltM) {

@@ -332,12 +332,52 @@ bool capturePicture(const std::string& key) {
     showCaptureNote(message);
     return true;
 }
+
+// The pending note of a write, and the text row it covers while shown.
+struct BottomNote {
+    std::string pending;
+    bool shown = false;
+    std::array<Cell, screenColumns> under{};
+};
+BottomNote& bottomNote() {
+    static BottomNote note;
+    return note;
+}
+
+void showBottomNote() {
+    BottomNote& note = bottomNote();
+    if (note.pending.empty()) return;
+    std::string line = (" " + note.pending).substr(0, screenColumns);
+    note.pending.clear();
+    if (graphicsActive()) {
+        showCaptureNote(line.substr(1));
+        return;
+    }
+    line.resize(screenColumns, ' ');
+    ScreenBuffer& screen = mutableScreenBuffer();
+    note.under = screen.cells[screenRows - 1];
+    note.shown = true;
+    for (int c = 0; c < screenColumns; ++c)
+        screen.cells[screenRows - 1][c] = Cell{static_cast<unsigned char>(line[c]), 15, 1, false};
+}
+
+void clearBottomNote() {
+    BottomNote& note = bottomNote();
+    if (!note.shown) return;
+    note.shown = false;
+    mutableScreenBuffer().cells[screenRows - 1] = note.under;
+}
 } // namespace
 
+void noteOnBottomRow(const std::string& message) {
+    bottomNote().pending = message;
+}
+
 std::string waitKey() {
+    showBottomNote();
     for (;;) {
         std::string k = readKey();
-        if (!k.empty()) clearCaptureNote();
+        if (!k.empty()) clearCaptureNote(), clearBottomNote();
         if (capturePicture(k)) continue;
         if (!k.empty()) return k;
         if (state().backend == nullptr || state().backend->exhausted()) throw KeysExhausted{};

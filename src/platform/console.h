@@ -43,6 +43,10 @@ void deleteSessionPictures();
 std::string readKey();
 // Blocks until a key arrives; throws KeysExhausted when none ever will.
 std::string waitKey();
+// A line for the bottom row saying what a write did ("DIGNE.inf: report appended", or why it failed): shown
+// when the program next waits for a key, whatever the screen was redrawn to meanwhile, and taken away by
+// that key, which then acts as usual.
+void noteOnBottomRow(const std::string& message);
 void beep();
 
 // Direct access for the backends and tests.

@@ -80,10 +80,18 @@ void exportOnce(char kind, const std::string& fileName, const std::string& propo
 
     std::vector<std::string> lines = exportLines(kind, title, information, planeDips, planeDipDirections,
                                                  linePlunges, lineAzimuths, weights, count);
-    if (lines.empty()) return;
+    if (lines.empty()) {
+        noteOnBottomRow(name + ": nothing written, no orientation to export");
+        return;
+    }
     if (confirmReplace(directory, name) != "Y") return;
     showSavingBox(name);
-    if (int code = writeExportFile(directory + name, lines)) showErrorDialog(code);
+    if (int code = writeExportFile(directory + name, lines)) {
+        showErrorDialog(code);
+        noteOnBottomRow(fileErrorText("cannot write", name, code));
+    } else {
+        noteOnBottomRow(name + " written (" + std::to_string(lines.size()) + " lines)");
+    }
 }
 
 } // namespace

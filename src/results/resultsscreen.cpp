@@ -165,6 +165,7 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
     DataFile probe;
     if (int err = readDataFile(dataPath, probe)) {
         showErrorDialog(err);
+        noteOnBottomRow(fileErrorText("cannot read", fileName, err) + ": nothing written");
         setColor(oldFg, oldBg);
         return;
     }
@@ -177,7 +178,14 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
     }
     saveScreen("pictureK.pic");
     drawProgressBox(fileName, targetName);
+    int dataLines = 0, selectedLines = 0, setLines = 0;
     int err = writeResultsFile(request, dataPath, targetPath, [&](int line, int datum) {
+        dataLines = line;
+        if (datum != 0) {
+            ++selectedLines;
+            const int k = datum < static_cast<int>(classes.size()) ? classes[datum] : 0;
+            if (k >= 1 && k <= 4 && request.classValues[k] != "X") ++setLines;
+        }
         setColor(11, 5);
         locate(12, 48);
         print(numberItem(static_cast<float>(line)));
@@ -196,8 +204,15 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
     restoreScreen("PictureK.pic");
     if (err) {
         showErrorDialog(err);
+        noteOnBottomRow(fileErrorText("cannot write", targetName, err));
     } else {
         zeroClassWeights(request, weights);
+        const auto count = [](int n) { return std::to_string(n) + " data line" + (n == 1 ? "" : "s"); };
+        if (indexMode)
+            noteOnBottomRow(targetName + ": " + (mode[0] == 'B' ? "result" : "current") + " index set on " +
+                            std::to_string(setLines) + " of " + count(selectedLines));
+        else
+            noteOnBottomRow(targetName + " written (" + count(mode == "R" ? selectedLines : dataLines) + ")");
     }
     setColor(oldFg, oldBg);
 }

@@ -127,6 +127,12 @@ void drawStatus(Screen& s) {
         text += std::to_string(beyond) + (beyond == 1 ? " line beyond " : " lines beyond ") +
                 std::to_string(maxDataLines) + ": kept in the file, not used";
     }
+    // F2 has no room on the key rows at 80 columns: it ends this row, after a blank.
+    const std::string importKey = "<F2=Import>";
+    if (text.size() < 80 - importKey.size()) {
+        text.resize(80 - importKey.size(), ' ');
+        text += importKey;
+    }
     text.resize(80, ' ');
     setColor(0, 7);
     printAt(25, 1, text);

@@ -76,6 +76,7 @@ bool importTableDialog(std::string& dataFileName) {
     ImportResult r = importTableFile(directory + name, options);
     if (r.fileError != 0) {
         showErrorDialog(r.fileError);
+        noteOnBottomRow(fileErrorText("cannot read", name, r.fileError) + ": nothing written");
         restoreScreen("PictureI.pic");
         return false;
     }
@@ -110,8 +111,10 @@ bool importTableDialog(std::string& dataFileName) {
     restoreScreen("PictureI.pic");
     if (code != 0) {
         showErrorDialog(code);
+        noteOnBottomRow(fileErrorText("cannot write", outName, code));
         return false;
     }
+    noteOnBottomRow(outName + " written (" + std::to_string(r.dataLines) + " data lines from " + name + ")");
     std::string beyond = beyondLoadedText(r.dataLines);
     if (!beyond.empty()) {
         size_t cut = beyond.find("; ");

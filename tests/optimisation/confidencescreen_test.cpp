@@ -56,7 +56,7 @@ TEST_F(BestFitScreen, RunMenuBestFitFillsTheTableAndIsListed) {
     OptimisationOptions options;
     FastData data = fastData(list, prepareData(list), options);
     BestFitTensor direct = bestFit(data, 0);
-    EXPECT_NEAR(textValue(rowSpan(10, 45, 48)), direct.R, 0.0015);
+    EXPECT_NEAR(textValue(rowSpan(10, 44, 47)), direct.R, 0.0015);
     EXPECT_NEAR(direct.R, 0.7, 0.05);
     std::string bytes;
     ASSERT_EQ(readFileBytes("SITE.kes", bytes), 0);

@@ -147,7 +147,9 @@ TEST_F(ResultViewsTest, StereogramWithHistogramLeavesOutEveryJoint) {
     ASSERT_FALSE(qrw.empty());
     EXPECT_FALSE(run("{F9}SAPAG"));
     EXPECT_EQ(graphicsRow(16).substr(0, 8 + qrw.size() + 4 + qi.size()), " Rank : " + qrw + " QI " + qi);
-    EXPECT_NE(graphicsRow(16).find("EXTENSIVE"), std::string::npos);
+    // the regime goes below the legend: beside the rank it ran into the net, which starts at column 32
+    EXPECT_LE(rightTrim(graphicsRow(16)).size(), 31u) << graphicsRow(16);
+    EXPECT_EQ(graphicsRow(20).substr(0, 15), " Pure EXTENSIVE");
     // the legend counts the weighted data: five of the six
     EXPECT_NE(graphicsRow(19).find("All  5"), std::string::npos) << graphicsRow(19);
     leaveGraphics();
@@ -238,7 +240,8 @@ TEST_F(ResultViewsTest, MovementPlanesOfFocalMechanisms) {
     // the difference typed is offered again at the next separation
     for (int i = 1; i <= 5; ++i)
         list[i].weight = 1;
-    EXPECT_FALSE(run("{F4}M.5{Enter}{Enter}{Esc}{F4}{Enter}{F4}M"));
+    // (the class dialog left with Esc changed no weight: the results still stand, F4 asks nothing)
+    EXPECT_FALSE(run("{F4}M.5{Enter}{Enter}{Esc}{F4}M"));
     EXPECT_NE(row(2).find("[.5"), std::string::npos) << row(2);
 }
 

@@ -97,7 +97,7 @@ TEST_F(ShearScreenTest, OpensWithTheDefaultTensor) {
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "50");
     EXPECT_EQ(trim(rowSpan(8, 53, 57)), "0");
     EXPECT_EQ(trim(rowSpan(8, 67, 71)), "50");
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".50");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), ".50");
     EXPECT_EQ(trim(rowSpan(10, 64, 67)), "0");
     EXPECT_EQ(trim(rowSpan(2, 50, 53)), "10");
     EXPECT_TRUE(fileExists("Default.def"));
@@ -167,7 +167,7 @@ TEST_F(ShearScreenTest, OpensWithTheLastTensorOfTheList) {
     EXPECT_TRUE(run(list, "X{Esc}"));
     EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
     EXPECT_EQ(rowSpan(6, 54, 59), "20/180");
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "1"); // an R above 1 becomes 1
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), "1"); // an R above 1 becomes 1
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "100");
 }
 
@@ -179,7 +179,7 @@ TEST_F(ShearScreenTest, AutomaticOptimisationOnScreenRecoversTheTensor) {
     float p1 = 0, a1 = 0;
     readOrientationText(rowSpan(6, 28, 33), p1, a1);
     EXPECT_GE(p1, 88);
-    EXPECT_NEAR(cellValue(10, 45, 48), 0.5f, 0.05f);
+    EXPECT_NEAR(cellValue(10, 44, 47), 0.5f, 0.05f);
     EXPECT_LE(cellValue(19, 30, 38), 2.0f);
     expectWholeEntries(2);
 }
@@ -189,7 +189,7 @@ TEST_F(ShearScreenTest, AutomaticResultMenuExitKeepsTheTensor) {
     storeTensor("70/000", "00/090", "20/180", ".5");
     EXPECT_TRUE(run(list, "X{F8}AX{Esc}"));
     EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".5");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), ".5");
 }
 
 TEST_F(ShearScreenTest, AutomaticSaveWritesTheInformationFile) {
@@ -240,7 +240,7 @@ TEST_F(ShearScreenTest, EscInTheMiddleOfEverySearch) {
         EXPECT_TRUE(run(list, c.keys));
         EXPECT_EQ(rowSpan(6, 28, 33), "90.000");
         if (c.R) {
-            EXPECT_EQ(trim(rowSpan(10, 45, 48)), c.R);
+            EXPECT_EQ(trim(rowSpan(10, 44, 47)), c.R);
         }
         expectNoBadNumbers();
         expectWholeEntries(1);
@@ -256,7 +256,7 @@ TEST_F(ShearScreenTest, RatioSearchAccepted) {
     FaultDataList list = synthetic::generate(synthetic::makeTensor(90, 0, 0, 90, 0.3), 60).list;
     // F2, whole range, the plot (a key), accept: R near .3
     EXPECT_TRUE(run(list, "X{Enter}{F2}A{Enter}{Enter}{Esc}"));
-    EXPECT_NEAR(cellValue(10, 45, 48), 0.3f, 0.03f);
+    EXPECT_NEAR(cellValue(10, 44, 47), 0.3f, 0.03f);
     EXPECT_NEAR(cellValue(8, 40, 44), 30, 3); // sigma2 follows R
 }
 
@@ -269,7 +269,7 @@ TEST_F(ShearScreenTest, RatioSearchUndefinedInModeThree) {
     EXPECT_FALSE(run(list, "X{Enter}{F2}A"));
     EXPECT_NE(row(15).find("Ratio R not defined !!"), std::string::npos);
     EXPECT_TRUE(run(list, "X{Enter}{F2}A{Enter}{Esc}"));
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".50");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), ".50");
 }
 
 TEST_F(ShearScreenTest, BadTypedValues) {
@@ -279,13 +279,13 @@ TEST_F(ShearScreenTest, BadTypedValues) {
     EXPECT_EQ(rowSpan(6, 28, 33), "90.000");
     // R above 1 becomes 1, a ratio of 1 or more .99; the magnitudes follow
     EXPECT_TRUE(run(list, "X{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}1.5{Down}1.2{Down}{Esc}"));
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "1");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), "1");
     EXPECT_EQ(trim(rowSpan(10, 64, 67)), "0.99");
     EXPECT_EQ(trim(rowSpan(8, 53, 57)), "99");
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "100");
     // 100, 100, 100 typed: R 0 and ratio 1
     EXPECT_TRUE(run(list, "X{Enter}{Down}{Down}{Down}{Down}100{Down}100{Down}{Esc}"));
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), "0");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), "0");
     EXPECT_EQ(trim(rowSpan(10, 64, 67)), "1");
 }
 
@@ -477,7 +477,7 @@ TEST_F(ShearScreenTest, TensorFromTheList) {
     EXPECT_TRUE(run(list, "X{F10}A{Up}{Enter}{Esc}"));
     EXPECT_EQ(rowSpan(6, 28, 33), "70/000");
     EXPECT_EQ(rowSpan(6, 54, 59), "20/180");
-    EXPECT_EQ(trim(rowSpan(10, 45, 48)), ".5");
+    EXPECT_EQ(trim(rowSpan(10, 44, 47)), ".5");
     EXPECT_EQ(trim(rowSpan(8, 40, 44)), "50"); // sigma2 derived from the list's R
     // the menu shows its whole title
     EXPECT_FALSE(run(list, "X{F10}"));
@@ -834,4 +834,79 @@ TEST_F(ShearScreenTest, SecondOpinionBesideTheTensor) {
     useHeadless("");
     EXPECT_THROW(showSecondOpinion(joints, fields), KeysExhausted);
     EXPECT_GT(shownAt("Fewer than 4 faults of known sense"), 0);
+}
+
+// The results stay with the tensor until it or the options change: a result key then acts at once, without
+// the question that would swallow it.
+TEST_F(ShearScreenTest, ResultsStandUntilTheTensorOrTheOptionsChange) {
+    const std::string processed = "X{Enter}{Enter}{Enter}";
+    struct {
+        const char* what;
+        std::string keys;
+        bool stale;
+    } cases[] = {
+        {"nothing", processed + "{F6}", false},
+        {"options left as they were", processed + "{F7}X{F6}", false},
+        {"ratio search refused", processed + "{F2}A{Esc}{Esc}{F6}", false},
+        {"label and confidence", processed + "{AltM}{Esc}{AltC}{Esc}{F6}", false},
+        {"weighting changed", processed + "{F7}WNX{F6}", true},
+        {"R typed", processed + "{Down}{Down}{Down}{Down}{Down}{Down}{Down}.4{F6}", true},
+    };
+    for (const auto& c : cases) {
+        FaultDataList list = defaultTensorData(30);
+        std::filesystem::remove("SITE.kes");
+        EXPECT_FALSE(run(list, c.keys)) << c.what;
+        const bool asked = row(12).find("! Stress tensor has been modified !") != std::string::npos;
+        EXPECT_EQ(asked, c.stale) << c.what << ": " << row(12);
+        EXPECT_EQ(row(1).find("Fracture plane") != std::string::npos, !c.stale) << c.what << ": " << row(1);
+    }
+}
+
+// At 80 columns every value keeps a blank before the next text: a four-character R before the table's cell
+// line, a mean alpha of three digits before "DTw:" on the bottom row.
+TEST_F(ShearScreenTest, LongValuesKeepTheirBlanks) {
+    FaultDataList list = defaultTensorData(30);
+    // S1 and S3 exchanged: every datum slips against its sense, alpha near 180
+    storeTensor("20/000", "00/090", "70/180", ".352");
+    EXPECT_TRUE(run(list, "X{Enter}{Enter}{Esc}"));
+    EXPECT_EQ(rowSpan(10, 42, 49), ": .352 │");
+    const std::string bottom = rowText(25);
+    const float alpha = roundTo(cellValue(19, 30, 38), 1);
+    ASSERT_EQ(numberText(alpha).size(), 5u) << bottom; // three digits and a decimal
+    const size_t at = bottom.find("alpha:");
+    ASSERT_NE(at, std::string::npos) << bottom;
+    EXPECT_EQ(bottom.substr(at + 6, numberText(alpha).size() + 5), numberText(alpha) + " DTw:") << bottom;
+    for (const char* label : {"n/nT:", "CLw:", "DTw:", "Plen:", "Slen:", "QRw:", "QRt:", "QI"}) {
+        const size_t p = bottom.find(label);
+        ASSERT_NE(p, std::string::npos) << label << ": " << bottom;
+        EXPECT_EQ(bottom[p - 1], ' ') << label << ": " << bottom;
+    }
+    EXPECT_EQ(bottom.substr(0, 2), "n:");
+}
+
+// Each write says on the bottom row what it wrote, or names the file and why not, until the next key.
+TEST_F(ShearScreenTest, WritesSayWhatTheyWrote) {
+    const std::string processed = "X{Enter}{Enter}{Enter}";
+    struct {
+        std::string keys;
+        bool blocked; // a folder holds the name of the information file
+        const char* note;
+    } cases[] = {
+        {processed + "{F5}Asite one{Enter}", false, " SITE.inf: report appended"},
+        // the error box takes a key, then the note
+        {processed + "{F5}A{Enter}{Enter}", true, " cannot write SITE.inf: "},
+        {processed + "{AltM}best{Enter}", false, " SITE.kes: tensor marked"},
+    };
+    for (const auto& c : cases) {
+        FaultDataList list = defaultTensorData(20);
+        std::filesystem::remove_all("SITE.inf");
+        if (c.blocked) std::filesystem::create_directory("SITE.inf");
+        EXPECT_FALSE(run(list, c.keys)) << c.keys;
+        EXPECT_EQ(row(25).substr(0, std::string(c.note).size()), c.note) << c.keys << ": " << row(25);
+    }
+    std::filesystem::remove_all("SITE.inf");
+    // the next key takes the note away and gives back the row of results
+    FaultDataList list = defaultTensorData(20);
+    EXPECT_FALSE(run(list, processed + "{F5}A{Enter}{Down}"));
+    EXPECT_EQ(row(25).substr(0, 5), "n:20 ");
 }

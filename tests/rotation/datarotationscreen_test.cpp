@@ -5,10 +5,15 @@
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "data/tableimport.h"
+#include "geometry/common.h"
+#include "platform/console.h"
+#include "platform/files.h"
 #include "support/fixtures.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -249,4 +254,42 @@ TEST_F(RotationScreen, F4RefusesTheDataFileByAnyNameOfIt) {
         EXPECT_TRUE(refused) << c.name;
         EXPECT_EQ(fileBytes("DIGNE.DAT"), made.bytes) << c.name;
     }
+}
+
+// The bottom row says what F4 wrote, or names the file and the reason it could not be written.
+TEST_F(RotationScreen, F4SaysWhatItWrote) {
+    ImportOptions o;
+    o.fileName = "SITE.DAT";
+    ImportResult made = importTable("dip,dipdir,plunge,trend,sense\n60,90,60,90,N\n45,200,40,230,I\n", o);
+    ASSERT_TRUE(made.problems.empty() && made.error.empty());
+    struct {
+        bool fullDisk;
+        const char* keys;
+        const char* note;
+    } cases[] = {
+        {false, "00/045{Enter}30{Enter}{F4}{Enter}", " SITE.rot written (2 data lines)"},
+        // the error box takes a key, then the note
+        {true, "00/045{Enter}30{Enter}{F4}{Enter}{Enter}", " cannot write SITE.rot: No space left on device"},
+    };
+    for (const auto& c : cases) {
+        writeBytes("SITE.DAT", made.bytes);
+        std::filesystem::remove("SITE.rot");
+        DataFile start;
+        parseDataFile(made.bytes, start);
+        FaultDataList list = listOf(start);
+        setInjectedWriteError(c.fullDisk ? ENOSPC : 0);
+        useHeadless(c.keys);
+        EXPECT_THROW(rotationProgram("SITE.DAT", list), KeysExhausted);
+        setInjectedWriteError(0);
+        EXPECT_EQ(rightTrim(row(25)), c.note);
+        EXPECT_EQ(fileExists("SITE.rot"), !c.fullDisk);
+    }
+    // the next key takes the note away and acts: Esc leaves
+    useHeadless("{Esc}");
+    DataFile start;
+    parseDataFile(made.bytes, start);
+    FaultDataList list = listOf(start);
+    noteOnBottomRow("SITE.rot written (2 data lines)");
+    rotationProgram("SITE.DAT", list);
+    EXPECT_EQ(row(25).find("written"), std::string::npos);
 }

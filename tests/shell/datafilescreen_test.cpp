@@ -192,13 +192,14 @@ TEST_F(DataFileScreen, IndexCellTakesDigitsOnly) {
 TEST_F(DataFileScreen, StatusRowSaysTheLineAndTheLinesBeyond500) {
     writeBytes(name, fixture::file("SITE.DAT", 20));
     ASSERT_TRUE(run("{Down}{Down}{Esc}"));
-    EXPECT_EQ(rowSpan(25, 1, 80), " line 3 of 20" + std::string(67, ' '));
+    // F2, which the key rows have no room for, ends the row
+    EXPECT_EQ(rowSpan(25, 1, 80), " line 3 of 20" + std::string(56, ' ') + "<F2=Import>");
 
     std::string bytes = fixture::file("SITE.DAT", 1234);
     writeBytes(name, bytes);
     ASSERT_TRUE(run("{Esc}"));
     EXPECT_EQ(rightTrim(rowSpan(25, 1, 80)),
-              " line 1 of 500      734 lines beyond 500: kept in the file, not used");
+              " line 1 of 500      734 lines beyond 500: kept in the file, not used <F2=Import>");
     EXPECT_EQ(rowSpan(2, 71, 80), "N= 500   ║");
     EXPECT_EQ(rowSpan(24, 1, 80),
               " <F7=default parameters> <F8=What's New> <Enter=selection & programs> <Esc=Exit>");
@@ -217,7 +218,8 @@ TEST_F(DataFileScreen, StatusRowSaysTheLineAndTheLinesBeyond500) {
     writeBytes(name, fixture::file("SITE.DAT", 501));
     ASSERT_TRUE(run("{Esc}"));
     EXPECT_EQ(rightTrim(rowSpan(25, 1, 80)),
-              " line 1 of 500      1 line beyond 500: kept in the file, not used");
+              " line 1 of 500      1 line beyond 500: kept in the file, not used" + std::string(4, ' ') +
+                  "<F2=Import>");
 }
 
 TEST_F(DataFileScreen, EditingAnLfOnlyFileChangesOneByte) {
