@@ -21,7 +21,9 @@ start() {
     for d in "$root/tests/fuzz/corpus/$t" "$root/tests/fuzz/regressions/$t"; do
         [ -d "$d" ] && seeds="$seeds $d"
     done
-    "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    # Inputs up to 4 KB: short lines still reach a second page and the 500-line limit, and each input stays
+    # cheap (the kept seeds beyond it are replayed whole by make test).
+    "$exe" -max_len=4096 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/" "$work/corpus" $seeds >"$work/log" 2>&1
 }
 report() {

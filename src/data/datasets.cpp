@@ -142,21 +142,29 @@ bool lineInClass(const std::string& line, char classLetter) {
     }
 }
 
+std::string rewrittenDataBytes(const DataFile& file, int count,
+                               const std::function<std::string(const std::string&)>& change, bool* changed) {
+    count = std::min(count, std::min(file.dataLineCount(), maxDataLines));
+    std::string bytes;
+    bool any = false;
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        int w = static_cast<int>(i) - headerLineCount + 1;
+        std::string line = (w >= 1 && w <= count) ? change(file.lines[i]) : file.lines[i];
+        any = any || line != file.lines[i];
+        bytes += line;
+        bytes += file.ends[i];
+    }
+    if (changed) *changed = any;
+    return bytes;
+}
+
 int rewriteDataLines(const std::string& path, int count,
                      const std::function<std::string(const std::string&)>& change) {
     DataFile file;
     int err = readDataFile(path, file);
     if (err) return err;
-    count = std::min(count, std::min(file.dataLineCount(), maxDataLines));
-    std::string bytes;
     bool changed = false;
-    for (size_t i = 0; i < file.lines.size(); ++i) {
-        int w = static_cast<int>(i) - headerLineCount + 1;
-        std::string line = (w >= 1 && w <= count) ? change(file.lines[i]) : file.lines[i];
-        changed = changed || line != file.lines[i];
-        bytes += line;
-        bytes += file.ends[i];
-    }
+    std::string bytes = rewrittenDataBytes(file, count, change, &changed);
     if (!changed) return 0;
     return replaceFileContents(path, bytes);
 }

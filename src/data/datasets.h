@@ -32,6 +32,11 @@ std::string indexRuleLine(const std::string& line, char rule, float minInclinati
 // sense certainty in column 26, 'U' 'N' 'R' activation "0" "1" "2" in column 31, 'J' type "4" in column 5.
 bool lineInClass(const std::string& line, char classLetter);
 
+// The bytes of file with each of its first count data lines through change, every other line and every line
+// end as they are (the pure part of rewriteDataLines); changed tells whether a line changed.
+std::string rewrittenDataBytes(const DataFile& file, int count,
+                               const std::function<std::string(const std::string&)>& change,
+                               bool* changed = nullptr);
 // Rewrites path: the header lines as they are, each of the first count data lines through change, the lines
 // beyond unchanged; through a temporary file renamed over path. Returns the error code (0 on success).
 [[nodiscard]] int rewriteDataLines(const std::string& path, int count,

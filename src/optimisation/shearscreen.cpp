@@ -256,18 +256,7 @@ struct ShearProgram {
         return true;
     }
 
-    void deriveFromRatios() {
-        StressMagnitudes m;
-        m.R = fieldValue(9), m.ratioS3S1 = fieldValue(10), m.sigma1 = fieldValue(4);
-        if (m.sigma1 == 0) {
-            m.sigma1 = 100;
-            fields[4] = "100";
-        }
-        deriveMagnitudes(m);
-        fields[6] = fieldNumber(m.sigma3, 2);
-        fields[5] = fieldNumber(m.sigma2, 2);
-        fields[7] = fieldNumber(m.mean, 2);
-    }
+    void deriveFromRatios() { tensorFieldsFromRatios(fields); }
 
     // The tensor to process as axis vectors and magnitudes, the data vectors the first time (prepareTensor).
     // The best fit's tensor stays as found until one of its fields is edited: its whole-degree texts are
@@ -513,29 +502,12 @@ struct ShearProgram {
             const std::string& text = edited.text;
             int key = edited.keyCode;
             int fieldLeft = field;
-            int move = key == keyDown   ? 1
-                       : key == keyUp   ? -1
-                       : key == keyPgUp ? -17
-                       : key == keyPgDn ? 17
-                                        : 0;
-            if (move != 0) {
-                field += move;
-                if (field < 1) field = 10;
-                if (field > 10) field = 1;
-                if (field == 8) field = move > 0 ? 9 : 7;
-            }
+            field = nextTensorField(field, key);
             if (text != fields[fieldLeft]) {
-                fields[fieldLeft] = text;
+                fields[fieldLeft] = typedTensorField(fieldLeft, text);
                 tensorModified = true;
                 if (fieldLeft <= 6) magnitudesEdited = true;
-                if (fieldLeft == 9) {
-                    ratiosEdited = true;
-                    fields[9] = ratioFieldInRange(fields[9]);
-                }
-                if (fieldLeft == 10) {
-                    ratiosEdited = true;
-                    fields[10] = s3s1FieldInRange(fields[10]);
-                }
+                if (fieldLeft == 9 || fieldLeft == 10) ratiosEdited = true;
             }
             drawField(fieldLeft);
 
@@ -661,6 +633,33 @@ void foldSearchRatio(float& R, TensorTexts& fields) {
         R = foldedRatio(R);
         std::swap(fields[k], fields[k + 1]);
     }
+}
+
+int nextTensorField(int field, int key) {
+    int move = key == keyDown ? 1 : key == keyUp ? -1 : key == keyPgUp ? -17 : key == keyPgDn ? 17 : 0;
+    if (move == 0) return field;
+    field += move;
+    if (field < 1) field = 10;
+    if (field > 10) field = 1;
+    if (field == 8) field = move > 0 ? 9 : 7;
+    return field;
+}
+
+std::string typedTensorField(int field, const std::string& text) {
+    return field == 9 ? ratioFieldInRange(text) : field == 10 ? s3s1FieldInRange(text) : text;
+}
+
+void tensorFieldsFromRatios(TensorTexts& fields) {
+    StressMagnitudes m;
+    m.R = textValue(fields[9]), m.ratioS3S1 = textValue(fields[10]), m.sigma1 = textValue(fields[4]);
+    if (m.sigma1 == 0) {
+        m.sigma1 = 100;
+        fields[4] = "100";
+    }
+    deriveMagnitudes(m);
+    fields[6] = fieldNumber(m.sigma3, 2);
+    fields[5] = fieldNumber(m.sigma2, 2);
+    fields[7] = fieldNumber(m.mean, 2);
 }
 
 void fieldsFromTensorText(const std::string& tensorText, TensorTexts& fields, bool checks) {

@@ -40,14 +40,6 @@ bool completeEntry(const std::string& line) {
 }
 
 // The entries of a list file: the whole lines after line 1, each cut to 76 characters.
-std::vector<std::string> listEntries(const std::string& bytes) {
-    std::vector<std::string> lines = splitLines(bytes);
-    if (!lines.empty() && bytes.back() != '\n' && !completeEntry(lines.back())) lines.pop_back();
-    std::vector<std::string> entries;
-    for (size_t i = 1; i < lines.size(); ++i)
-        if (wholeEntry(lines[i])) entries.push_back(lines[i].substr(0, 76));
-    return entries;
-}
 
 // The initial count of an entry: a whole number; a damaged field ("5e15", garbage) reads 0.
 int countField(const std::string& text) {
@@ -133,13 +125,22 @@ TensorMenu tensorMenuItems(const std::vector<std::string>& entries, const std::s
     return menu;
 }
 
+std::vector<std::string> tensorListEntries(const std::string& bytes) {
+    std::vector<std::string> lines = splitLines(bytes);
+    if (!lines.empty() && bytes.back() != '\n' && !completeEntry(lines.back())) lines.pop_back();
+    std::vector<std::string> entries;
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (wholeEntry(lines[i])) entries.push_back(lines[i].substr(0, 76));
+    return entries;
+}
+
 int readTensorEntries(const std::string& directory, const std::string& fileName,
                       std::vector<std::string>& entries) {
     entries.clear();
     std::string bytes;
     std::string path = directory + tensorListName(fileName);
     if (!fileExists(path) || readFileBytes(path, bytes) != 0) return errTensorListMissing;
-    entries = listEntries(bytes);
+    entries = tensorListEntries(bytes);
     return 0;
 }
 

@@ -47,6 +47,9 @@ std::string tensorEntryLine(const std::string& label, int count, int initialCoun
 [[nodiscard]] int readTensorEntries(const std::string& directory, const std::string& fileName,
                                     std::vector<std::string>& entries);
 
+// The whole entries of the bytes of a list (the pure part of readTensorEntries).
+std::vector<std::string> tensorListEntries(const std::string& bytes);
+
 // "LAST" or "PREVIOUS": the tensor text of the last or the one-before-last entry with its closing ">", and
 // its initial count; choice is empty when there is no such entry.
 void latestTensorEntry(const std::vector<std::string>& entries, const std::string& kind, std::string& choice,

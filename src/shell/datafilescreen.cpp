@@ -347,6 +347,49 @@ void selectionAndProgrammes(Screen& s) {
 
 } // namespace
 
+void keepCursorInWindow(int& windowOffset, int& cursorRow, int count) {
+    if (cursorRow < 1) {
+        if (windowOffset > 0) {
+            windowOffset -= 16;
+            cursorRow = 16;
+            if (windowOffset < 0) {
+                windowOffset = 0;
+                cursorRow = 1;
+            }
+        } else {
+            cursorRow = 1;
+        }
+    } else if (cursorRow > 16) {
+        if (windowOffset + 17 > count) {
+            cursorRow = 1;
+        } else {
+            windowOffset += 16;
+            cursorRow = 1;
+        }
+    }
+}
+
+void cursorAfterKey(int key, int lineStep, int count, int& windowOffset, int& cursorRow) {
+    cursorRow = lineStep;
+    // Past the last line inside the window: back to the last line. Beyond the window the window rule decides,
+    // so Down on the last line of a full window wraps to its first row.
+    if (cursorRow >= 1 && cursorRow <= 16 && windowOffset + cursorRow > count)
+        cursorRow = count - windowOffset;
+    if (key == keyHome) {
+        windowOffset = 0;
+        cursorRow = 1;
+    } else if (key == keyEnd) {
+        // The window of the last line, as Down through the file would show it.
+        windowOffset = (count - 1) / 16 * 16;
+        cursorRow = count - windowOffset;
+    }
+}
+
+char editedIndex(const std::string& text, char before) {
+    // Only a digit names a data set: a cell emptied by Delete keeps its index rather than join set 0.
+    return text.size() == 1 && text[0] >= '0' && text[0] <= '9' ? text[0] : before;
+}
+
 void dataFileScreen(std::string& fileName, int& count) {
     Screen s{fileName, count};
     drawFrame();
@@ -368,26 +411,7 @@ void dataFileScreen(std::string& fileName, int& count) {
             saveFailedOnLeaving = true;
             s.lastKey = 0;
         }
-        // Keep the cursor in the window and the window on the file.
-        if (s.cursorRow < 1) {
-            if (s.windowOffset > 0) {
-                s.windowOffset -= 16;
-                s.cursorRow = 16;
-                if (s.windowOffset < 0) {
-                    s.windowOffset = 0;
-                    s.cursorRow = 1;
-                }
-            } else {
-                s.cursorRow = 1;
-            }
-        } else if (s.cursorRow > 16) {
-            if (s.windowOffset + 17 > s.count) {
-                s.cursorRow = 1;
-            } else {
-                s.windowOffset += 16;
-                s.cursorRow = 1;
-            }
-        }
+        keepCursorInWindow(s.windowOffset, s.cursorRow, s.count);
         int line = s.windowOffset + s.cursorRow;
         int page = (line - 1) / pageLineCount;
         if (page != s.pageNumber) {
@@ -419,8 +443,7 @@ void dataFileScreen(std::string& fileName, int& count) {
         std::string text = edited.text;
         int key = edited.keyCode;
         s.lastKey = key;
-        // Only a digit names a data set: a cell emptied by Delete keeps its index rather than join set 0.
-        char typed = text.empty() ? before[0] : text[0];
+        char typed = editedIndex(text, before[0]);
         if (text.empty()) beep();
         if (typed != before[0]) {
             lineText = withColumn(lineText, column::currentIndex, typed);
@@ -428,22 +451,9 @@ void dataFileScreen(std::string& fileName, int& count) {
         }
         setColor(5, 3);
         printAt(s.cursorRow + 5, 45, shown(std::string(1, typed)));
-        s.cursorRow = edited.lineStep;
-        // Past the last line inside the window: back to the last line. Beyond the window the window rule
-        // above decides, so Down on the last line of a full window wraps to its first row.
-        if (s.cursorRow >= 1 && s.cursorRow <= 16 && s.windowOffset + s.cursorRow > s.count)
-            s.cursorRow = s.count - s.windowOffset;
+        cursorAfterKey(key, edited.lineStep, s.count, s.windowOffset, s.cursorRow);
 
         switch (key) {
-        case keyHome:
-            s.windowOffset = 0;
-            s.cursorRow = 1;
-            break;
-        case keyEnd:
-            // The window of the last line, as Down through the file would show it.
-            s.windowOffset = (s.count - 1) / 16 * 16;
-            s.cursorRow = s.count - s.windowOffset;
-            break;
         case keyF1:
             helpViewer("programs.txt", 0);
             break;

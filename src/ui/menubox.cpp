@@ -83,6 +83,102 @@ struct Box {
 };
 } // namespace
 
+// The character after the first "<" within the first w characters. A key of one character ("<Y>: Yes") is a
+// hot key in every mode: the user sees the letter and expects it to answer.
+std::vector<int> menuHotKeys(const std::vector<std::string>& lines, int n, int w, int mode) {
+    std::vector<int> hotKey(n + 1, -1);
+    for (int i = 1; i <= n && i < static_cast<int>(lines.size()); ++i) {
+        const std::string& s = lines[i];
+        size_t open = s.find('<');
+        if (open == std::string::npos || static_cast<int>(open) >= w || open + 1 >= s.size()) continue;
+        bool oneCharacter = open + 2 < s.size() && s[open + 2] == '>';
+        if (mode == menuModeHotKeys || oneCharacter)
+            hotKey[i] = upperByte(static_cast<unsigned char>(s[open + 1]));
+    }
+    return hotKey;
+}
+
+int menuBoxKey(MenuPosition& at, int key, int n, int v, const std::vector<int>& hotKey) {
+    const int hr = at.row, off = at.offset;
+    int newHr = hr, newOff = off;
+    int cur = hr + off;
+    int chosenItem = 0;
+    switch (key) {
+    case keyEnter:
+        if (n > 0) chosenItem = cur;
+        break;
+    case keyDown:
+        if (n == 0) break;
+        if (cur >= n) {
+            if (n <= v) newHr = 1, newOff = 0;
+        } else if (hr < v) {
+            newHr = hr + 1;
+        } else {
+            newOff = off + 1;
+        }
+        break;
+    case keyUp:
+        if (n == 0) break;
+        if (cur <= 1) {
+            if (n <= v) newHr = n, newOff = 0;
+        } else if (hr > 1) {
+            newHr = hr - 1;
+        } else {
+            newOff = off - 1;
+        }
+        break;
+    case keyPgUp:
+        newOff = off - v;
+        newHr = v;
+        if (newOff < 0) newOff = 0, newHr = 1;
+        break;
+    case keyPgDn:
+        if (off + v < n) {
+            newOff = std::min(off + v, n - v);
+            newHr = 1;
+        } else {
+            newHr = v;
+        }
+        break;
+    case keyHome:
+        newHr = 1;
+        newOff = 0;
+        break;
+    case keyEnd:
+        if (n == 0) break;
+        if (n > v)
+            newOff = n - v, newHr = v;
+        else
+            newOff = 0, newHr = n;
+        break;
+    default:
+        if (key < 256) {
+            for (int i = 1; i <= n; ++i)
+                if (i < static_cast<int>(hotKey.size()) && hotKey[i] == key) {
+                    chosenItem = i;
+                    break;
+                }
+            if (chosenItem) {
+                // Bring the chosen item into view before it blinks.
+                if (chosenItem <= off)
+                    newOff = chosenItem - 1, newHr = 1;
+                else if (chosenItem > off + v)
+                    newOff = chosenItem - v, newHr = v;
+                else
+                    newHr = chosenItem - off;
+            }
+        }
+        break;
+    }
+    if (n == 0 || newHr + newOff > n || newHr < 1) {
+        newHr = hr; // a move past the last item is refused
+        newOff = off;
+    }
+    at.row = newHr;
+    at.offset = newOff;
+    return chosenItem;
+}
+
 MenuBoxResult menuBoxAgain(MenuBoxOptions& options) {
     MenuBoxResult r = menuBox(options);
     options.highlightRow = r.highlightRow;
@@ -138,17 +234,7 @@ MenuBoxResult menuBox(const MenuBoxOptions& options) {
     printClipped(top + v + 4, left + 2, repeated(cp437("█"), w + 4), 0, background);
     printClipped(top + v + 2, left + 3, "<Esc>=Exit  <Enter>=Select", foreground, background);
 
-    // Hot keys: the character after the first "<" within the first w characters. A key of one character
-    // ("<Y>: Yes") is a hot key in every mode: the user sees the letter and expects it to answer.
-    std::vector<int> hotKey(n + 1, -1);
-    for (int i = 1; i <= n; ++i) {
-        const std::string& s = lines[i];
-        size_t open = s.find('<');
-        if (open == std::string::npos || static_cast<int>(open) >= w || open + 1 >= s.size()) continue;
-        bool oneCharacter = open + 2 < s.size() && s[open + 2] == '>';
-        if (mode == menuModeHotKeys || oneCharacter)
-            hotKey[i] = upperByte(static_cast<unsigned char>(s[open + 1]));
-    }
+    std::vector<int> hotKey = menuHotKeys(lines, n, w, mode);
 
     // Starting position.
     int hr = highlightRow, off = std::max(0, scrollOffset);
@@ -175,85 +261,14 @@ MenuBoxResult menuBox(const MenuBoxOptions& options) {
     while (!done) {
         if (n > 0) box.drawHighlight(hr, off, box.highFg);
         int key = keyNumberUpper(waitKey());
-        int newHr = hr, newOff = off;
-        int cur = hr + off;
-        int chosenItem = 0;
-        switch (key) {
-        case keyEnter:
-            if (n > 0) chosenItem = cur;
-            break;
-        case keyDown:
-            if (n == 0) break;
-            if (cur >= n) {
-                if (n <= v) newHr = 1, newOff = 0;
-            } else if (hr < v) {
-                newHr = hr + 1;
-            } else {
-                newOff = off + 1;
-            }
-            break;
-        case keyUp:
-            if (n == 0) break;
-            if (cur <= 1) {
-                if (n <= v) newHr = n, newOff = 0;
-            } else if (hr > 1) {
-                newHr = hr - 1;
-            } else {
-                newOff = off - 1;
-            }
-            break;
-        case keyPgUp:
-            newOff = off - v;
-            newHr = v;
-            if (newOff < 0) newOff = 0, newHr = 1;
-            break;
-        case keyPgDn:
-            if (off + v < n) {
-                newOff = std::min(off + v, n - v);
-                newHr = 1;
-            } else {
-                newHr = v;
-            }
-            break;
-        case keyHome:
-            newHr = 1;
-            newOff = 0;
-            break;
-        case keyEnd:
-            if (n == 0) break;
-            if (n > v)
-                newOff = n - v, newHr = v;
-            else
-                newOff = 0, newHr = n;
-            break;
-        case keyEsc:
+        if (key == keyEsc) {
             keyCode = keyEsc;
             chosenText.clear();
-            done = true;
-            break;
-        default:
-            if (key < 256) {
-                for (int i = 1; i <= n; ++i)
-                    if (hotKey[i] == key) {
-                        chosenItem = i;
-                        break;
-                    }
-                if (chosenItem) {
-                    // Bring the chosen item into view before it blinks.
-                    if (chosenItem <= off)
-                        newOff = chosenItem - 1, newHr = 1;
-                    else if (chosenItem > off + v)
-                        newOff = chosenItem - v, newHr = v;
-                    else
-                        newHr = chosenItem - off;
-                }
-            }
             break;
         }
-        if (n == 0 || newHr + newOff > n || newHr < 1) {
-            newHr = hr; // a move past the last item is refused
-            newOff = off;
-        }
+        MenuPosition at{hr, off};
+        int chosenItem = menuBoxKey(at, key, n, v, hotKey);
+        int newHr = at.row, newOff = at.offset;
         if (newOff != off) {
             box.drawWindow(newOff);
         } else if (newHr != hr) {

@@ -40,6 +40,16 @@ MenuBoxResult menuBox(const MenuBoxOptions& options);
 // next showing starts where this one ended.
 MenuBoxResult menuBoxAgain(MenuBoxOptions& options);
 
+// The pure steps of the box. The hot key of items 1..n (upper case, -1 for none) in a box w wide.
+std::vector<int> menuHotKeys(const std::vector<std::string>& lines, int n, int w, int mode);
+// The highlight's window row (1..visible rows) and the items above the window.
+struct MenuPosition {
+    int row = 1, offset = 0;
+};
+// One key (upper-cased; Esc is the caller's) in a box of n items, v rows at a time: moves the highlight and
+// returns the item chosen by Enter or a hot key, 0 for none. A move past the last item is refused.
+int menuBoxKey(MenuPosition& at, int key, int n, int v, const std::vector<int>& hotKeys);
+
 // The key of an item: the text between its first "<" and the next ">" ("" when it has no "<").
 std::string menuItemKey(const std::string& item);
 

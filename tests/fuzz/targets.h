@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "data/codes.h"
+#include "data/datacolumns.h"
 #include "data/datafile.h"
 #include "data/datalines.h"
 #include "data/datasets.h"
@@ -27,6 +28,7 @@
 #include "geometry/common.h"
 #include "geometry/orientationtext.h"
 #include "hardening/screencheck.h"
+#include "optimisation/shearscreen.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -39,6 +41,7 @@
 #include "shell/settingsdialog.h"
 #include "ui/filedialog.h"
 #include "ui/help.h"
+#include "ui/menubox.h"
 
 namespace fuzz {
 
@@ -105,30 +108,32 @@ inline void enterScratchFolder() {
 }
 
 // --- the settings file -------------------------------------------------------------------------------------
+// The reader and the writer without the disk: every number finite, and what the program writes it reads back.
 inline void settingsTarget(const std::string& bytes) {
     Settings s;
     parseSettings(bytes, s);
     for (float v : {s.inputMode, s.outputMode, s.coneAngle, s.cohesion, s.frictionAngle, s.alphaMax,
                     s.deltaMax, s.optimisationMode, s.typeFactor})
         fuzzCheck(std::isfinite(v), "settings number finite");
-    // What the program writes it must read back: the text fields survive a write and a read unchanged.
     std::vector<std::string> lines = settingsLines(s);
     fuzzCheck(lines.size() == 10, "ten settings lines");
+    const std::string written = joinedLines(lines);
+    fuzzCheck(splitLines(written).size() == 10, "settings file whole");
     Settings again;
-    parseSettings(joinedLines(lines), again);
+    parseSettings(written, again);
     fuzzCheck(rightTrim(again.dataDirectory) == rightTrim(s.dataDirectory), "directory survives");
     fuzzCheck(rightTrim(again.dataFileName) == rightTrim(s.dataFileName), "file name survives");
     fuzzCheck(again.projection == s.projection && again.hemisphere == s.hemisphere, "projection survives");
     fuzzCheck(again.plottingMode == s.plottingMode && again.weighting == s.weighting &&
                   again.countingDeviation == s.countingDeviation,
               "flags survive");
-    // The settings dialog over the file as it stands, through every sub-dialog; it writes the file anew.
-    writeBytesTo(settingsFileName, bytes);
-    freshRun("I{Esc}O{Esc}S{Esc}W{Esc}P{Esc}{Esc}");
-    untilKeysRunOut([] { settingsDialog(false); });
-    Settings fromFile;
-    fuzzCheck(readSettings(fromFile) == 0, "written settings readable");
-    fuzzCheck(splitLines(readBack(settingsFileName)).size() == 10, "settings file whole");
+    // Written once more, the file is the same: nothing drifts from one save to the next. Read over other
+    // values (a file missing lines keeps the caller's), it gives the same: it says every field.
+    fuzzCheck(settingsLines(again) == lines, "written settings read back unchanged");
+    Settings over;
+    over.inputMode = 33, over.coneAngle = 40, over.projection = "WULFF";
+    parseSettings(written, over);
+    fuzzCheck(settingsLines(over) == lines, "a written file says every field");
 }
 
 // --- orientation texts -------------------------------------------------------------------------------------
@@ -222,133 +227,253 @@ inline void dataFileTarget(const std::string& bytes) {
         }
     }
 
-    // The loader from disk, and a rewrite by an index rule that leaves the file whole.
-    writeBytesTo("FUZZ.DAT", bytes);
+    // The loader of bytes, and a rewrite by an index rule that leaves the file whole.
     DataFile loaded;
-    int err = readDataFile("FUZZ.DAT", loaded);
-    fuzzCheck(err == 0 || err == 102, "a readable file loads or is refused");
+    int err = dataFileFromBytes(bytes, loaded);
+    fuzzCheck(err == 0 || err == 102, "a file loads or is refused");
     if (err == 0) {
-        fuzzCheck(loaded.lines == file.lines, "disk and bytes agree");
-        int rc = rewriteDataLines("FUZZ.DAT", maxDataLines,
-                                  [](const std::string& l) { return indexRuleLine(l, 'I', 45); });
-        fuzzCheck(rc == 0, "rewrite succeeds");
-        DataFile after;
-        fuzzCheck(readDataFile("FUZZ.DAT", after) == 0, "rewritten file is a data file");
-        fuzzCheck(after.lines.size() == loaded.lines.size(), "rewrite keeps the line count");
-        for (int n = 1; n <= headerLineCount && n <= static_cast<int>(after.lines.size()); ++n)
-            fuzzCheck(after.lines[n - 1] == loaded.lines[n - 1], "rewrite keeps the header");
-    }
-}
-
-// --- the data-file screen over a file ----------------------------------------------------------------------
-// A user's walk through the screen: edit indexes across pages and save, the index rules, the data sets and
-// the programs menu. Afterwards the file is as it was or a whole data file with all its data lines.
-inline void dataFileScreenTarget(const std::string& bytes) {
-    // The first visit opens the load dialog with the current name: Enter takes it.
-    static const char* tours[] = {
-        "{Enter}1{Down}2{Down}3{PgDn}{PgDn}4{PgUp}{Up}5{F4}{Enter}R{Enter}{Esc}{Esc}",
-        "{Enter}{F5}{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{F6}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}",
-        "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}B{Enter}{Enter}{"
-        "Enter}"
-        "{Enter}{Enter}{F2}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}",
-        "{Enter}{End}{Down}{Down}9{Home}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}7{"
-        "F4}{Enter}R"
-        "{Esc}",
-    };
-    writeBytesTo("FUZZ.DAT", bytes);
-    // The programs append to the tensor list and the information file: every input starts without them, or
-    // the lists of all earlier inputs would pile up and each run be slower than the last.
-    std::remove("FUZZ.kes");
-    std::remove("FUZZ.inf");
-    DataFile before;
-    bool wasDataFile = readDataFile("FUZZ.DAT", before) == 0 && !before.lines.empty();
-    freshRun(tours[bytes.size() % 4]);
-    Settings s;
-    s.dataFileName = "FUZZ.DAT";
-    saveSettings(s);
-    shared() = s;
-    untilKeysRunOut([] {
-        std::string name = "FUZZ.DAT";
-        int count = 0;
-        dataFileScreen(name, count);
-    });
-    std::string after = readBack("FUZZ.DAT");
-    if (after == bytes) return;
-    DataFile now;
-    fuzzCheck(readDataFile("FUZZ.DAT", now) == 0 && !now.lines.empty() && isDataFileLine(now.lines[0]),
-              "a changed file is a data file");
-    if (wasDataFile) fuzzCheck(now.dataLineCount() == before.dataLineCount(), "no data line lost or gained");
-}
-
-// A headless backend that checks the screen before every key: no NaN or infinity shown.
-struct CheckedBackend : HeadlessBackend {
-    std::string pollKey(int waitMs) override {
-        if (!keys.empty()) {
-            bool dialog = fileDialogOnScreen();
-            for (int r = 1; r <= 25; ++r)
-                if (showsNonNumber(rowText(r), dialog))
-                    throw FuzzCheckFailed("fuzz check failed: no NaN on the screen; row " +
-                                          std::to_string(r) + ": " + rowUtf8(r));
+        fuzzCheck(loaded.lines == file.lines && loaded.ends == file.ends, "loader and parser agree");
+        for (char rule : {'I', 'K'}) {
+            bool changed = false;
+            std::string rewritten = rewrittenDataBytes(
+                loaded, maxDataLines, [&](const std::string& l) { return indexRuleLine(l, rule, 45); },
+                &changed);
+            fuzzCheck(changed == (rewritten != bytes), "a rewrite says whether it changed a line");
+            DataFile after;
+            fuzzCheck(dataFileFromBytes(rewritten, after) == 0, "rewritten file is a data file");
+            fuzzCheck(after.lines.size() == loaded.lines.size() && after.ends == loaded.ends,
+                      "rewrite keeps the lines and their ends");
+            for (int n = 1; n <= headerLineCount && n <= static_cast<int>(after.lines.size()); ++n)
+                fuzzCheck(after.lines[n - 1] == loaded.lines[n - 1], "rewrite keeps the header");
+            for (int w = maxDataLines + 1; w <= loaded.dataLineCount(); ++w)
+                fuzzCheck(after.dataLine(w) == loaded.dataLine(w), "lines beyond 500 kept");
         }
-        return HeadlessBackend::pollKey(waitMs);
     }
-};
-inline void freshCheckedRun(const std::string& keys) {
-    static CheckedBackend backend;
-    freshRun("");
-    backend = CheckedBackend{};
-    addKeys(backend, keys);
-    setConsoleBackend(&backend);
 }
 
-// Eight data of every kind, for the programs that read a tensor list beside them.
-inline std::string shearData() {
-    std::vector<std::string> lines = fixture::header("FUZZ.DAT");
-    const char* o1[] = {"45/120", "60/200", "30/300", "80/010", "90/360", "00/000", "70/045", "55/250"};
-    const char* o2[] = {"30/150", "55/180", "10/010", "20/100", "00/090", "90/000", "40/080", "50/270"};
-    const char* codes[] = {"NX", "ID", "SA", "TJ", "NS", "MJ", "IS", "ND"};
-    const char types[] = "11143151";
-    for (int i = 0; i < 8; ++i) {
-        fixture::Line l;
-        l.number = i + 1;
-        l.type = types[i];
-        l.ori1 = l.ori1c = o1[i];
-        l.ori2 = l.ori2c = o2[i];
-        l.code = codes[i];
-        lines.push_back(fixture::text(l));
-    }
-    return fixture::joined(lines);
+// A saved data line is the line as the user left it. Only an index typed on a line without orientations (no
+// datum: the program keeps the file's line there) may be dropped, and then the line stays what it was.
+inline void checkSavedLine(const std::string& saved, const std::string& old, const std::string& expected) {
+    if (saved == expected) return;
+    bool noDatum = trim(columns(old, column::planeInput, column::planeInputEnd)).empty() &&
+                   trim(columns(old, column::lineInput, column::lineInputEnd)).empty() &&
+                   trim(columns(old, column::planeCompiled, column::typeCodeEnd)).empty();
+    fuzzCheck(noDatum && saved == old &&
+                  withColumn(old, column::currentIndex, columnChar(expected, column::currentIndex)) ==
+                      expected,
+              "every data line as the user left it");
 }
 
-// --- the tensor list in the rotational optimisation -------------------------------------------------------
-// The last tensor of a damaged list fills the tensor table; processing, the list menu and the searches run on
-// it. The screen shows the list's texts as they stand, so a lowercase "n" or "a" of the input is made upper
-// case: then no "nan", "NaN" or "inf" on the screen can come from the file, only from the program's numbers.
+// --- the index editing of the data-file screen
+// -------------------------------------------------------------- The first byte says how many of the next
+// bytes are keys; the rest is the file. The keys walk the screen's index field over the pages as the screen
+// does (cursor and window rules, a page saved when left, the index rules of F5), all in memory. The cursor
+// always stands on a line of the file, only a digit becomes an index, and every save is a data file with all
+// its data lines, each as the user left it.
+inline void dataFileScreenTarget(const std::string& input) {
+    size_t keyCount =
+        input.empty() ? 0 : std::min<size_t>(static_cast<unsigned char>(input[0]) % 48, input.size() - 1);
+    const std::string keys = input.substr(input.empty() ? 0 : 1, keyCount);
+    const std::string bytes = input.substr(std::min(input.size(), 1 + keyCount));
+    DataFile file;
+    if (dataFileFromBytes(bytes, file) != 0) return; // refused by the loader: the screen never opens on it
+    const int count = loadedLineCount(file);
+    if (count == 0) return;
+    std::vector<std::string> expected(1);
+    for (int w = 1; w <= file.dataLineCount(); ++w)
+        expected.push_back(file.dataLine(w));
+    DataFileHeader header;
+    headerFromFile(file, header);
+    int pageNumber = 0, windowOffset = 0, cursorRow = 1;
+    bool modified = false;
+    DataPage page;
+    pageFromFile(file, count, 0, page);
+    auto takeSaved = [&](const std::string& saved) {
+        DataFile again;
+        fuzzCheck(dataFileFromBytes(saved, again) == 0, "a saved file is a data file");
+        fuzzCheck(again.dataLineCount() == file.dataLineCount(), "no data line lost or gained");
+        for (int w = 1; w <= again.dataLineCount(); ++w)
+            checkSavedLine(again.dataLine(w), file.dataLine(w), expected[w]);
+        file = again;
+    };
+    auto save = [&] {
+        if (!modified) return;
+        DataFileHeader h = header;
+        takeSaved(dataFileBytes(file, "FUZZ.DAT", h, page, count, pageNumber));
+        modified = false;
+    };
+    // A page read from the file shows the file's lines (an index dropped by a save is gone from it too).
+    auto readPage = [&] {
+        pageFromFile(file, count, pageNumber, page);
+        for (int w = 1; w <= file.dataLineCount(); ++w)
+            expected[w] = file.dataLine(w);
+    };
+    for (unsigned char b : keys) {
+        keepCursorInWindow(windowOffset, cursorRow, count);
+        fuzzCheck(cursorRow >= 1 && cursorRow <= 16 && windowOffset >= 0 && windowOffset % 16 == 0,
+                  "cursor in the window");
+        const int line = windowOffset + cursorRow;
+        fuzzCheck(line >= 1 && line <= count, "cursor on a line of the file");
+        if ((line - 1) / pageLineCount != pageNumber) {
+            save();
+            pageNumber = (line - 1) / pageLineCount;
+            readPage();
+        }
+        const int slot = line - pageLineCount * pageNumber;
+        fuzzCheck(slot >= 1 && slot <= pageLineCount, "the line on its page");
+        std::string& text = page[slot];
+        fuzzCheck(text == expected[line], "the page shows the line");
+        const char before = columnChar(text, column::currentIndex);
+        // The field's text as the key leaves it, the key that ends the field and the row its step gives.
+        const int op = b % 12;
+        std::string typed(1, before);
+        if (op == 8) typed = std::string(1, static_cast<char>('0' + b / 12 % 10));
+        if (op == 9) typed.clear();
+        if (op == 10) typed = std::string(1, static_cast<char>('A' + b / 12));
+        const int keyOf[] = {keyDown,  keyUp,   keyPgDn, keyPgUp, keyHome, keyEnd,
+                             keyEnter, keyLeft, keyDown, keyDown, keyDown, keyF5};
+        const int stepOf[] = {1, -1, 17, -17, 0, 0, 1, 0, 1, 1, 1, 0};
+        const int key = keyOf[op];
+        const char index = editedIndex(typed, before);
+        fuzzCheck(index == before ||
+                      (typed.size() == 1 && typed[0] >= '0' && typed[0] <= '9' && index == typed[0]),
+                  "only a digit typed becomes the index");
+        if (index != before) {
+            text = withColumn(text, column::currentIndex, index);
+            expected[line] = text;
+            modified = true;
+        }
+        cursorAfterKey(key, cursorRow + stepOf[op], count, windowOffset, cursorRow);
+        if (key == keyHome) fuzzCheck(windowOffset + cursorRow == 1, "Home goes to the first line");
+        if (key == keyEnd) fuzzCheck(windowOffset + cursorRow == count, "End goes to the last line");
+        if (key == keyEnter) save();
+        if (key == keyF5) {
+            save();
+            const char rule = "IRASK"[b / 12 % 5];
+            auto change = [&](const std::string& l) { return indexRuleLine(l, rule, 45); };
+            for (int w = 1; w <= count; ++w)
+                expected[w] = change(file.dataLine(w));
+            takeSaved(rewrittenDataBytes(file, count, change));
+            readPage();
+        }
+    }
+    save(); // Esc
+}
+
+// --- the tensor table of the rotational optimisation ------------------------------------------------------
+// Input: a damaged tensor list, then after a zero byte the keys of the table and of the list's menus. The
+// last tensor of the list fills the table; the keys move between its fields, type into them and fill it from
+// the menus. The table shows the list's texts as they stand, so a lowercase "n" or "a" of the input is made
+// upper case: then no "nan", "NaN" or "inf" in a field can come from the file, only from the program's
+// numbers.
+inline void menuKeys(const std::vector<std::string>& lines, int n, int v, const std::string& keys, size_t& at,
+                     MenuPosition& pos, int& chosen) {
+    const std::vector<int> hot = menuHotKeys(lines, n, 76, menuModeHotKeys);
+    chosen = 0;
+    while (at < keys.size() && chosen == 0) {
+        unsigned char b = static_cast<unsigned char>(keys[at++]);
+        const int keyOf[] = {keyDown, keyUp, keyPgDn, keyPgUp, keyHome, keyEnd, keyEnter, 'P', 'N', 'A'};
+        const int key = keyOf[b % 10];
+        chosen = menuBoxKey(pos, key, n, v, hot);
+        fuzzCheck(n == 0 || (pos.row >= 1 && pos.row <= v && pos.offset >= 0 && pos.row + pos.offset <= n),
+                  "menu highlight on an item in the window");
+        if (key == keyHome && n > 0) fuzzCheck(pos.row + pos.offset == 1, "Home: the first item");
+        if (key == keyEnd && n > 0) fuzzCheck(pos.row + pos.offset == n, "End: the last item");
+        if (key == keyEnter) fuzzCheck(chosen == (n > 0 ? pos.row + pos.offset : 0), "Enter: the item lit");
+        if (chosen && key != keyEnter)
+            fuzzCheck(hot[chosen] == key && chosen > pos.offset && chosen <= pos.offset + v,
+                      "a hot key chooses its item, in view");
+    }
+}
+inline void checkTensorFields(const TensorTexts& fields, const char* what) {
+    for (int i = 1; i <= 10; ++i)
+        if (showsNonNumber(fields[i]))
+            throw FuzzCheckFailed(std::string("fuzz check failed: ") + what + ": " + fields[i]);
+}
 inline void shearScreenTarget(const std::string& input) {
-    std::string bytes = input;
+    std::string bytes = input.substr(0, input.find('\0'));
+    const std::string keys = bytes.size() < input.size() ? input.substr(bytes.size() + 1) : std::string();
     for (char& c : bytes)
         if (c == 'n' || c == 'a') c = static_cast<char>(c - 32);
-    writeBytesTo("FUZZ.DAT", shearData());
-    writeBytesTo("FUZZ.kes", bytes);
-    const std::string toShear = "{Enter}{Enter}{Enter}{End}{Bksp}{Bksp}{Bksp}{Bksp}8{Enter}BX";
-    static const char* tours[] = {
-        "{Enter}{Esc}{Esc}{Esc}{Esc}",
-        "{F10}{End}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
-        "{F2}{Enter}{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
-        "{Enter}{F3}1{Enter}10{Enter}{Enter}{Enter}{Esc}{Esc}{Esc}{Esc}",
-    };
-    Settings s;
-    s.dataFileName = "FUZZ.DAT";
-    saveSettings(s);
-    freshCheckedRun(toShear + tours[input.size() % 4]);
-    shared() = s;
-    untilKeysRunOut([] {
-        std::string name = "FUZZ.DAT";
-        int count = 0;
-        dataFileScreen(name, count);
-    });
-    std::string list = readBack("FUZZ.kes");
-    fuzzCheck(list.compare(0, bytes.size(), bytes) == 0, "the tensor list is only appended to");
+    const std::vector<std::string> entries = tensorListEntries(bytes);
+    for (const std::string& e : entries)
+        fuzzCheck(e.size() <= 76, "an entry cut to 76 characters");
+    TensorTexts fields{};
+    fields[1] = "90.000", fields[2] = "00.090", fields[3] = "00.000";
+    fields[4] = "100", fields[9] = ".50", fields[10] = "0";
+    std::string choice;
+    int initial = 0;
+    for (const char* kind : {"PREVIOUS", "LAST"}) {
+        latestTensorEntry(entries, kind, choice, initial);
+        fuzzCheck(choice.size() <= 31 && initial >= 0, "tensor text bounded");
+    }
+    if (!choice.empty()) fieldsFromTensorText(choice, fields, true);
+    fuzzCheck(textValue(fields[9]) >= 0 && textValue(fields[9]) <= 1, "R of the list within 0-1");
+    fuzzCheck(textValue(fields[10]) < 1, "S3/S1 of the list below 1");
+    tensorFieldsFromRatios(fields);
+    checkTensorFields(fields, "no NaN in the table of the list's tensor");
+
+    static const int widths[] = {0, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4};
+    int field = 1;
+    bool ratiosEdited = false;
+    for (size_t at = 0; at < keys.size();) {
+        unsigned char b = static_cast<unsigned char>(keys[at++]);
+        const int op = b % 8;
+        if (op == 5) {
+            // A text typed into the field: the field takes codes 43-57 only, as wide as it is.
+            std::string text;
+            while (at < keys.size() && keys[at] != ';' && static_cast<int>(text.size()) < widths[field])
+                text += static_cast<char>(43 + static_cast<unsigned char>(keys[at++]) % 15);
+            if (text != fields[field]) {
+                fields[field] = typedTensorField(field, text);
+                if (field == 9)
+                    fuzzCheck(textValue(fields[9]) >= 0 && textValue(fields[9]) <= 1, "R within 0-1");
+                else if (field == 10)
+                    fuzzCheck(textValue(fields[10]) < 1, "S3/S1 below 1");
+                else
+                    fuzzCheck(fields[field] == text, "a field keeps what is typed");
+                ratiosEdited = ratiosEdited || field >= 9;
+            }
+            continue;
+        }
+        if (op == 6) {
+            // The tensor list menu of one kind, paged as the user pages it.
+            const char* kinds[] = {"ALL", "SHEAR", "DIEDER", "LABEL"};
+            std::string menuChoice;
+            int position = 0, menuInitial = 0;
+            for (int round = 0; round < 8; ++round) {
+                TensorMenu menu = tensorMenuItems(entries, kinds[b / 8 % 4], menuChoice, position);
+                menuChoice.clear();
+                int n = static_cast<int>(menu.items.size());
+                if (n == 0) break;
+                std::vector<std::string> lines{"title"};
+                lines.insert(lines.end(), menu.items.begin(), menu.items.end());
+                int v = std::min(n, 18);
+                MenuPosition pos{v, n - v};
+                int chosen = 0;
+                menuKeys(lines, n, v, keys, at, pos, chosen);
+                if (chosen == 0) break;
+                chooseTensorItem(menu, chosen, menuChoice, position, menuInitial);
+                fuzzCheck(menuInitial >= 0, "initial count of an entry");
+                if (menuChoice != "PREVIOUS" && menuChoice != "NEXT") break;
+            }
+            if (menuChoice.empty() || menuChoice == "PREVIOUS" || menuChoice == "NEXT") continue;
+            fieldsFromTensorText(menuChoice, fields, false);
+            ratiosEdited = true;
+            continue;
+        }
+        const int keyOf[] = {keyDown, keyUp, keyPgDn, keyPgUp, keyEnter, 0, 0, keyLeft};
+        const int key = keyOf[op];
+        const int next = nextTensorField(field, key);
+        fuzzCheck(next >= 1 && next <= 10 && next != 8, "the table moves to a field it edits");
+        if (key == keyEnter || key == keyLeft) fuzzCheck(next == field, "only the arrows and pages move");
+        field = next;
+        if (key == keyEnter && ratiosEdited) {
+            tensorFieldsFromRatios(fields);
+            ratiosEdited = false;
+            checkTensorFields(fields, "no NaN in the table after the ratios");
+        }
+    }
 }
 
 // --- the tensor list ---------------------------------------------------------------------------------------
