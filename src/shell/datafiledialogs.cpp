@@ -137,10 +137,15 @@ bool saveDataFile(std::string& name, DataFileHeader& header, DataPage& page, int
     if (err) {
         s.dataDirectory = sourceDirectory;
         showErrorDialog(err);
+        if (!silent) noteOnBottomRow(fileErrorText("cannot write", target, err));
         return false;
     }
     name = targetName;
     s.dataFileName = name;
-    if (!silent) rememberDataFile(s.dataDirectory, name);
+    if (!silent) {
+        rememberDataFile(s.dataDirectory, name);
+        noteOnBottomRow(targetName + " saved (" + std::to_string(std::max(old.dataLineCount(), 0)) +
+                        " data lines)");
+    }
     return true;
 }

@@ -88,6 +88,25 @@ TEST_F(DataFileDialogs, SilentSaveReadsTheLoadedFileAndWritesTheEdit) {
     EXPECT_EQ(f.dataLine(1), parsed(bytes).dataLine(1));
 }
 
+// A save the user asks for (F4: the file dialog, then R in "File already exists") says what it wrote on the
+// bottom row when the program next waits for a key.
+TEST_F(DataFileDialogs, AskedSaveSaysWhatItWrote) {
+    shared().dataDirectory = dir.string() + "/";
+    writeBytes("SITE.DAT", fixture::file("SITE.DAT", 3));
+    std::string name = "SITE.DAT";
+    DataFileHeader h;
+    DataPage p;
+    int count = 0, status = -1;
+    loadDataFile(name, h, p, count, false, status, 0);
+    ASSERT_EQ(status, loadLoaded);
+    p[1][57] = '4';
+    useHeadless("{Enter}R");
+    EXPECT_TRUE(saveDataFile(name, h, p, count, false, 0));
+    EXPECT_EQ(parsed(fileBytes("SITE.DAT")).dataLine(1)[57], '4');
+    EXPECT_THROW(waitKey(), KeysExhausted);
+    EXPECT_EQ(row(25).substr(0, 31), " SITE.DAT saved (3 data lines) ") << row(25);
+}
+
 // A silent save that cannot replace the file shows the error dialog and leaves the file as it was.
 TEST_F(DataFileDialogs, FailedSilentSaveShowsTheErrorAndKeepsTheFile) {
     const std::pair<const char*, void (*)()> blockers[] = {
