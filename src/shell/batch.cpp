@@ -13,6 +13,7 @@
 #include "inversion/bestfit.h"
 #include "inversion/bootstrap.h"
 #include "inversion/linearinversion.h"
+#include "inversion/shmax.h"
 #include "optimisation/bestfitstep.h"
 #include "optimisation/misfit.h"
 #include "optimisation/optionsettings.h"
@@ -246,6 +247,9 @@ int batch(const BatchOptions& o, std::ostream& out) {
     FaultDataList wholeScored = list;
     Processed pw = process(wholeScored, vectors, options, whole, ratioS3S1);
     Axis a[3] = {axisOf(found.S1), axisOf(found.S2), axisOf(found.S3)};
+    const Shmax shmax = shmaxOf(found);
+    double shmaxLow = 0, shmaxHigh = 0;
+    const bool shmaxBounded = o.bootstrap > 0 && shmaxInterval(shmax, confidence.fits, shmaxLow, shmaxHigh);
     std::string regime = trimmed(p.regime.regimeText);
     SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
     const LinearAxis* la[3] = {&linear.linear.s1, &linear.linear.s2, &linear.linear.s3};
@@ -282,6 +286,13 @@ int batch(const BatchOptions& o, std::ostream& out) {
                        {"non_activated", p.statistics.count[3]},
                        {"rejected", p.statistics.count[4]},
                        {"undefined_slip", p.undefined}};
+        if (shmax.defined)
+            j["SHmax"] = {
+                {"azimuth", rounded(shmax.azimuth, 2)},
+                {"interval", shmaxBounded ? ordered_json::array({rounded(shmaxLow, 2), rounded(shmaxHigh, 2)})
+                                          : ordered_json(nullptr)}};
+        else
+            j["SHmax"] = nullptr;
         j["regime"] = regime;
         j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
         if (o.bootstrap > 0) {
@@ -338,6 +349,13 @@ int batch(const BatchOptions& o, std::ostream& out) {
         << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4];
     if (p.undefined > 0) out << "   undefined slip (left out of F): " << p.undefined;
     out << "\n";
+    if (shmax.defined) {
+        out << "SHmax: " << number(shmax.azimuth, 2);
+        if (shmaxBounded) out << "   (95%: " << number(shmaxLow, 2) << " - " << number(shmaxHigh, 2) << ")";
+        out << "\n";
+    } else {
+        out << "SHmax: undefined (every horizontal direction carries the same stress)\n";
+    }
     out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
         << "   QRt: " << trimmed(p.quality.QRt) << "\n";
     if (linear.linear.solved) {

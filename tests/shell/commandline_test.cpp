@@ -187,6 +187,11 @@ TEST_F(CommandLineRun, BestFitFindsTheSampleTensorAndWritesNoFile) {
     EXPECT_LT(axisAngle(j["S2"], 8, 285), 3);
     EXPECT_LT(axisAngle(j["S3"], 1, 195), 3);
     EXPECT_NEAR(j["R"].get<double>(), 0.4, 0.1);
+    // S1 nearly vertical: the largest horizontal stress lies along S2's trend
+    double shmax = j["SHmax"]["azimuth"].get<double>(),
+           s2 = std::fmod(j["S2"]["azimuth"].get<double>(), 180.0);
+    EXPECT_LT(std::min(std::fabs(shmax - s2), 180 - std::fabs(shmax - s2)), 2) << shmax;
+    EXPECT_TRUE(j["SHmax"]["interval"].is_null()); // no resamples asked
     const nlohmann::json& c = j["counts"];
     int n = j["n"];
     EXPECT_GT(n, 30);
