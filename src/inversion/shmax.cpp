@@ -28,15 +28,18 @@ Shmax shmaxOf(const BestFitTensor& t) {
     return shmaxOf(t.S1, t.S2, t.R);
 }
 
-bool shmaxInterval(const Shmax& estimate, const std::vector<BestFitTensor>& resamples, double& lo, double& hi) {
+bool shmaxInterval(const Shmax& estimate, const std::vector<BestFitTensor>& resamples, double& lo,
+                   double& hi) {
     if (!estimate.defined) return false;
     std::vector<double> turn;
     for (const BestFitTensor& t : resamples) {
         Shmax s = shmaxOf(t);
         if (!s.defined) continue;
         double d = s.azimuth - estimate.azimuth;
-        while (d > 90) d -= 180;
-        while (d <= -90) d += 180;
+        while (d > 90)
+            d -= 180;
+        while (d <= -90)
+            d += 180;
         turn.push_back(d);
     }
     if (turn.size() < 20) return false;
@@ -49,4 +52,9 @@ bool shmaxInterval(const Shmax& estimate, const std::vector<BestFitTensor>& resa
     lo = wrap(estimate.azimuth + at(0.025));
     hi = wrap(estimate.azimuth + at(0.975));
     return true;
+}
+
+bool shmaxInterval(const Shmax& estimate, const Confidence& c, double& lo, double& hi) {
+    if (c.fewDistinct || (!c.cone[0].resolved && !c.cone[1].resolved)) return false;
+    return shmaxInterval(estimate, c.fits, lo, hi);
 }

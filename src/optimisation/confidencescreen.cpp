@@ -1,5 +1,7 @@
 #include "optimisation/confidencescreen.h"
 
+#include "inversion/shmax.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -45,6 +47,15 @@ std::string padded(std::string s, size_t n) {
 
 } // namespace
 
+// "SHmax 107.6°     105.4 - 110.3": the azimuth of the largest horizontal stress and its 95% interval.
+std::string shmaxWords(const BestFitTensor& fit, const Confidence& c) {
+    const Shmax s = shmaxOf(fit);
+    if (!s.defined) return "SHmax undefined (horizontal stresses alike)";
+    double lo = 0, hi = 0;
+    return "SHmax " + padded(fixed(s.azimuth, 1) + "°", 13) +
+           (shmaxInterval(s, c, lo, hi) ? fixed(lo, 1) + " - " + fixed(hi, 1) : "not resolved");
+}
+
 std::vector<std::string> confidenceWarnings(const Confidence& c) {
     std::vector<std::string> lines;
     if (c.fewDistinct) lines.push_back("Fewer than 6 distinct data in the resamples");
@@ -68,6 +79,7 @@ std::vector<std::string> confidenceReport(int mode, const BestFitTensor& fit, co
         " R  " + padded(fixed(fit.R, 3), 14) +
         (c.RResolved ? "interval " + fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved"));
     lines.push_back(" F  " + fixed(fit.F, 3));
+    lines.push_back(" " + shmaxWords(fit, c));
     for (const std::string& w : confidenceWarnings(c))
         lines.push_back(" " + w);
     return lines;
@@ -142,7 +154,8 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
     framed(4, "R   " + padded(fixed(fit.R, 3), 14) +
                   (c.RResolved ? fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved"));
     framed(5, "F   " + padded(fixed(fit.F, 3), 14) + std::to_string(c.samples) + " resamples");
-    int row = 6;
+    framed(6, shmaxWords(fit, c));
+    int row = 7;
     for (const std::string& w : confidenceWarnings(c))
         framed(row++, w);
     rule(row, "╟", "─", "╢", "");

@@ -249,7 +249,7 @@ int batch(const BatchOptions& o, std::ostream& out) {
     Axis a[3] = {axisOf(found.S1), axisOf(found.S2), axisOf(found.S3)};
     const Shmax shmax = shmaxOf(found);
     double shmaxLow = 0, shmaxHigh = 0;
-    const bool shmaxBounded = o.bootstrap > 0 && shmaxInterval(shmax, confidence.fits, shmaxLow, shmaxHigh);
+    const bool shmaxBounded = o.bootstrap > 0 && shmaxInterval(shmax, confidence, shmaxLow, shmaxHigh);
     std::string regime = trimmed(p.regime.regimeText);
     SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
     const LinearAxis* la[3] = {&linear.linear.s1, &linear.linear.s2, &linear.linear.s3};

@@ -12,8 +12,8 @@ namespace {
 
 using synthetic::Vec;
 
-// The azimuth (0.01 degree steps) at which sigma1 (a.n)^2 + sigma2 (b.n)^2 + sigma3 (c.n)^2 is largest for the
-// horizontal n, sigma 100, 100 R, 0.
+// The azimuth (0.01 degree steps) at which sigma1 (a.n)^2 + sigma2 (b.n)^2 + sigma3 (c.n)^2 is largest for
+// the horizontal n, sigma 100, 100 R, 0.
 double searchedShmax(const synthetic::Tensor& t) {
     double best = -1, at = 0;
     for (int k = 0; k < 18000; ++k) {
@@ -82,5 +82,6 @@ TEST(Shmax, IntervalAboutTheEstimateAcrossNorth) {
     ASSERT_TRUE(shmaxInterval(estimate, resamples, lo, hi));
     EXPECT_NEAR(lo, 173.25, 0.3);
     EXPECT_NEAR(hi, 2.75, 0.3);
-    EXPECT_FALSE(shmaxInterval(estimate, std::vector<BestFitTensor>(resamples.begin(), resamples.begin() + 10), lo, hi));
+    EXPECT_FALSE(shmaxInterval(
+        estimate, std::vector<BestFitTensor>(resamples.begin(), resamples.begin() + 10), lo, hi));
 }

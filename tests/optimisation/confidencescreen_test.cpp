@@ -132,10 +132,13 @@ TEST_F(BestFitScreen, ConfidenceBoxAndInformationFile) {
     EXPECT_FALSE(run("X40/200{Down}35/320{Down}{Down}{Down}{Down}{Down}{Down}.7{AltC}"));
     EXPECT_EQ(rowSpan(8, 17, 17), "╔");
     EXPECT_EQ(rowSpan(8, 63, 63), "╗");
-    for (int r = 9; r <= 15; ++r)
+    for (int r = 9; r <= 16; ++r)
         EXPECT_TRUE(rowSpan(r, 63, 63) == "║" || rowSpan(r, 63, 63) == "╢") << r;
-    EXPECT_EQ(rowSpan(16, 63, 63), "╝");
+    EXPECT_EQ(rowSpan(17, 63, 63), "╝");
     EXPECT_NE(row(9).find("S1  39."), std::string::npos) << row(9);
+    // the largest horizontal stress and its interval (S1 40/200, S2 35/320: between their trends)
+    EXPECT_NE(row(14).find("SHmax "), std::string::npos) << row(14);
+    EXPECT_NE(row(14).find(" - "), std::string::npos) << row(14);
     EXPECT_NE(confidenceForTensor("40/200", "35/320", rowSpan(6, 54, 59)), nullptr);
     EXPECT_EQ(confidenceForTensor("40/201", "35/320", rowSpan(6, 54, 59)), nullptr);
 }
@@ -169,18 +172,19 @@ TEST_F(BestFitScreen, DataThatFixNothingSayNotResolved) {
         for (int r = 9; r <= 12; ++r)
             EXPECT_EQ(row(r).find("not resolved") != std::string::npos, !c.resolved) << row(r);
         EXPECT_EQ(row(9).find("cone 0.00"), std::string::npos) << row(9);
-        EXPECT_NE(row(14).find(c.warning), std::string::npos) << row(14);
-        EXPECT_EQ(rowSpan(15, 17, 17), "╟");
-        EXPECT_EQ(rowSpan(17, 63, 63), "╝");
+        EXPECT_EQ(row(14).find("not resolved") != std::string::npos, !c.resolved) << row(14); // SHmax
+        EXPECT_NE(row(15).find(c.warning), std::string::npos) << row(15);
+        EXPECT_EQ(rowSpan(16, 17, 17), "╟");
+        EXPECT_EQ(rowSpan(18, 63, 63), "╝");
         // S writes the same verdicts
         ASSERT_TRUE(run(std::string(keys) + "S{Esc}"));
         std::string bytes;
         ASSERT_EQ(readFileBytes("SITE.inf", bytes), 0);
         std::vector<std::string> lines = splitLines(bytes);
-        std::vector<std::string> last(lines.end() - 7, lines.end());
-        for (int k = 1; k <= 4; ++k) // S1, S2, S3, R
+        std::vector<std::string> last(lines.end() - 8, lines.end());
+        for (int k : {1, 2, 3, 4, 6}) // S1, S2, S3, R, SHmax
             EXPECT_EQ(last[k].find("not resolved") != std::string::npos, !c.resolved) << last[k];
-        EXPECT_EQ(last[6], std::string(" ") + c.warning);
+        EXPECT_EQ(last[7], std::string(" ") + c.warning);
     }
 }
 
