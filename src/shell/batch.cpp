@@ -153,6 +153,45 @@ std::string axisText(const Axis& a) {
     return number(a.plunge, 2) + "/" + number(a.azimuth, 2);
 }
 
+// One row of the stress-map record, with its header: SHmax, the kind of data, the rank, the regime, the axes,
+// R, the count, the standard deviation of SHmax over the resamples and the site's position where the file has
+// one.
+std::string stressMapRecord(const std::string& type, const std::string& quality, const Axis a[3], double R,
+                            int n, const Shmax& shmax, const Confidence& confidence, bool resampled,
+                            const DataFileHeader& header) {
+    std::string sd;
+    if (resampled && shmax.defined) {
+        // circular standard deviation of the axial SHmax: sqrt(-2 ln Rbar) of the doubled angles, halved
+        double c = 0, s = 0;
+        int k = 0;
+        for (const BestFitTensor& f : confidence.fits) {
+            Shmax one = shmaxOf(f);
+            if (!one.defined) continue;
+            c += std::cos(2 * one.azimuth * M_PI / 180), s += std::sin(2 * one.azimuth * M_PI / 180), ++k;
+        }
+        if (k > 1) {
+            const double resultant = std::min(1.0, std::hypot(c, s) / k);
+            sd = number(0.5 * std::sqrt(-2 * std::log(std::max(resultant, 1e-12))) * 180 / M_PI, 2);
+        }
+    }
+    auto cell = [](std::string t) {
+        t = trimmed(t);
+        if (t.find_first_of(",\"\r\n") == std::string::npos) return t;
+        std::string q = "\"";
+        for (char ch : t)
+            q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        return q + "\"";
+    };
+    std::string row = "AZI,TYPE,QUALITY,REGIME,S1AZ,S1PL,S2AZ,S2PL,S3AZ,S3PL,R,N,SD,LAT,LON\r\n";
+    row += (shmax.defined ? number(shmax.azimuth, 2) : std::string()) + "," + type + "," + quality + "," +
+           stressMapRegime(a[0].plunge, a[1].plunge, a[2].plunge);
+    for (int k = 0; k < 3; ++k)
+        row += "," + number(a[k].azimuth, 2) + "," + number(a[k].plunge, 2);
+    row += "," + number(R, 3) + "," + std::to_string(n) + "," + sd + "," + cell(header[8]) + "," +
+           cell(header[9]) + "\r\n";
+    return row;
+}
+
 int batch(const BatchOptions& o, std::ostream& out) {
     if (o.search != "specified" && o.search != "best")
         throw BadInput{"--search must be \"specified\" or \"best\""};
@@ -250,6 +289,24 @@ int batch(const BatchOptions& o, std::ostream& out) {
     const Shmax shmax = shmaxOf(found);
     double shmaxLow = 0, shmaxHigh = 0;
     const bool shmaxBounded = o.bootstrap > 0 && shmaxInterval(shmax, confidence, shmaxLow, shmaxHigh);
+    if (!o.wsm.empty()) {
+        // focal mechanisms (type 6, a blank type taking the line's before) or fault-slip data
+        bool focal = list.count() > 0;
+        char type = '1';
+        for (int i = 1; i <= list.count(); ++i) {
+            if (list[i].dataType != 0) type = static_cast<char>('0' + list[i].dataType);
+            if (type != '6') focal = false;
+        }
+        DataFileHeader header;
+        headerFromFile(file, header);
+        const std::string record = stressMapRecord(focal ? "FMF" : "GFI", trimmed(p.quality.QRw), a, found.R,
+                                                   p.n, shmax, confidence, o.bootstrap > 0, header);
+        if (sameFile(o.wsm, o.file)) throw BadInput{o.wsm + " is the data file"};
+        if (!o.force && std::filesystem::exists(o.wsm))
+            throw BadInput{o.wsm + " exists (--force replaces it)"};
+        if (int code = writeFileAtomically(o.wsm, {record}))
+            throw BadInput{fileErrorText("cannot write", o.wsm, code)};
+    }
     std::string regime = trimmed(p.regime.regimeText);
     SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
     const LinearAxis* la[3] = {&linear.linear.s1, &linear.linear.s2, &linear.linear.s3};
@@ -294,6 +351,7 @@ int batch(const BatchOptions& o, std::ostream& out) {
         else
             j["SHmax"] = nullptr;
         j["regime"] = regime;
+        if (!o.wsm.empty()) j["wsm"] = jsonText(o.wsm);
         j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
         if (o.bootstrap > 0) {
             auto cone = [&](int k) -> ordered_json {
@@ -368,6 +426,7 @@ int batch(const BatchOptions& o, std::ostream& out) {
     } else {
         out << "linear inversion: not enough faults with a known sense\n";
     }
+    if (!o.wsm.empty()) out << o.wsm << ": stress-map record written\n";
     if (o.bootstrap > 0) {
         auto cone = [&](int k) {
             return confidence.cone[k].resolved ? number(confidence.cone[k].radius, 2) + " deg"
@@ -385,6 +444,15 @@ int batch(const BatchOptions& o, std::ostream& out) {
 }
 
 } // namespace
+
+std::string stressMapRegime(double p1, double p2, double p3) {
+    if (p1 >= 52 && p3 <= 35) return "NF";
+    if (p1 >= 40 && p1 < 52 && p3 <= 20) return "NS";
+    if ((p1 < 40 && p2 >= 45 && p3 <= 20) || (p1 <= 20 && p2 >= 45 && p3 < 40)) return "SS";
+    if (p1 <= 20 && p3 >= 40 && p3 < 52) return "TS";
+    if (p1 <= 35 && p3 >= 52) return "TF";
+    return "U";
+}
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     try {

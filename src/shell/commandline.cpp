@@ -37,7 +37,7 @@ bool parseSets(const std::string& text, std::vector<int>& sets) {
 std::string usage() {
     return "Usage: kestra                 start on the terminal (80 x 25 or larger)\n"
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
-           "                           [--bootstrap N] [--seed S] [--json]\n"
+           "                           [--bootstrap N] [--seed S] [--json] [--wsm OUT.csv [--force]]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -52,6 +52,8 @@ std::string usage() {
            "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
            "  --seed S           the seed of the resamples (default 1)\n"
            "  --json             print one JSON object instead of text\n"
+           "  --wsm OUT.csv      also write the stress-map record of the result (SHmax, type, quality,\n"
+           "                     regime NF NS SS TS TF U, axes, R, n, SD of SHmax, position)\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -88,6 +90,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* bootstrapOption = app.add_option("--bootstrap", bootstrap);
     CLI::Option* seedOption = app.add_option("--seed", seed);
     CLI::Option* jsonOption = app.add_flag("--json", json);
+    std::string wsm;
+    CLI::Option* wsmOption = app.add_option("--wsm", wsm);
     std::vector<std::string> importFiles, exportFiles;
     std::string area, kind = "faults";
     bool skipBad = false, force = false;
@@ -102,7 +106,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     importOption->excludes(batchOption)->excludes(exportOption);
     exportOption->excludes(batchOption);
     // the options of a batch run mean nothing without it
-    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption})
+    for (CLI::Option* o :
+         {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption, wsmOption})
         o->needs(batchOption);
     try {
         app.parse(argc, argv);
@@ -140,9 +145,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.force = force;
         return c;
     }
-    if (*forceOption) {
+    if (*forceOption && !*wsmOption) {
         c.action = CommandLine::Action::error;
-        c.text = "kestra: --force goes with --import or --export-csv";
+        c.text = "kestra: --force goes with --import, --export-csv or --wsm";
         return c;
     }
     if (*batchOption) {
@@ -180,6 +185,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return c;
         }
         c.batch.json = json;
+        c.batch.wsm = wsm;
+        c.batch.force = force;
     }
     return c;
 }

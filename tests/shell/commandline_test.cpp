@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "data/datafile.h"
 #include "data/datalines.h"
 #include "platform/files.h"
+#include "shell/batch.h"
 #include "support/fixtures.h"
 
 namespace {
@@ -169,6 +171,50 @@ TEST_F(CommandLineRun, ReadmeExampleIsTheProgramsOutput) {
     Outcome r = run(command.substr(std::string("kestra ").size()));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, shown);
+}
+
+// The regime classes of the stress-map scheme by the plunges of S1, S2, S3 (hand cases on each side of its
+// limits).
+TEST(StressMapRegime, ClassesByThePlungesOfTheAxes) {
+    const struct {
+        double p1, p2, p3;
+        const char* regime;
+    } cases[] = {
+        {80, 5, 8, "NF"},   {52, 30, 35, "NF"}, {51, 30, 20, "NS"}, {40, 45, 10, "NS"},
+        {39, 50, 10, "SS"}, {10, 80, 5, "SS"},  {15, 50, 35, "SS"}, {10, 35, 45, "TS"},
+        {5, 10, 80, "TF"},  {35, 5, 52, "TF"},  {45, 30, 30, "U"},  {30, 30, 45, "U"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stressMapRegime(c.p1, c.p2, c.p3), c.regime) << c.p1 << " " << c.p2 << " " << c.p3;
+}
+
+// --wsm writes the stress-map record of the result beside it: its values are those the run prints.
+TEST_F(CommandLineRun, StressMapRecordOfTheResult) {
+    Outcome r = run("--batch DIGNE.DAT --sets 1 --search best --bootstrap 200 --json --wsm site.csv");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json j = nlohmann::json::parse(r.out);
+    std::vector<std::string> lines = splitLines(fileBytes("site.csv"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "AZI,TYPE,QUALITY,REGIME,S1AZ,S1PL,S2AZ,S2PL,S3AZ,S3PL,R,N,SD,LAT,LON");
+    std::vector<std::string> cells;
+    std::stringstream row(lines[1]);
+    for (std::string c; std::getline(row, c, ',');)
+        cells.push_back(c);
+    ASSERT_EQ(cells.size(), 15u) << lines[1];
+    EXPECT_NEAR(std::stod(cells[0]), j["SHmax"]["azimuth"].get<double>(), 0.006);
+    EXPECT_EQ(cells[1], "GFI");
+    EXPECT_EQ(cells[2], j["quality"]["QRw"]);
+    EXPECT_EQ(cells[3], "NF"); // S1 plunges 82
+    EXPECT_NEAR(std::stod(cells[4]), j["S1"]["azimuth"].get<double>(), 0.006);
+    EXPECT_NEAR(std::stod(cells[5]), j["S1"]["plunge"].get<double>(), 0.006);
+    EXPECT_NEAR(std::stod(cells[10]), j["R"].get<double>(), 0.0006);
+    EXPECT_EQ(std::stoi(cells[11]), j["n"].get<int>());
+    EXPECT_GT(std::stod(cells[12]), 0); // the spread of SHmax over the resamples
+    EXPECT_EQ(cells[13], "N 44.09");
+    // never over the data file, an existing record only with --force
+    EXPECT_EQ(run("--batch DIGNE.DAT --wsm digne.dat --force").status, 2);
+    EXPECT_EQ(run("--batch DIGNE.DAT --wsm site.csv").status, 2);
+    EXPECT_EQ(run("--batch DIGNE.DAT --wsm site.csv --force").status, 0);
 }
 
 // Set 1 of the sample holds normal faults made from S1 82/100, S2 08/285, S3 01/195, R .4, with 5 degrees
