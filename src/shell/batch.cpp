@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <sstream>
 
 #include "data/datafile.h"
 #include "data/datasets.h"
 #include "data/notations.h"
+#include "data/tableimport.h"
 #include "geometry/common.h"
 #include "inversion/bestfit.h"
 #include "inversion/bootstrap.h"
@@ -192,6 +194,49 @@ std::string stressMapRecord(const std::string& type, const std::string& quality,
     return row;
 }
 
+// A catalogue of focal mechanisms as a data file in memory, both nodal planes of each event (the first on an
+// odd line): a table of the import (strike or dip direction, dip, rake named in its first row), the meca
+// layout (lon lat depth strike dip rake mag, whitespace separated) or the grid layout (x y dip-direction dip
+// rake).
+void catalogueFile(const std::string& path, const std::string& layout, DataFile& file) {
+    ImportOptions options;
+    options.fileName = "CATALOG.DAT";
+    options.kind = ImportKind::mechanisms;
+    ImportResult r;
+    if (layout == "table") {
+        r = importTableFile(path, options);
+    } else {
+        std::string bytes;
+        if (int code = readFileBytes(path, bytes)) throw BadInput{fileErrorText("cannot read", path, code)};
+        const bool meca = layout == "meca";
+        std::string table = meca ? "strike,dip,rake\n" : "dip direction,dip,rake\n";
+        int lineNumber = 0;
+        for (const std::string& line : splitLines(bytes)) {
+            ++lineNumber;
+            std::stringstream in(line);
+            std::vector<std::string> cells;
+            for (std::string cell; in >> cell;)
+                cells.push_back(cell);
+            if (cells.empty() || cells[0][0] == '#') continue;
+            const size_t needed = meca ? 6 : 5;
+            if (cells.size() < needed)
+                throw BadInput{path + ": line " + std::to_string(lineNumber) + " has " +
+                               std::to_string(cells.size()) + " fields, the " + layout + " layout " +
+                               std::to_string(needed) + " or more"};
+            const size_t first = meca ? 3 : 2;
+            table += cells[first] + "," + cells[first + 1] + "," + cells[first + 2] + "\n";
+        }
+        r = importTable(table, options);
+    }
+    if (r.fileError != 0) throw BadInput{fileErrorText("cannot read", path, r.fileError)};
+    if (!r.error.empty()) throw BadInput{path + ": " + r.error};
+    if (!r.problems.empty())
+        throw BadInput{path + ": " + problemText(r.problems.front()) +
+                       (r.badRows > 1 ? " (and " + std::to_string(r.badRows - 1) + " more bad rows)" : "")};
+    if (r.dataLines == 0) throw BadInput{path + ": no focal mechanisms"};
+    if (dataFileFromBytes(r.bytes, file) != 0) throw BadInput{path + ": not read as focal mechanisms"};
+}
+
 int batch(const BatchOptions& o, std::ostream& out) {
     if (o.search != "specified" && o.search != "best")
         throw BadInput{"--search must be \"specified\" or \"best\""};
@@ -211,9 +256,14 @@ int batch(const BatchOptions& o, std::ostream& out) {
     if (options.optimisationMode < 1 || options.optimisationMode > 9) options.optimisationMode = 5;
 
     DataFile file;
-    if (int code = readDataFile(o.file, file))
-        throw BadInput{fileErrorText("cannot read data file", o.file, code)};
-    if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
+    if (!o.catalogue.empty()) {
+        catalogueFile(o.file, o.catalogue, file);
+    } else {
+        if (int code = readDataFile(o.file, file))
+            throw BadInput{fileErrorText("cannot read data file", o.file, code)};
+        if (file.lines.empty() || !isDataFileLine(file.lines[0]))
+            throw BadInput{o.file + " is not a data file"};
+    }
     // every data line of the file (the screens keep the first 500)
     FaultDataList list;
     buildDataList(file, file.dataLineCount(), used, list);

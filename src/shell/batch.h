@@ -18,8 +18,9 @@ struct BatchOptions {
     int bootstrap = 0;                // resamples; 0: no confidence
     uint64_t seed = 1;
     bool json = false;
-    std::string wsm;    // the stress-map record into this file (CSV), "" for none
-    bool force = false; // replace an existing record file
+    std::string catalogue; // "": a data file; table, meca or grid: a catalogue of focal mechanisms
+    std::string wsm;       // the stress-map record into this file (CSV), "" for none
+    bool force = false;    // replace an existing record file
 };
 
 // The stress regime of the World Stress Map scheme from the plunges of S1, S2, S3: NF, NS, SS, TS, TF or U.

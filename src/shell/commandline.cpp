@@ -38,6 +38,7 @@ std::string usage() {
     return "Usage: kestra                 start on the terminal (80 x 25 or larger)\n"
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
            "                           [--bootstrap N] [--seed S] [--json] [--wsm OUT.csv [--force]]\n"
+           "                           [--catalogue table|meca|grid]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -52,6 +53,9 @@ std::string usage() {
            "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
            "  --seed S           the seed of the resamples (default 1)\n"
            "  --json             print one JSON object instead of text\n"
+           "  --catalogue KIND   FILE is a catalogue of focal mechanisms, both nodal planes used: table\n"
+           "                     (strike or dip direction, dip, rake named in the first row), meca (lon lat\n"
+           "                     depth strike dip rake mag) or grid (x y dip-direction dip rake)\n"
            "  --wsm OUT.csv      also write the stress-map record of the result (SHmax, type, quality,\n"
            "                     regime NF NS SS TS TF U, axes, R, n, SD of SHmax, position)\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
@@ -90,8 +94,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* bootstrapOption = app.add_option("--bootstrap", bootstrap);
     CLI::Option* seedOption = app.add_option("--seed", seed);
     CLI::Option* jsonOption = app.add_flag("--json", json);
-    std::string wsm;
+    std::string wsm, catalogue;
     CLI::Option* wsmOption = app.add_option("--wsm", wsm);
+    CLI::Option* catalogueOption = app.add_option("--catalogue", catalogue);
     std::vector<std::string> importFiles, exportFiles;
     std::string area, kind = "faults";
     bool skipBad = false, force = false;
@@ -186,6 +191,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         c.batch.json = json;
         c.batch.wsm = wsm;
+        c.batch.catalogue = catalogue;
+        if (*catalogueOption && catalogue != "table" && catalogue != "meca" && catalogue != "grid") {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: --catalogue takes table, meca or grid, not \"" + catalogue + "\"";
+            return c;
+        }
         c.batch.force = force;
     }
     return c;

@@ -217,6 +217,45 @@ TEST_F(CommandLineRun, StressMapRecordOfTheResult) {
     EXPECT_EQ(run("--batch DIGNE.DAT --wsm site.csv --force").status, 0);
 }
 
+// A catalogue of focal mechanisms read directly gives the run of the data file the import makes of the same
+// events: in the meca layout (lon lat depth strike dip rake mag), the grid layout (x y dip-direction dip
+// rake) and a table.
+TEST_F(CommandLineRun, CataloguesOfFocalMechanisms) {
+    const double sdr[][3] = {{10, 60, -80},   {200, 45, 95}, {120, 80, 170}, {300, 70, -10},  {45, 30, 60},
+                             {250, 55, -120}, {80, 65, 20},  {330, 40, 110}, {160, 75, -160}, {20, 50, -45}};
+    std::string meca = "# lon lat depth strike dip rake mag\n", grid, table = "strike;dip;rake\n";
+    for (const auto& e : sdr) {
+        char line[160];
+        std::snprintf(line, sizeof line, "6.1 44.2 8.5 %g %g %g 3.1\n", e[0], e[1], e[2]);
+        meca += line;
+        std::snprintf(line, sizeof line, "1 2 %g %g %g\n", std::fmod(e[0] + 90, 360), e[1], e[2]);
+        grid += line;
+        std::snprintf(line, sizeof line, "%g;%g;%g\n", e[0], e[1], e[2]);
+        table += line;
+    }
+    writeBytes("events.meca", meca);
+    writeBytes("events.xy", grid);
+    writeBytes("events.csv", table);
+    ASSERT_EQ(run("--import events.csv EVENTS.DAT --kind mechanisms").status, 0);
+    Outcome fromFile = run("--batch EVENTS.DAT --mode 1 --json");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    nlohmann::json expected = nlohmann::json::parse(fromFile.out);
+    EXPECT_EQ(expected["n"], 20); // both nodal planes of every event
+    for (const char* arguments :
+         {"events.meca --catalogue meca", "events.xy --catalogue grid", "events.csv --catalogue table"}) {
+        Outcome r = run(std::string("--batch ") + arguments + " --mode 1 --json");
+        ASSERT_EQ(r.status, 0) << arguments << ": " << r.err;
+        nlohmann::json j = nlohmann::json::parse(r.out);
+        for (const char* key : {"n", "S1", "S2", "S3", "R", "F"})
+            EXPECT_EQ(j[key], expected[key]) << arguments << " " << key;
+    }
+    writeBytes("short.meca", "6.1 44.2 8.5 10 60\n");
+    Outcome bad = run("--batch short.meca --catalogue meca");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("line 1 has 5 fields"), std::string::npos) << bad.err;
+    EXPECT_EQ(run("--batch events.meca --catalogue gmt").status, 2);
+}
+
 // Set 1 of the sample holds normal faults made from S1 82/100, S2 08/285, S3 01/195, R .4, with 5 degrees
 // of noise.
 TEST_F(CommandLineRun, BestFitFindsTheSampleTensorAndWritesNoFile) {
