@@ -1,0 +1,352 @@
+#include "inversion/separation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+// a datum's misfit when it fits no state (the uniform density of the mixture spans this)
+constexpr double angleRange = 180;
+constexpr int maxRounds = 30;
+
+// The data with only the entries at picks (a random subset).
+FastData subsetOf(const FastData& d, const std::vector<int>& picks) {
+    FastData s;
+    s.mode = d.mode, s.maximising = d.maximising, s.cohesion = d.cohesion, s.tanFriction = d.tanFriction;
+    s.frictionAlways = d.frictionAlways, s.minShear = d.minShear;
+    for (int j : picks) {
+        s.index.push_back(d.index[j]);
+        s.nx.push_back(d.nx[j]), s.ny.push_back(d.ny[j]), s.nz.push_back(d.nz[j]);
+        s.sx.push_back(d.sx[j]), s.sy.push_back(d.sy[j]), s.sz.push_back(d.sz[j]);
+        s.weight.push_back(d.weight[j]), s.slip.push_back(d.slip[j]);
+        s.alphaTerm.push_back(d.alphaTerm[j]), s.nTerm.push_back(d.nTerm[j]);
+        s.tTerm.push_back(d.tTerm[j]), s.constant.push_back(d.constant[j]);
+    }
+    return s;
+}
+
+// Runs job(i) for i in 0..n-1, index i on thread i % threads: each job's result depends on i alone.
+template <class Job> void forEachIndex(int n, int threads, const Job& job) {
+    if (threads <= 1 || n <= 1) {
+        for (int i = 0; i < n; ++i)
+            job(i);
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads && t < n; ++t)
+        pool.emplace_back([&, t] {
+            for (int i = t; i < n; i += threads)
+                job(i);
+        });
+    for (std::thread& th : pool)
+        th.join();
+}
+
+struct Candidate {
+    std::vector<BestFitTensor> tensors;
+    std::vector<int> state;               // 0 unassigned, 1..K
+    std::vector<std::vector<double>> fit; // per state, the angle of every datum
+    double total = infinity;              // weighted sum of the truncated angles
+    bool valid = false;
+};
+
+struct Context {
+    const FastData& data;
+    double ratio;
+    const SeparationOptions& o;
+    double totalWeight = 0;
+};
+
+// Each datum to the state whose angle is least (the first on a tie), none beyond the threshold. Returns
+// whether any datum changed state.
+bool assign(const Context& c, Candidate& x) {
+    const int n = c.data.count(), K = static_cast<int>(x.tensors.size());
+    x.fit.resize(K);
+    for (int k = 0; k < K; ++k)
+        x.fit[k] = slipAngles(c.data, x.tensors[k], c.ratio);
+    bool changed = static_cast<int>(x.state.size()) != n;
+    x.state.resize(n, -1);
+    x.total = 0;
+    for (int j = 0; j < n; ++j) {
+        int best = 0;
+        double angle = c.o.threshold;
+        for (int k = 0; k < K; ++k)
+            if (x.fit[k][j] <= angle && (best == 0 || x.fit[k][j] < angle)) best = k + 1, angle = x.fit[k][j];
+        if (x.state[j] != best) changed = true;
+        x.state[j] = best;
+        x.total += c.data.weight[j] * std::min(angle, c.o.threshold);
+    }
+    return changed;
+}
+
+// Each state refitted by the best fit on its own data (the others given multiplicity 0); false when a state
+// holds fewer than minMembers.
+bool refit(const Context& c, Candidate& x, double lastStep) {
+    const int n = c.data.count(), K = static_cast<int>(x.tensors.size());
+    std::vector<double> multiplicity(n);
+    for (int k = 0; k < K; ++k) {
+        int members = 0;
+        for (int j = 0; j < n; ++j) {
+            multiplicity[j] = x.state[j] == k + 1 ? 1 : 0;
+            members += x.state[j] == k + 1;
+        }
+        if (members < c.o.minMembers) return false;
+        BestFitTensor t =
+            refineBestFit(c.data, x.tensors[k], c.ratio, multiplicity.data(), 2.56, lastStep, lastStep < 0.05);
+        if (t.found) x.tensors[k] = t;
+    }
+    return true;
+}
+
+// Assign and refit until no datum changes state, coarse steps first, then to a hundredth of a degree. The
+// truncated total never rises: each refit lowers its state's sum, each assignment every datum's angle.
+Candidate settle(const Context& c, std::vector<BestFitTensor> seeds) {
+    Candidate x;
+    x.tensors = std::move(seeds);
+    for (double lastStep : {0.32, 0.01}) {
+        bool changed = true;
+        for (int round = 0; round < maxRounds && changed; ++round) {
+            assign(c, x);
+            if (!refit(c, x, lastStep)) return x;
+            changed = assign(c, x);
+        }
+    }
+    // the last assignment may have left a state short (a datum moving at the round limit)
+    std::vector<int> members(x.tensors.size() + 1, 0);
+    for (int s : x.state)
+        ++members[s];
+    x.valid = std::all_of(members.begin() + 1, members.end(), [&](int m) { return m >= c.o.minMembers; });
+    return x;
+}
+
+// The seed for one more state: the candidate of the pool that would take over the largest misfit from the
+// current seeds (greedy), or a candidate drawn in proportion to it (random starts).
+int nextSeed(const Context& c, const std::vector<std::vector<double>>& poolFit,
+             const std::vector<double>& current, std::mt19937_64* rng) {
+    const int n = c.data.count(), m = static_cast<int>(poolFit.size());
+    std::vector<double> gain(m, 0);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < n; ++j)
+            gain[i] += c.data.weight[j] * std::max(0.0, current[j] - std::min(poolFit[i][j], c.o.threshold));
+    if (rng) {
+        double sum = 0;
+        for (double g : gain)
+            sum += g;
+        if (sum > 0) {
+            double u = std::uniform_real_distribution<double>(0, sum)(*rng);
+            for (int i = 0; i < m; ++i) {
+                u -= gain[i];
+                if (u <= 0 && gain[i] > 0) return i;
+            }
+        }
+    }
+    return static_cast<int>(std::max_element(gain.begin(), gain.end()) - gain.begin());
+}
+
+// The criterion of a separation (lower is better); +infinity for none.
+double informationCriterion(const Context& c, const Candidate& x) {
+    if (!x.valid) return infinity;
+    const int n = c.data.count(), K = static_cast<int>(x.tensors.size());
+    std::vector<int> members(K + 1, 0);
+    double squares = 0;
+    for (int j = 0; j < n; ++j) {
+        ++members[x.state[j]];
+        if (x.state[j] > 0) squares += x.fit[x.state[j] - 1][j] * x.fit[x.state[j] - 1][j];
+    }
+    const int assigned = n - members[0];
+    if (assigned == 0) return infinity;
+    // a spread below a tenth of a degree only measures the rounding of the data
+    const double variance = std::max(squares / assigned, 0.01);
+    double logL = -0.5 * squares / variance + assigned * std::log(2 / std::sqrt(2 * pi * variance));
+    for (int k = 0; k <= K; ++k)
+        if (members[k] > 0) logL += members[k] * std::log(static_cast<double>(members[k]) / n);
+    logL += members[0] * std::log(1 / angleRange);
+    return -2 * logL + (5.0 * K + 1) * std::log(static_cast<double>(n));
+}
+
+} // namespace
+
+std::vector<double> slipAngles(const FastData& d, const BestFitTensor& t, double ratioS3S1) {
+    const double s3 = 100 * ratioS3S1, D = 100 - s3;
+    const double* S1 = t.S1;
+    const double* S2 = t.S2;
+    const double R = t.R;
+    double M[6];
+    M[0] = s3 + D * (S1[0] * S1[0] + R * S2[0] * S2[0]);
+    M[1] = s3 + D * (S1[1] * S1[1] + R * S2[1] * S2[1]);
+    M[2] = s3 + D * (S1[2] * S1[2] + R * S2[2] * S2[2]);
+    M[3] = D * (S1[0] * S1[1] + R * S2[0] * S2[1]);
+    M[4] = D * (S1[0] * S1[2] + R * S2[0] * S2[2]);
+    M[5] = D * (S1[1] * S1[2] + R * S2[1] * S2[2]);
+    const int n = d.count();
+    std::vector<double> angle(n);
+    for (int j = 0; j < n; ++j) {
+        const double x = d.nx[j], y = d.ny[j], z = d.nz[j];
+        const double px = M[0] * x + M[3] * y + M[4] * z;
+        const double py = M[3] * x + M[1] * y + M[5] * z;
+        const double pz = M[4] * x + M[5] * y + M[2] * z;
+        const double N = x * px + y * py + z * pz;
+        const double tx = N * x - px, ty = N * y - py, tz = N * z - pz;
+        const double T = std::sqrt(tx * tx + ty * ty + tz * tz);
+        // as the best fit scores it: below the guard the shear says nothing of the slip
+        const bool defined = D > 0 && T / D >= d.minShear && T > 0;
+        const double ts = defined ? (tx * d.sx[j] + ty * d.sy[j] + tz * d.sz[j]) / T : 0;
+        const double k = d.slip[j];
+        const double cosine = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : std::fabs(ts));
+        angle[j] = std::acos(std::clamp(cosine, -1.0, 1.0)) * (180 / pi);
+    }
+    return angle;
+}
+
+Separation separateStates(const FastData& input, double ratioS3S1, const SeparationOptions& o) {
+    FastData data = input;
+    data.mode = 1, data.maximising = false, data.frictionAlways = true;
+    Separation result;
+    const int n = data.count();
+    const int maxK = o.states > 0 ? o.states : std::max(1, o.maxStates);
+    result.bic.assign(maxK + 1, infinity);
+    if (n < o.minMembers) return result;
+    Context c{data, ratioS3S1, o};
+    for (double w : data.weight)
+        c.totalWeight += w;
+    const int threads =
+        o.threads > 0 ? o.threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+
+    // The pool of seeds: the grid's distinct local minima on all the data and the best fits of random subsets
+    // of minMembers + 2 data (each subset drawn from its own seeded generator).
+    std::vector<BestFitTensor> pool = bestFitCells(data, ratioS3S1, false, nullptr, true);
+    if (pool.size() > 64) pool.resize(64);
+    const int subsetSize = std::min(n, o.minMembers + 2);
+    std::vector<BestFitTensor> fromSubsets(o.subsets);
+    forEachIndex(o.subsets, threads, [&](int i) {
+        std::mt19937_64 rng(o.seed * 1000003 + static_cast<uint64_t>(i));
+        std::vector<int> all(n);
+        for (int j = 0; j < n; ++j)
+            all[j] = j;
+        std::vector<int> picks;
+        for (int k = 0; k < subsetSize; ++k) {
+            int at = k + static_cast<int>(rng() % static_cast<uint64_t>(n - k));
+            std::swap(all[k], all[at]);
+            picks.push_back(all[k]);
+        }
+        FastData sub = subsetOf(data, picks);
+        std::vector<BestFitTensor> cells = bestFitCells(sub, ratioS3S1);
+        if (!cells.empty()) fromSubsets[i] = refineBestFit(sub, cells[0], ratioS3S1, nullptr, 2.56, 0.32);
+    });
+    for (const BestFitTensor& t : fromSubsets)
+        if (t.found) pool.push_back(t);
+    if (pool.empty()) return result;
+    std::vector<std::vector<double>> poolFit(pool.size());
+    forEachIndex(static_cast<int>(pool.size()), threads,
+                 [&](int i) { poolFit[i] = slipAngles(data, pool[i], ratioS3S1); });
+
+    std::vector<Candidate> bestOf(maxK + 1);
+    for (int K = o.states > 0 ? o.states : 1; K <= maxK; ++K) {
+        // start 0: the solution with one state fewer and the greedy seed for one more (for K = 1 the best fit
+        // of all the data); start 1: that solution and the best fit of the data it leaves; start 2: greedy
+        // seeds alone; the others: seeds drawn at random
+        const int starts = 3 + o.starts;
+        std::vector<Candidate> tried(starts);
+        forEachIndex(starts, threads, [&](int s) {
+            std::vector<BestFitTensor> seeds;
+            std::vector<double> current(n, o.threshold);
+            if (s == 0 && K == 1) {
+                seeds.push_back(bestFit(data, ratioS3S1));
+                if (!seeds[0].found) return;
+            } else if (s <= 1) {
+                if (!bestOf[K - 1].valid) return;
+                seeds = bestOf[K - 1].tensors;
+                for (const std::vector<double>& f : bestOf[K - 1].fit)
+                    for (int j = 0; j < n; ++j)
+                        current[j] = std::min(current[j], f[j]);
+                // start 1: the new state from the best fit of the data the others leave unassigned
+                if (s == 1) {
+                    std::vector<int> left;
+                    for (int j = 0; j < n; ++j)
+                        if (bestOf[K - 1].state[j] == 0) left.push_back(j);
+                    if (static_cast<int>(left.size()) < o.minMembers) return;
+                    BestFitTensor t = bestFit(subsetOf(data, left), ratioS3S1);
+                    if (!t.found) return;
+                    seeds.push_back(t);
+                }
+            }
+            std::mt19937_64 rng(o.seed * 7919 + static_cast<uint64_t>(K) * 104729 + static_cast<uint64_t>(s));
+            while (static_cast<int>(seeds.size()) < K) {
+                int i = nextSeed(c, poolFit, current, s >= 3 ? &rng : nullptr);
+                seeds.push_back(pool[i]);
+                for (int j = 0; j < n; ++j)
+                    current[j] = std::min(current[j], poolFit[i][j]);
+            }
+            tried[s] = settle(c, seeds);
+        });
+        // the least total, the first start on a tie
+        for (Candidate& x : tried)
+            if (x.valid && (!bestOf[K].valid || x.total < bestOf[K].total)) bestOf[K] = std::move(x);
+        result.bic[K] = informationCriterion(c, bestOf[K]);
+    }
+    // Back down: each state of the K + 1 solution left out in turn, so a state split in two at K + 1 (a local
+    // minimum the upward starts may keep at K as well) gets merged again.
+    if (o.states == 0)
+        for (int K = maxK - 1; K >= 1; --K) {
+            if (!bestOf[K + 1].valid) continue;
+            std::vector<Candidate> tried(K + 1);
+            forEachIndex(K + 1, threads, [&](int r) {
+                std::vector<BestFitTensor> seeds = bestOf[K + 1].tensors;
+                seeds.erase(seeds.begin() + r);
+                tried[r] = settle(c, seeds);
+            });
+            for (Candidate& x : tried)
+                if (x.valid && (!bestOf[K].valid || x.total < bestOf[K].total)) bestOf[K] = std::move(x);
+            result.bic[K] = informationCriterion(c, bestOf[K]);
+        }
+    int chosen = 0;
+    if (o.states > 0) {
+        if (bestOf[o.states].valid) chosen = o.states;
+    } else {
+        for (int K = 1; K <= maxK; ++K)
+            if (std::isfinite(result.bic[K]) && (chosen == 0 || result.bic[K] < result.bic[chosen])) chosen = K;
+    }
+    if (chosen == 0) return result;
+    Candidate& x = bestOf[chosen];
+    // states by size, the better fit first on a tie
+    std::vector<int> order(chosen), members(chosen + 1, 0);
+    for (int j = 0; j < n; ++j)
+        ++members[x.state[j]];
+    std::vector<double> sums(chosen, 0), weights(chosen, 0);
+    for (int j = 0; j < n; ++j)
+        if (x.state[j] > 0) {
+            sums[x.state[j] - 1] += data.weight[j] * x.fit[x.state[j] - 1][j];
+            weights[x.state[j] - 1] += data.weight[j];
+        }
+    for (int k = 0; k < chosen; ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (members[a + 1] != members[b + 1]) return members[a + 1] > members[b + 1];
+        return sums[a] / weights[a] < sums[b] / weights[b];
+    });
+    std::vector<int> rank(chosen + 1, 0);
+    for (int k = 0; k < chosen; ++k) {
+        rank[order[k] + 1] = k + 1;
+        SeparatedState st;
+        st.tensor = x.tensors[order[k]];
+        st.tensor.F = sums[order[k]] / weights[order[k]];
+        st.count = members[order[k] + 1];
+        result.states.push_back(st);
+    }
+    result.state.resize(n);
+    result.misfit.assign(n, std::vector<double>(chosen));
+    for (int j = 0; j < n; ++j) {
+        result.state[j] = rank[x.state[j]];
+        for (int k = 0; k < chosen; ++k)
+            result.misfit[j][k] = x.fit[order[k]][j];
+    }
+    result.unassigned = members[0];
+    result.totalMisfit = c.totalWeight > 0 ? x.total / c.totalWeight : 0;
+    result.found = true;
+    return result;
+}
