@@ -53,9 +53,10 @@ REFERENCE ?= $(abspath ../shared/reference)
 validate:
 	@bash tools/deps.sh python3-numpy
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
-	cmake --build build-bench -j $(JOBS) --target kestra bestfit_validation bootstrap_coverage
+	cmake --build build-bench -j $(JOBS) --target kestra bestfit_validation bootstrap_coverage separation_validation
 	build-bench/bestfit_validation $(VALIDATION_DATA)
 	build-bench/bootstrap_coverage
+	build-bench/separation_validation
 	/usr/bin/python3 tools/validate_reference.py build-bench/kestra $(VALIDATION_DATA) $(REFERENCE)
 
 clean:

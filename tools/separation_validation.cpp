@@ -18,7 +18,8 @@ synthetic::Vec vec(const double v[3]) {
 }
 
 double axisError(const BestFitTensor& t, const Tensor& truth) {
-    return std::max({synthetic::axisAngle(vec(t.S1), truth.axis[0]), synthetic::axisAngle(vec(t.S2), truth.axis[1]),
+    return std::max({synthetic::axisAngle(vec(t.S1), truth.axis[0]),
+                     synthetic::axisAngle(vec(t.S2), truth.axis[1]),
                      synthetic::axisAngle(vec(t.S3), truth.axis[2])});
 }
 
@@ -107,9 +108,10 @@ int main(int argc, char** argv) {
         }
         const bool pass = rightK >= 9 && good >= 9;
         ok = ok && pass;
-        std::printf("%-30s K right %2d/%d, all within limits %2d/%d, worst axis %.2f deg, R %.3f, share %.3f  %s\n",
-                    c.name, rightK, replications, good, replications, worstAxis, worstR, worstShare,
-                    pass ? "ok" : "FAILED");
+        std::printf(
+            "%-30s K right %2d/%d, all within limits %2d/%d, worst axis %.2f deg, R %.3f, share %.3f  %s\n",
+            c.name, rightK, replications, good, replications, worstAxis, worstR, worstShare,
+            pass ? "ok" : "FAILED");
     }
     return ok ? 0 : 1;
 }

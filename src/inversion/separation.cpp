@@ -96,8 +96,8 @@ bool refit(const Context& c, Candidate& x, double lastStep) {
             members += x.state[j] == k + 1;
         }
         if (members < c.o.minMembers) return false;
-        BestFitTensor t =
-            refineBestFit(c.data, x.tensors[k], c.ratio, multiplicity.data(), 2.56, lastStep, lastStep < 0.05);
+        BestFitTensor t = refineBestFit(c.data, x.tensors[k], c.ratio, multiplicity.data(), 2.56, lastStep,
+                                        lastStep < 0.05);
         if (t.found) x.tensors[k] = t;
     }
     return true;
@@ -309,7 +309,8 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
         if (bestOf[o.states].valid) chosen = o.states;
     } else {
         for (int K = 1; K <= maxK; ++K)
-            if (std::isfinite(result.bic[K]) && (chosen == 0 || result.bic[K] < result.bic[chosen])) chosen = K;
+            if (std::isfinite(result.bic[K]) && (chosen == 0 || result.bic[K] < result.bic[chosen]))
+                chosen = K;
     }
     if (chosen == 0) return result;
     Candidate& x = bestOf[chosen];

@@ -1,12 +1,12 @@
 #pragma once
-// Separation of the stress states mixed in one outcrop: K tensors and each datum given to the one that fits it
-// best. From many starts (the best fits of random subsets, the grid's distinct local minima, the solution with
-// one state fewer) the data are assigned and each state refitted by the best fit on its own data until no
-// datum changes state; the assignment of least total misfit is kept. The misfit of a datum is its slip angle
-// (mode 1, whatever the data's mode): a datum fitting no state within the threshold stays unassigned and
-// counts as the threshold. With K automatic, K from 1 to maxStates minimises the Bayesian information
-// criterion of a mixture: the angles of each state's data half-normal with one spread for all, unassigned data
-// uniform over 0-180 degrees, 5 K + 1 parameters (4 per tensor, a share per state, the spread).
+// Separation of the stress states mixed in one outcrop: K tensors and each datum given to the one that fits
+// it best. From many starts (the best fits of random subsets, the grid's distinct local minima, the solution
+// with one state fewer) the data are assigned and each state refitted by the best fit on its own data until
+// no datum changes state; the assignment of least total misfit is kept. The misfit of a datum is its slip
+// angle (mode 1, whatever the data's mode): a datum fitting no state within the threshold stays unassigned
+// and counts as the threshold. With K automatic, K from 1 to maxStates minimises the Bayesian information
+// criterion of a mixture: the angles of each state's data half-normal with one spread for all, unassigned
+// data uniform over 0-180 degrees, 5 K + 1 parameters (4 per tensor, a share per state, the spread).
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +29,14 @@ struct SeparatedState {
 };
 
 struct Separation {
-    bool found = false;                 // false: no K gives every state minMembers data
-    std::vector<SeparatedState> states; // the largest first
-    std::vector<int> state;             // per datum of the FastData: 0 unassigned, 1..K
+    bool found = false;                      // false: no K gives every state minMembers data
+    std::vector<SeparatedState> states;      // the largest first
+    std::vector<int> state;                  // per datum of the FastData: 0 unassigned, 1..K
     std::vector<std::vector<double>> misfit; // per datum, its slip angle to each state (degrees)
     int unassigned = 0;
-    double totalMisfit = 0;   // weighted mean over all data of the slip angle to its state, the threshold if none
-    std::vector<double> bic;  // index K (1..maxStates; 0 unused): +infinity where K has no valid separation
+    double totalMisfit =
+        0; // weighted mean over all data of the slip angle to its state, the threshold if none
+    std::vector<double> bic; // index K (1..maxStates; 0 unused): +infinity where K has no valid separation
 };
 
 // The slip angle (degrees, 0-180; 0-90 for a sense unknown, 180 below the shear guard) of every datum.

@@ -39,6 +39,8 @@ std::string usage() {
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
            "                           [--bootstrap N] [--seed S] [--json] [--wsm OUT.csv [--force]]\n"
            "                           [--catalogue table|meca|grid]\n"
+           "       kestra --batch FILE --separate [K|auto] [--sets ...] [--threshold DEG] [--seed S]\n"
+           "                           [--json] [--write-index [--force]]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -58,6 +60,11 @@ std::string usage() {
            "                     depth strike dip rake mag) or grid (x y dip-direction dip rake)\n"
            "  --wsm OUT.csv      also write the stress-map record of the result (SHmax, type, quality,\n"
            "                     regime NF NS SS TS TF U, axes, R, n, SD of SHmax, position)\n"
+           "  --separate K       split the data into K stress states (1-4; auto or no K: chosen by\n"
+           "                     the Bayesian information criterion) and print each state's tensor\n"
+           "  --threshold DEG    a datum farther than DEG from every state stays unassigned (30)\n"
+           "  --write-index      write each datum's state (0 unassigned) into the index column\n"
+           "                     (column 58) of FILE; with --force only when that changes the file\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -66,7 +73,8 @@ std::string usage() {
            "                     rake of focal mechanisms, both nodal planes written\n"
            "  --skip-bad         leave out the rows that cannot be read (they are still listed)\n"
            "  --export-csv FILE OUT  write the data lines of FILE as a table\n"
-           "  --force            replace an existing OUT (through a complete temporary file)\n"
+           "  --force            replace an existing OUT or write the index (through a complete\n"
+           "                     temporary file)\n"
            "  --help             this text\n"
            "  --version          the program's name and version\n"
            "\n"
@@ -97,6 +105,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     std::string wsm, catalogue;
     CLI::Option* wsmOption = app.add_option("--wsm", wsm);
     CLI::Option* catalogueOption = app.add_option("--catalogue", catalogue);
+    std::string separate = "auto";
+    double threshold = 30;
+    bool writeIndex = false;
+    CLI::Option* separateOption = app.add_option("--separate", separate)->expected(0, 1);
+    CLI::Option* thresholdOption = app.add_option("--threshold", threshold);
+    CLI::Option* writeIndexOption = app.add_flag("--write-index", writeIndex);
+    thresholdOption->needs(separateOption);
+    writeIndexOption->needs(separateOption);
     std::vector<std::string> importFiles, exportFiles;
     std::string area, kind = "faults";
     bool skipBad = false, force = false;
@@ -111,8 +127,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     importOption->excludes(batchOption)->excludes(exportOption);
     exportOption->excludes(batchOption);
     // the options of a batch run mean nothing without it
-    for (CLI::Option* o :
-         {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption, wsmOption})
+    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption,
+                           wsmOption, separateOption})
         o->needs(batchOption);
     try {
         app.parse(argc, argv);
@@ -150,9 +166,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.force = force;
         return c;
     }
-    if (*forceOption && !*wsmOption) {
+    if (*forceOption && !*wsmOption && !*writeIndexOption) {
         c.action = CommandLine::Action::error;
-        c.text = "kestra: --force goes with --import, --export-csv or --wsm";
+        c.text = "kestra: --force goes with --import, --export-csv, --wsm or --write-index";
         return c;
     }
     if (*batchOption) {
@@ -198,6 +214,31 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return c;
         }
         c.batch.force = force;
+        if (*separateOption) {
+            if (*modeOption || *searchOption || *bootstrapOption || *wsmOption || *catalogueOption) {
+                c.action = CommandLine::Action::error;
+                c.text = "kestra: --separate takes no --mode, --search, --bootstrap, --wsm or --catalogue";
+                return c;
+            }
+            c.action = CommandLine::Action::separate;
+            c.separate.batch = c.batch;
+            if (separate != "auto" && !separate.empty()) {
+                if (separate.size() != 1 || separate[0] < '1' || separate[0] > '4') {
+                    c.action = CommandLine::Action::error;
+                    c.text = "kestra: --separate takes 1 to 4 or auto, not \"" + separate + "\"";
+                    return c;
+                }
+                c.separate.states = separate[0] - '0';
+            }
+            if (!(threshold > 0 && threshold <= 180)) {
+                c.action = CommandLine::Action::error;
+                c.text = "kestra: --threshold takes more than 0 and at most 180 degrees";
+                return c;
+            }
+            c.separate.threshold = threshold;
+            c.separate.writeIndex = writeIndex;
+            c.separate.force = force;
+        }
     }
     return c;
 }
@@ -213,6 +254,8 @@ int runCommandLine(const CommandLine& command) {
         return 2;
     case CommandLine::Action::batch:
         return runBatch(command.batch, std::cout, std::cerr);
+    case CommandLine::Action::separate:
+        return runSeparate(command.separate, std::cout, std::cerr);
     case CommandLine::Action::import:
         return runImport(command.import, std::cout, std::cerr);
     case CommandLine::Action::exportCsv:

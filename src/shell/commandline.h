@@ -6,11 +6,13 @@
 
 #include "shell/batch.h"
 #include "shell/importcli.h"
+#include "shell/separatecli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, import, exportCsv, help, version, error };
+    enum class Action { interactive, batch, separate, import, exportCsv, help, version, error };
     Action action = Action::interactive;
     BatchOptions batch;
+    SeparateCommand separate;             // --batch with --separate
     ImportCommand import;                 // --import
     std::string exportFile, exportTarget; // --export-csv
     bool force = false;

@@ -20,7 +20,8 @@ inline Mixture make(const std::vector<synthetic::Tensor>& tensors, int perState,
     std::mt19937 rng(seed);
     std::vector<std::pair<FaultDatum, int>> all;
     for (size_t k = 0; k < tensors.size(); ++k) {
-        FaultDataList clean = synthetic::generate(tensors[k], perState, seed * 31 + static_cast<uint32_t>(k)).list;
+        FaultDataList clean =
+            synthetic::generate(tensors[k], perState, seed * 31 + static_cast<uint32_t>(k)).list;
         FaultDataList noisy = noise > 0 ? synthetic::withSlipNoise(clean, noise, rng) : clean;
         for (int i = 1; i <= noisy.count(); ++i)
             all.push_back({noisy[i], static_cast<int>(k) + 1});

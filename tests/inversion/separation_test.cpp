@@ -29,7 +29,8 @@ Vec vec(const double v[3]) {
 
 // The largest axis angle (degrees) between a found tensor and a true one, and the difference of R.
 double axisError(const BestFitTensor& t, const Tensor& truth) {
-    return std::max({synthetic::axisAngle(vec(t.S1), truth.axis[0]), synthetic::axisAngle(vec(t.S2), truth.axis[1]),
+    return std::max({synthetic::axisAngle(vec(t.S1), truth.axis[0]),
+                     synthetic::axisAngle(vec(t.S2), truth.axis[1]),
                      synthetic::axisAngle(vec(t.S3), truth.axis[2])});
 }
 
@@ -39,7 +40,8 @@ std::vector<int> matchStates(const Separation& s, const std::vector<Tensor>& tru
     for (const SeparatedState& st : s.states) {
         int best = 0;
         for (size_t k = 1; k < truth.size(); ++k)
-            if (axisError(st.tensor, truth[k]) < axisError(st.tensor, truth[best])) best = static_cast<int>(k);
+            if (axisError(st.tensor, truth[k]) < axisError(st.tensor, truth[best]))
+                best = static_cast<int>(k);
         match.push_back(best);
     }
     return match;
@@ -205,7 +207,8 @@ TEST(Separation, SamplesGiveTheStatesOfTheirHeaders) {
     for (const Sample& sample : samples) {
         SCOPED_TRACE(sample.file);
         DataFile f;
-        ASSERT_EQ(readDataFile(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/" + sample.file, f), 0);
+        ASSERT_EQ(readDataFile(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/" + sample.file, f),
+                  0);
         std::array<bool, 10> every;
         every.fill(true);
         FaultDataList list;
@@ -220,7 +223,8 @@ TEST(Separation, SamplesGiveTheStatesOfTheirHeaders) {
             EXPECT_NEAR(s.states[k].tensor.R, sample.tensors[match[k]].R, 0.12) << "state " << k + 1;
         }
         std::sort(match.begin(), match.end());
-        EXPECT_TRUE(std::adjacent_find(match.begin(), match.end()) == match.end()) << "two states, one tensor";
+        EXPECT_TRUE(std::adjacent_find(match.begin(), match.end()) == match.end())
+            << "two states, one tensor";
     }
 }
 

@@ -1,0 +1,184 @@
+#include "shell/separatecli.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "data/datafile.h"
+#include "data/datasets.h"
+#include "inversion/bootstrap.h"
+#include "inversion/separation.h"
+#include "optimisation/bestfitstep.h"
+#include "platform/files.h"
+#include "results/regime.h"
+
+namespace {
+
+struct BadInput {
+    std::string message;
+};
+
+double rounded(double x, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::floor(x * scale + 0.5) / scale;
+    return r == 0 ? 0 : r;
+}
+
+std::string number(double x, int decimals) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded(x, decimals));
+    return buf;
+}
+
+struct Axis {
+    double plunge = 0, azimuth = 0;
+};
+
+Axis axisOf(const double v[3]) {
+    Axis a;
+    axisOrientation(v, a.plunge, a.azimuth);
+    a.plunge = rounded(a.plunge, 2), a.azimuth = rounded(a.azimuth, 2);
+    if (a.azimuth >= 360) a.azimuth -= 360;
+    return a;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+int separate(const SeparateCommand& c, std::ostream& out) {
+    const BatchOptions& o = c.batch;
+    if (c.states < 0 || c.states > 4) throw BadInput{"--separate takes 1 to 4 states or auto"};
+    if (!(c.threshold > 0 && c.threshold <= 180)) throw BadInput{"--threshold takes 0 to 180 degrees"};
+    std::array<bool, 10> used{};
+    for (int s : o.sets)
+        used[s] = true;
+    if (o.sets.empty()) used.fill(true);
+    DataFile file;
+    if (int code = readDataFile(o.file, file))
+        throw BadInput{fileErrorText("cannot read data file", o.file, code)};
+    if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
+    FaultDataList list;
+    buildDataList(file, file.dataLineCount(), used, list);
+    // in file order: the list groups the data by set, and writing the states changes the sets, so the same
+    // data must come out the same however they are indexed
+    std::stable_sort(list.data.begin() + 1, list.data.end(),
+                     [](const FaultDatum& a, const FaultDatum& b) { return a.lineNumber < b.lineNumber; });
+    // the slip angle decides which state a datum belongs to, whatever mode the settings name
+    OptimisationOptions options;
+    options.optimisationMode = 1;
+    FastData data = fastData(list, prepareData(list), options);
+    SeparationOptions so;
+    so.states = c.states;
+    so.threshold = c.threshold;
+    so.seed = o.seed;
+    if (data.count() < so.minMembers * std::max(1, c.states))
+        throw BadInput{"only " + std::to_string(data.count()) + " usable data in " + o.file +
+                       ": each state needs " + std::to_string(so.minMembers)};
+    Separation s = separateStates(data, 0, so);
+    if (!s.found)
+        throw BadInput{"no separation of " + o.file + " gives every state " + std::to_string(so.minMembers) +
+                       " data"};
+    // the data line of each datum and its state
+    std::map<int, int> stateOfLine;
+    std::vector<std::vector<int>> members(s.states.size());
+    for (int j = 0; j < data.count(); ++j) {
+        const int line = list[data.index[j]].lineNumber;
+        stateOfLine[line] = s.state[j];
+        if (s.state[j] > 0) members[s.state[j] - 1].push_back(line);
+    }
+    for (std::vector<int>& m : members)
+        std::sort(m.begin(), m.end());
+
+    std::string written;
+    if (c.writeIndex) {
+        auto change = [&](int w, const std::string& line) {
+            auto it = stateOfLine.find(w);
+            return it == stateOfLine.end() ? line : withColumn(line, 58, static_cast<char>('0' + it->second));
+        };
+        int w = 0, changedLines = 0;
+        rewrittenDataBytes(file, file.dataLineCount(), [&](const std::string& line) {
+            std::string n = change(++w, line);
+            changedLines += n != line;
+            return n;
+        });
+        if (changedLines > 0 && !c.force)
+            throw BadInput{"--write-index would change the index of " + std::to_string(changedLines) +
+                           " data lines of " + o.file + "; add --force to write them"};
+        if (changedLines > 0) {
+            int at = 0;
+            if (int code = rewriteDataLines(o.file, file.dataLineCount(),
+                                            [&](const std::string& line) { return change(++at, line); }))
+                throw BadInput{fileErrorText("cannot write data file", o.file, code)};
+        }
+        written = "index column of " + o.file + ": " + std::to_string(changedLines) +
+                  " data lines changed (" + std::to_string(stateOfLine.size()) +
+                  " written, 0 unassigned, 1 to " + std::to_string(s.states.size()) + " the states)";
+    }
+
+    const char* names[3] = {"S1", "S2", "S3"};
+    if (o.json) {
+        using nlohmann::ordered_json;
+        ordered_json j;
+        j["n"] = data.count();
+        j["unassigned"] = s.unassigned;
+        j["threshold"] = c.threshold;
+        j["total_misfit"] = rounded(s.totalMisfit, 3);
+        ordered_json states = ordered_json::array();
+        for (size_t k = 0; k < s.states.size(); ++k) {
+            const BestFitTensor& t = s.states[k].tensor;
+            Axis a[3] = {axisOf(t.S1), axisOf(t.S2), axisOf(t.S3)};
+            ordered_json st;
+            for (int i = 0; i < 3; ++i)
+                st[names[i]] = {{"plunge", a[i].plunge}, {"azimuth", a[i].azimuth}};
+            st["R"] = rounded(t.R, 3);
+            st["F"] = rounded(t.F, 3);
+            st["n"] = s.states[k].count;
+            StressRegime r = stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
+                                          static_cast<float>(a[2].plunge), static_cast<float>(t.R));
+            st["regime"] = trimmed(r.regimeText);
+            st["members"] = members[k];
+            states.push_back(st);
+        }
+        j["states"] = states;
+        if (c.writeIndex) j["written"] = written;
+        out << j.dump() << "\n";
+        return 0;
+    }
+    out << "file: " << o.file << "   data: " << data.count() << "   states: " << s.states.size()
+        << "   unassigned: " << s.unassigned << " (threshold " << number(c.threshold, 1) << " deg)\n";
+    for (size_t k = 0; k < s.states.size(); ++k) {
+        const BestFitTensor& t = s.states[k].tensor;
+        Axis a[3] = {axisOf(t.S1), axisOf(t.S2), axisOf(t.S3)};
+        StressRegime r = stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
+                                      static_cast<float>(a[2].plunge), static_cast<float>(t.R));
+        out << "state " << k + 1 << ": n " << s.states[k].count;
+        for (int i = 0; i < 3; ++i)
+            out << "   " << names[i] << " " << number(a[i].plunge, 2) << "/" << number(a[i].azimuth, 2);
+        out << "   R " << number(t.R, 3) << "   F " << number(t.F, 3) << "   " << trimmed(r.regimeText)
+            << "\n";
+        out << "  lines:";
+        for (int line : members[k])
+            out << " " << line;
+        out << "\n";
+    }
+    out << "total misfit: " << number(s.totalMisfit, 3) << "\n";
+    if (c.writeIndex) out << written << "\n";
+    return 0;
+}
+
+} // namespace
+
+int runSeparate(const SeparateCommand& command, std::ostream& out, std::ostream& err) {
+    try {
+        return separate(command, out);
+    } catch (const BadInput& e) {
+        err << "kestra: " << e.message << "\n";
+        return 2;
+    }
+}

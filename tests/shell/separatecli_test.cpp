@@ -1,0 +1,98 @@
+// The separation from the command line: the states of the two-state sample, its index column written only
+// when asked to and only through --force, and the options it refuses.
+#include "shell/separatecli.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "data/datafile.h"
+#include "shell/commandline.h"
+#include "support/fixtures.h"
+
+namespace {
+
+class SeparateCli : public InTempDir {
+  protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        original = fileBytes(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT");
+        writeBytes("D.DAT", original);
+    }
+    int run(const std::vector<const char*>& args, std::string& out, std::string& err) {
+        std::vector<const char*> argv = {"kestra"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        CommandLine c = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        if (c.action != CommandLine::Action::separate) {
+            err = c.text;
+            return 2;
+        }
+        std::ostringstream o, e;
+        int rc = runSeparate(c.separate, o, e);
+        out = o.str(), err = e.str();
+        return rc;
+    }
+    std::string original;
+};
+
+TEST_F(SeparateCli, JsonStatesOfTheSample) {
+    std::string out, err;
+    ASSERT_EQ(run({"--batch", "D.DAT", "--separate", "--json"}, out, err), 0) << err;
+    nlohmann::json j = nlohmann::json::parse(out);
+    ASSERT_EQ(j["states"].size(), 2u);
+    // set 1 of the file (lines 1-44 and 67-79 hold the normal faults) is the larger, extensive state
+    EXPECT_EQ(j["states"][0]["regime"], "Pure EXTENSIVE");
+    EXPECT_EQ(j["states"][1]["regime"], "Pure STRIKE-SLIP");
+    EXPECT_GT(j["states"][0]["S1"]["plunge"].get<double>(), 75);
+    EXPECT_LT(j["states"][1]["S1"]["plunge"].get<double>(), 10);
+    for (const char* key : {"S1", "S2", "S3", "R", "F", "n", "regime", "members"})
+        EXPECT_TRUE(j["states"][0].contains(key)) << key;
+    EXPECT_EQ(j["states"][0]["n"].get<size_t>(), j["states"][0]["members"].size());
+    EXPECT_EQ(fileBytes("D.DAT"), original) << "no --write-index, no write";
+}
+
+TEST_F(SeparateCli, WritesTheIndexOnlyWithForce) {
+    std::string out, err;
+    EXPECT_EQ(run({"--batch", "D.DAT", "--separate", "2", "--write-index"}, out, err), 2);
+    EXPECT_NE(err.find("add --force"), std::string::npos) << err;
+    EXPECT_EQ(fileBytes("D.DAT"), original);
+    ASSERT_EQ(run({"--batch", "D.DAT", "--separate", "2", "--write-index", "--force"}, out, err), 0) << err;
+    EXPECT_NE(out.find("data lines changed"), std::string::npos) << out;
+    DataFile before, after;
+    parseDataFile(original, before);
+    ASSERT_EQ(readDataFile("D.DAT", after), 0);
+    ASSERT_EQ(after.lines.size(), before.lines.size());
+    int agree = 0;
+    for (int w = 1; w <= after.dataLineCount(); ++w) {
+        std::string a = after.dataLine(w), b = before.dataLine(w);
+        a[57] = b[57] = '?';
+        EXPECT_EQ(a, b) << "line " << w << ": only column 58 may change";
+        // the sample's own set is mostly the state: 1 the normal faults, 2 the strike-slip ones
+        agree += columnChar(after.dataLine(w), 58) == columnChar(before.dataLine(w), 58);
+    }
+    EXPECT_GE(agree, 0.9 * after.dataLineCount());
+    // the file now holds the states: a second run changes nothing and needs no --force
+    std::string again = fileBytes("D.DAT");
+    EXPECT_EQ(run({"--batch", "D.DAT", "--separate", "2", "--write-index"}, out, err), 0) << err;
+    EXPECT_EQ(fileBytes("D.DAT"), again);
+}
+
+TEST_F(SeparateCli, RefusedOptions) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--batch", "D.DAT", "--separate", "5"},
+        {"--batch", "D.DAT", "--separate", "x"},
+        {"--batch", "D.DAT", "--separate", "--threshold", "0"},
+        {"--batch", "D.DAT", "--separate", "--mode", "5"},
+        {"--batch", "D.DAT", "--write-index"},
+        {"--batch", "MISSING.DAT", "--separate"},
+    };
+    for (const auto& args : bad) {
+        std::string out, err;
+        EXPECT_EQ(run(args, out, err), 2) << args[args.size() - 1];
+        EXPECT_FALSE(err.empty());
+    }
+    EXPECT_EQ(fileBytes("D.DAT"), original);
+}
+
+} // namespace
