@@ -72,14 +72,31 @@ bool assign(const Context& c, Candidate& x) {
     bool changed = static_cast<int>(x.state.size()) != n;
     x.state.resize(n, -1);
     x.total = 0;
+    // A datum that fits several states alike (a joint: its slip angle is 0 under every tensor) joins the one
+    // of them that the other data fill most, so the result does not hang on the order the states were found
+    // in.
+    std::vector<int> choice(n, 0), members(K + 1, 0);
+    std::vector<char> tied(n, 0);
     for (int j = 0; j < n; ++j) {
         int best = 0;
         double angle = c.o.threshold;
         for (int k = 0; k < K; ++k)
             if (x.fit[k][j] <= angle && (best == 0 || x.fit[k][j] < angle)) best = k + 1, angle = x.fit[k][j];
-        if (x.state[j] != best) changed = true;
-        x.state[j] = best;
+        for (int k = 0; k < K && best > 0; ++k)
+            if (k + 1 != best && std::fabs(x.fit[k][j] - angle) < 1e-9) tied[j] = 1;
+        choice[j] = best;
+        if (!tied[j]) ++members[best];
         x.total += c.data.weight[j] * std::min(angle, c.o.threshold);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (tied[j]) {
+            const double angle = x.fit[choice[j] - 1][j];
+            for (int k = 0; k < K; ++k)
+                if (std::fabs(x.fit[k][j] - angle) < 1e-9 && members[k + 1] > members[choice[j]])
+                    choice[j] = k + 1;
+        }
+        if (x.state[j] != choice[j]) changed = true;
+        x.state[j] = choice[j];
     }
     return changed;
 }
@@ -105,10 +122,13 @@ bool refit(const Context& c, Candidate& x, double lastStep) {
 
 // Assign and refit until no datum changes state, coarse steps first, then to a hundredth of a degree. The
 // truncated total never rises: each refit lowers its state's sum, each assignment every datum's angle.
-Candidate settle(const Context& c, std::vector<BestFitTensor> seeds) {
+// The coarse stage alone (fine false) ranks the starts; only the best of them is taken on to the fine stage,
+// whose simplex polish costs tens of times more.
+Candidate settle(const Context& c, std::vector<BestFitTensor> seeds, bool fine) {
     Candidate x;
     x.tensors = std::move(seeds);
     for (double lastStep : {0.32, 0.01}) {
+        if (lastStep < 0.32 && !fine) break;
         bool changed = true;
         for (int round = 0; round < maxRounds && changed; ++round) {
             assign(c, x);
@@ -282,11 +302,15 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
                 for (int j = 0; j < n; ++j)
                     current[j] = std::min(current[j], poolFit[i][j]);
             }
-            tried[s] = settle(c, seeds);
+            tried[s] = settle(c, seeds, false);
         });
-        // the least total, the first start on a tie
+        // the least total, the first start on a tie, then taken to the fine stage
         for (Candidate& x : tried)
             if (x.valid && (!bestOf[K].valid || x.total < bestOf[K].total)) bestOf[K] = std::move(x);
+        if (bestOf[K].valid) {
+            Candidate fine = settle(c, bestOf[K].tensors, true);
+            if (fine.valid) bestOf[K] = std::move(fine);
+        }
         result.bic[K] = informationCriterion(c, bestOf[K]);
     }
     // Back down: each state of the K + 1 solution left out in turn, so a state split in two at K + 1 (a local
@@ -298,7 +322,7 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
             forEachIndex(K + 1, threads, [&](int r) {
                 std::vector<BestFitTensor> seeds = bestOf[K + 1].tensors;
                 seeds.erase(seeds.begin() + r);
-                tried[r] = settle(c, seeds);
+                tried[r] = settle(c, seeds, true);
             });
             for (Candidate& x : tried)
                 if (x.valid && (!bestOf[K].valid || x.total < bestOf[K].total)) bestOf[K] = std::move(x);
