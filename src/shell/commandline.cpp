@@ -38,6 +38,9 @@ std::string usage() {
     return "Usage: kestra                 start on the terminal (80 x 25 or larger)\n"
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
            "                           [--bootstrap N] [--seed S] [--json]\n"
+           "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
+           "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
+           "                           [--net schmidt|wulff] [--hemisphere lower|upper]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -52,6 +55,12 @@ std::string usage() {
            "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
            "  --seed S           the seed of the resamples (default 1)\n"
            "  --json             print one JSON object instead of text\n"
+           "  --figure KIND FILE OUT  draw the result of --batch with the same options as a figure:\n"
+           "                     KIND stereogram, mohr, rose, histogram, or all (OUT-stereogram.svg ...);\n"
+           "                     the format from OUT's extension\n"
+           "  --dpi N            the resolution of a PNG figure, 10 to 2400 (default 300)\n"
+           "  --net NET          schmidt (equal area, default) or wulff (equal angle)\n"
+           "  --hemisphere H     lower (default) or upper\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -88,6 +97,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* bootstrapOption = app.add_option("--bootstrap", bootstrap);
     CLI::Option* seedOption = app.add_option("--seed", seed);
     CLI::Option* jsonOption = app.add_flag("--json", json);
+    std::vector<std::string> figureArguments;
+    std::string dpi = "300", net = "schmidt", hemisphere = "lower";
+    CLI::Option* figureOption = app.add_option("--figure", figureArguments)->expected(3);
+    CLI::Option* dpiOption = app.add_option("--dpi", dpi);
+    CLI::Option* netOption = app.add_option("--net", net);
+    CLI::Option* hemisphereOption = app.add_option("--hemisphere", hemisphere);
+    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption})
+        o->needs(figureOption);
+    figureOption->excludes(batchOption)->excludes(jsonOption);
     std::vector<std::string> importFiles, exportFiles;
     std::string area, kind = "faults";
     bool skipBad = false, force = false;
@@ -99,11 +117,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* forceOption = app.add_flag("--force", force);
     for (CLI::Option* o : {areaOption, kindOption, skipOption})
         o->needs(importOption);
-    importOption->excludes(batchOption)->excludes(exportOption);
-    exportOption->excludes(batchOption);
-    // the options of a batch run mean nothing without it
-    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption})
-        o->needs(batchOption);
+    importOption->excludes(batchOption)->excludes(exportOption)->excludes(figureOption);
+    exportOption->excludes(batchOption)->excludes(figureOption);
+    jsonOption->needs(batchOption);
+    // the options of a batch run mean nothing without it (or a figure drawn from one)
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -113,6 +130,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.text = "kestra: " + message.substr(0, end) + " (kestra --help shows the options)";
         return c;
     }
+    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption})
+        if (*o && !*batchOption && !*figureOption) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: " + o->get_name() + " goes with --batch or --figure";
+            return c;
+        }
     if (help) {
         c.action = CommandLine::Action::help;
         c.text = usage();
@@ -145,7 +168,31 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.text = "kestra: --force goes with --import or --export-csv";
         return c;
     }
-    if (*batchOption) {
+    if (*figureOption) {
+        file = figureArguments[1];
+        FigureCommand& f = c.figure;
+        f.kind = figureArguments[0];
+        f.output = figureArguments[2];
+        uint64_t resolution = 0;
+        std::string bad;
+        if (!figureKindKnown(f.kind))
+            bad = "--figure takes stereogram, mohr, rose, histogram or all, not \"" + f.kind + "\"";
+        else if (!wholeNumberText(dpi, resolution) || resolution < 10 || resolution > 2400)
+            bad = "--dpi takes 10 to 2400, not \"" + dpi + "\"";
+        else if (net != "schmidt" && net != "wulff")
+            bad = "--net takes schmidt or wulff, not \"" + net + "\"";
+        else if (hemisphere != "lower" && hemisphere != "upper")
+            bad = "--hemisphere takes lower or upper, not \"" + hemisphere + "\"";
+        if (!bad.empty()) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: " + bad;
+            return c;
+        }
+        f.dpi = static_cast<int>(resolution);
+        f.wulff = net == "wulff";
+        f.upper = hemisphere == "upper";
+    }
+    if (*batchOption || *figureOption) {
         c.action = CommandLine::Action::batch;
         c.batch.file = file;
         if (*setsOption && !parseSets(sets, c.batch.sets)) {
@@ -180,6 +227,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return c;
         }
         c.batch.json = json;
+        if (*figureOption) {
+            c.action = CommandLine::Action::figure;
+            c.figure.batch = c.batch;
+        }
     }
     return c;
 }
@@ -195,6 +246,8 @@ int runCommandLine(const CommandLine& command) {
         return 2;
     case CommandLine::Action::batch:
         return runBatch(command.batch, std::cout, std::cerr);
+    case CommandLine::Action::figure:
+        return runFigure(command.figure, std::cout, std::cerr);
     case CommandLine::Action::import:
         return runImport(command.import, std::cout, std::cerr);
     case CommandLine::Action::exportCsv:

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "shell/batch.h"
+#include "shell/figurecli.h"
 #include "shell/importcli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, import, exportCsv, help, version, error };
+    enum class Action { interactive, batch, figure, import, exportCsv, help, version, error };
     Action action = Action::interactive;
     BatchOptions batch;
+    FigureCommand figure;                 // --figure (its data file and options in batch)
     ImportCommand import;                 // --import
     std::string exportFile, exportTarget; // --export-csv
     bool force = false;
