@@ -17,10 +17,14 @@ bool figureFormatOf(const std::string& path, FigureFormat& format) {
     std::string ext = path.substr(dot + 1);
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "svg") format = FigureFormat::svg;
-    else if (ext == "pdf") format = FigureFormat::pdf;
-    else if (ext == "png") format = FigureFormat::png;
-    else return false;
+    if (ext == "svg")
+        format = FigureFormat::svg;
+    else if (ext == "pdf")
+        format = FigureFormat::pdf;
+    else if (ext == "png")
+        format = FigureFormat::png;
+    else
+        return false;
     return true;
 }
 
@@ -91,7 +95,8 @@ int renderFigure(FigureFormat format, double width, double height, int dpi,
                                              static_cast<int>(std::lround(height * scale)));
     }
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        error = std::string("cannot draw the figure: ") + cairo_status_to_string(cairo_surface_status(surface));
+        error =
+            std::string("cannot draw the figure: ") + cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
         return 1;
     }
@@ -163,8 +168,12 @@ unsigned setColourOf(int i) {
 void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned rgb, bool filled) {
     cairo_new_path(cr);
     switch (((shape % 6) + 6) % 6) {
-    case 0: cairo_arc(cr, x, y, s, 0, 2 * M_PI); break;
-    case 1: cairo_rectangle(cr, x - s * 0.9, y - s * 0.9, s * 1.8, s * 1.8); break;
+    case 0:
+        cairo_arc(cr, x, y, s, 0, 2 * M_PI);
+        break;
+    case 1:
+        cairo_rectangle(cr, x - s * 0.9, y - s * 0.9, s * 1.8, s * 1.8);
+        break;
     case 2:
     case 4: {
         const double d = shape % 6 == 2 ? 1 : -1;
@@ -184,8 +193,10 @@ void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned r
     default:
         for (int k = 0; k < 6; ++k) {
             const double a = k * M_PI / 3;
-            if (k == 0) cairo_move_to(cr, x + s * std::cos(a), y + s * std::sin(a));
-            else cairo_line_to(cr, x + s * std::cos(a), y + s * std::sin(a));
+            if (k == 0)
+                cairo_move_to(cr, x + s * std::cos(a), y + s * std::sin(a));
+            else
+                cairo_line_to(cr, x + s * std::cos(a), y + s * std::sin(a));
         }
         cairo_close_path(cr);
     }

@@ -1,7 +1,7 @@
 #pragma once
-// One drawing code for the three outputs of a figure: SVG and PDF (vector) and PNG at a resolution, drawn with
-// cairo on a page measured in points (1/72 inch, y down). The bytes are made in memory and written through
-// the atomic writer, never by cairo itself.
+// One drawing code for the three outputs of a figure: SVG and PDF (vector) and PNG at a resolution, drawn
+// with cairo on a page measured in points (1/72 inch, y down). The bytes are made in memory and written
+// through the atomic writer, never by cairo itself.
 #include <cairo.h>
 
 #include <functional>

@@ -133,8 +133,10 @@ void drawRose(cairo_t* cr, const PlotFigure& f) {
     const double top = std::ceil(most / step) * step;
     setColour(cr, 0x000000);
     figureFont(cr, 9);
-    drawText(cr, cx, 18, "rose of strikes, class width " + fixed(f.classWidth, 0) + "\u00B0, n = " +
-                             std::to_string(f.values.size()), 0.5);
+    drawText(cr, cx, 18,
+             "rose of strikes, class width " + fixed(f.classWidth, 0) +
+                 "\u00B0, n = " + std::to_string(f.values.size()),
+             0.5);
     // the count circles
     cairo_set_line_width(cr, 0.4);
     setColour(cr, 0x808080);
@@ -185,8 +187,10 @@ void drawHistogram(cairo_t* cr, const PlotFigure& f) {
     const double top = std::ceil(most / step) * step;
     setColour(cr, 0x000000);
     figureFont(cr, 9);
-    drawText(cr, f.width / 2, 18, "slip deviations, class width " + fixed(f.classWidth, 0) + "\u00B0, n = " +
-                                      std::to_string(f.values.size()), 0.5);
+    drawText(cr, f.width / 2, 18,
+             "slip deviations, class width " + fixed(f.classWidth, 0) +
+                 "\u00B0, n = " + std::to_string(f.values.size()),
+             0.5);
     for (int i = 0; i < classes; ++i) {
         if (count[i] == 0) continue;
         const double bh = h * count[i] / top;
@@ -210,7 +214,8 @@ void drawHistogram(cairo_t* cr, const PlotFigure& f) {
         drawText(cr, x0 - 5, y0 - h * c / top + 3, fixed(c, 0), 1);
     }
     figureFont(cr, 8);
-    drawText(cr, x0 + w / 2, y0 + 26, "slip deviation (angle between measured and computed slip, \u00B0)", 0.5);
+    drawText(cr, x0 + w / 2, y0 + 26, "slip deviation (angle between measured and computed slip, \u00B0)",
+             0.5);
     cairo_save(cr);
     cairo_translate(cr, x0 - 28, y0 - h / 2);
     cairo_rotate(cr, -M_PI / 2);
@@ -266,7 +271,10 @@ PlotFigure plotFigureOf(const std::string& kind, const FaultDataList& list, cons
 }
 
 void drawPlotFigure(cairo_t* cr, const PlotFigure& f) {
-    if (f.kind == "mohr") drawMohr(cr, f);
-    else if (f.kind == "rose") drawRose(cr, f);
-    else drawHistogram(cr, f);
+    if (f.kind == "mohr")
+        drawMohr(cr, f);
+    else if (f.kind == "rose")
+        drawRose(cr, f);
+    else
+        drawHistogram(cr, f);
 }

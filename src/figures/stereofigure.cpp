@@ -59,8 +59,10 @@ void greatCircle(cairo_t* cr, const NetView& view, double cx, double cy, double 
     for (int k = 0; k <= 180; ++k) {
         double x, y;
         vectorPoint(view, cx, cy, R, planeLine(dip, dipDirection, k), x, y);
-        if (k == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (k == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_stroke(cr);
 }
@@ -81,8 +83,8 @@ void arrow(cairo_t* cr, double x1, double y1, double x2, double y2) {
 
 // Sense arrows beside the slip point: outward for normal, inward for inverse slip; for strike slip a pair of
 // opposite arrows along the plane's trace, the block on each side moving as the sense says.
-void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureDatum& d, double px,
-                double py) {
+void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureDatum& d,
+                double px, double py) {
     if (d.sense == 'N' || d.sense == 'I') {
         double ux = px - cx, uy = py - cy, n = std::hypot(ux, uy);
         if (n < 1e-6) ux = 0, uy = -1, n = 1;
@@ -93,8 +95,8 @@ void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R
     }
     if (d.sense != 'D' && d.sense != 'S') return;
     // the trace's direction at the slip line, from two nearby lines of the plane
-    const V line = lineVector(d.plunge, d.azimuth), normal = unit(cross(planeLine(d.dip, d.dipDirection, 0),
-                                                                        planeLine(d.dip, d.dipDirection, 90)));
+    const V line = lineVector(d.plunge, d.azimuth),
+            normal = unit(cross(planeLine(d.dip, d.dipDirection, 0), planeLine(d.dip, d.dipDirection, 90)));
     const V across = unit(cross(normal, line));
     double ax, ay, bx, by;
     vectorPoint(view, cx, cy, R, combine(std::cos(0.05), line, std::sin(0.05), across), ax, ay);
@@ -116,8 +118,10 @@ void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb) {
     cairo_new_path(cr);
     for (int k = 0; k < 2 * points; ++k) {
         const double a = -M_PI / 2 + k * M_PI / points, rr = k % 2 == 0 ? r : r * 0.42;
-        if (k == 0) cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
-        else cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        if (k == 0)
+            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
     }
     cairo_close_path(cr);
     setColour(cr, rgb);
@@ -129,12 +133,14 @@ void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb) {
 
 void coneDash(cairo_t* cr, int k) {
     static const double dash[2][2] = {{4, 2}, {1.2, 1.6}};
-    if (k == 0) cairo_set_dash(cr, nullptr, 0, 0);
-    else cairo_set_dash(cr, dash[k - 1], 2, 0);
+    if (k == 0)
+        cairo_set_dash(cr, nullptr, 0, 0);
+    else
+        cairo_set_dash(cr, dash[k - 1], 2, 0);
 }
 
-// The small circle of angular radius rho about the axis; where it passes above the net's hemisphere it goes on
-// from the opposite rim (the axis' opposite direction is the same axis).
+// The small circle of angular radius rho about the axis; where it passes above the net's hemisphere it goes
+// on from the opposite rim (the axis' opposite direction is the same axis).
 void cone(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureAxis& axis) {
     const V c = lineVector(axis.plunge, axis.azimuth);
     V u = unit(cross(c, V{0, 0, 1}));
@@ -145,16 +151,18 @@ void cone(cairo_t* cr, const NetView& view, double cx, double cy, double R, cons
         return combine(std::cos(rho), c, std::sin(rho), combine(std::cos(phi), u, std::sin(phi), w));
     };
     const int steps = 240;
+    // start where the circle comes back below the horizon, so a crossing cone is two pieces, not three
+    int first = 0;
+    for (int k = 0; k < steps; ++k)
+        if (at(2 * M_PI * (k - 1) / steps).z > 0 && at(2 * M_PI * k / steps).z <= 0) first = k;
     cairo_new_path(cr);
-    V previous = at(0);
-    double x, y;
-    vectorPoint(view, cx, cy, R, previous, x, y);
-    cairo_move_to(cr, x, y);
+    V previous = at(2 * M_PI * (first - 1) / steps);
     bool crossed = false;
-    for (int k = 1; k <= steps; ++k) {
+    double x, y;
+    for (int k = first; k <= first + steps; ++k) {
         const V v = at(2 * M_PI * k / steps);
         if ((previous.z > 0) != (v.z > 0)) {
-            // end on the primitive, start again from its opposite point
+            // end on the primitive, start again from its opposite point (a line with no current point moves)
             const double t = previous.z / (previous.z - v.z);
             const V rim{previous.x + t * (v.x - previous.x), previous.y + t * (v.y - previous.y), 0};
             double rx, ry;
@@ -162,6 +170,7 @@ void cone(cairo_t* cr, const NetView& view, double cx, double cy, double R, cons
             // the piece drawn so far ends on its own side of the rim
             const double s = previous.z > 0 ? -1 : 1;
             cairo_line_to(cr, cx + s * (rx - cx), cy + s * (ry - cy));
+            if (k == first + steps) break;
             cairo_move_to(cr, cx - s * (rx - cx), cy - s * (ry - cy));
             crossed = true;
         }
@@ -198,8 +207,7 @@ std::string netName(const NetView& view) {
 void netPoint(const NetView& view, double cx, double cy, double R, double plunge, double azimuth, double& x,
               double& y) {
     if (view.upper) azimuth += 180;
-    const double r =
-        R * projectionRadius(static_cast<float>(plunge * degree), view.equalAngle);
+    const double r = R * projectionRadius(static_cast<float>(plunge * degree), view.equalAngle);
     x = cx + r * std::sin(azimuth * degree);
     y = cy - r * std::cos(azimuth * degree);
 }
@@ -222,10 +230,11 @@ std::vector<FigureDataSet> figureDataSets(const FaultDataList& list) {
             f.dip = d.planeDip, f.dipDirection = d.planeDipDirection;
             f.plunge = d.linePlunge, f.azimuth = d.lineAzimuth;
             const int code = d.typeCode;
-            f.line = d.dataType != 4 && std::abs(code) != 23 && code < 30 && !(f.plunge == 0 && f.azimuth == 0);
+            f.line =
+                d.dataType != 4 && std::abs(code) != 23 && code < 30 && !(f.plunge == 0 && f.azimuth == 0);
             if (f.line) {
-                const std::string letter =
-                    slipArrowLetter(f.dip, f.dipDirection, f.plunge, f.azimuth, textFromCode(static_cast<float>(code)));
+                const std::string letter = slipArrowLetter(f.dip, f.dipDirection, f.plunge, f.azimuth,
+                                                           textFromCode(static_cast<float>(code)));
                 f.sense = letter.empty() ? 'X' : letter[0];
             }
             set.data.push_back(f);

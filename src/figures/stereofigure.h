@@ -32,7 +32,7 @@ struct StereogramFigure {
     bool poles = false; // planes as poles instead of great circles
     std::vector<FigureDataSet> sets;
     bool tensor = false;
-    FigureAxis axes[3]; // S1, S2, S3
+    FigureAxis axes[3];               // S1, S2, S3
     std::vector<std::string> caption; // UTF-8 lines under the legend
 };
 

@@ -46,10 +46,10 @@ std::vector<std::string> captionOf(const FigureCommand& c, const BatchResult& r)
         auto cone = [&](int k) {
             return r.cone[k] > 0 ? fixed(r.cone[k], 1) + "\u00B0" : std::string("not resolved");
         };
-        lines.push_back("95% confidence (" + std::to_string(r.samples) + " resamples): S1 " + cone(0) +
-                        ", S2 " + cone(1) + ", S3 " + cone(2) + ", R " +
-                        (r.RResolved ? fixed(r.RLow, 3) + "\u2013" + fixed(r.RHigh, 3)
-                                     : std::string("not resolved")));
+        lines.push_back(
+            "95% confidence (" + std::to_string(r.samples) + " resamples): S1 " + cone(0) + ", S2 " +
+            cone(1) + ", S3 " + cone(2) + ", R " +
+            (r.RResolved ? fixed(r.RLow, 3) + "\u2013" + fixed(r.RHigh, 3) : std::string("not resolved")));
     }
     return lines;
 }
@@ -70,7 +70,8 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const std::string& ki
             f.axes[k] = {r.axes[k].plunge, r.axes[k].azimuth, r.cone[k]};
         f.caption = caption;
         const StereogramLayout l = stereogramLayout(f);
-        return writeFigure(path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawStereogram(cr, f); }, error);
+        return writeFigure(
+            path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawStereogram(cr, f); }, error);
     }
     std::vector<int> category(r.scores.size(), 0);
     std::vector<float> deviation(r.scores.size(), -1);
@@ -81,7 +82,8 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const std::string& ki
     PlotFigure p = plotFigureOf(kind, r.list, category, deviation, r.axes, r.R);
     p.caption = caption;
     p.height += 11.0 * static_cast<double>(caption.size());
-    return writeFigure(path, p.width, p.height, c.dpi, [&](cairo_t* cr) { drawPlotFigure(cr, p); }, error);
+    return writeFigure(
+        path, p.width, p.height, c.dpi, [&](cairo_t* cr) { drawPlotFigure(cr, p); }, error);
 }
 
 } // namespace
