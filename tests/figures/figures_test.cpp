@@ -1,5 +1,6 @@
 // The figures as files: symbols and curves found in the SVG at the places the projection formulas give
-// (recomputed here in double), the PDF read by an outside reader, the PNG's size and resolution read by libpng.
+// (recomputed here in double), the PDF read by an outside reader, the PNG's size and resolution read by
+// libpng.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -28,8 +29,9 @@ svg::Point projected(const StereogramLayout& l, const NetView& view, double plun
 std::string svgOf(const StereogramFigure& f) {
     const StereogramLayout l = stereogramLayout(f);
     std::string bytes, error;
-    EXPECT_EQ(renderFigure(FigureFormat::svg, l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); },
-                           bytes, error),
+    EXPECT_EQ(renderFigure(
+                  FigureFormat::svg, l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); },
+                  bytes, error),
               0)
         << error;
     return bytes;
@@ -67,9 +69,7 @@ TEST(StereogramFigure, AxisSymbolsSitOnTheirProjectedPoints) {
 
 // The plane's great circle passes through the points of its lines, and every point of the drawn path is one.
 TEST(StereogramFigure, GreatCircleRunsThroughThePlane) {
-    const struct {
-        float dip, dipDirection;
-    } planes[] = {{50, 120}, {90, 30}, {12, 300}};
+    const struct { float dip, dipDirection; } planes[] = {{50, 120}, {90, 30}, {12, 300}};
     for (const NetView& view : views)
         for (const auto& plane : planes) {
             StereogramFigure f;
@@ -138,7 +138,8 @@ TEST(StereogramFigure, ConeCrossingThePrimitiveContinuesOnTheOppositeRim) {
             }
             const double d = std::hypot(sub[i].x - axis.x, sub[i].y - axis.y);
             nearAxis = nearAxis || d < 40;
-            nearOpposite = nearOpposite || std::hypot(sub[i].x - (2 * l.cx - axis.x), sub[i].y - (2 * l.cy - axis.y)) < 40;
+            nearOpposite = nearOpposite ||
+                           std::hypot(sub[i].x - (2 * l.cx - axis.x), sub[i].y - (2 * l.cy - axis.y)) < 40;
         }
     int pieces = 0;
     for (const auto& sub : s3->subpaths)
@@ -146,8 +147,8 @@ TEST(StereogramFigure, ConeCrossingThePrimitiveContinuesOnTheOppositeRim) {
     EXPECT_EQ(pieces, 2);
     EXPECT_TRUE(nearAxis && nearOpposite);
     // the closed cone of S1: every point 8 degrees from the axis
-    const double c[3] = {std::cos(35 * degree) * std::sin(62 * degree), std::cos(35 * degree) * std::cos(62 * degree),
-                         -std::sin(35 * degree)};
+    const double c[3] = {std::cos(35 * degree) * std::sin(62 * degree),
+                         std::cos(35 * degree) * std::cos(62 * degree), -std::sin(35 * degree)};
     pieces = 0;
     for (const auto& sub : s1->subpaths)
         pieces += sub.size() > 1 ? 1 : 0;
@@ -159,9 +160,10 @@ TEST(StereogramFigure, ConeCrossingThePrimitiveContinuesOnTheOppositeRim) {
         const double wn = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
         double v[3];
         for (int i = 0; i < 3; ++i)
-            v[i] = std::cos(8 * degree) * c[i] +
-                   std::sin(8 * degree) * (std::cos(k * degree) * u[i] / un + std::sin(k * degree) * w[i] / wn);
-        const svg::Point want = projected(l, f.view, std::asin(-v[2]) / degree, std::atan2(v[0], v[1]) / degree);
+            v[i] = std::cos(8 * degree) * c[i] + std::sin(8 * degree) * (std::cos(k * degree) * u[i] / un +
+                                                                         std::sin(k * degree) * w[i] / wn);
+        const svg::Point want =
+            projected(l, f.view, std::asin(-v[2]) / degree, std::atan2(v[0], v[1]) / degree);
         EXPECT_LT(svg::distanceToPath(want, *s1), 0.5) << k;
     }
 }
@@ -169,7 +171,10 @@ TEST(StereogramFigure, ConeCrossingThePrimitiveContinuesOnTheOppositeRim) {
 TEST(FigureFiles, PngHasTheAskedSizeAndResolution) {
     for (int dpi : {72, 300, 600}) {
         std::string bytes, error;
-        ASSERT_EQ(renderFigure(FigureFormat::png, 100, 50, dpi, [](cairo_t*) {}, bytes, error), 0) << error;
+        ASSERT_EQ(renderFigure(
+                      FigureFormat::png, 100, 50, dpi, [](cairo_t*) {}, bytes, error),
+                  0)
+            << error;
         png_image image;
         std::memset(&image, 0, sizeof image);
         image.version = PNG_IMAGE_VERSION;
@@ -197,12 +202,15 @@ TEST(FigureFiles, PngHasTheAskedSizeAndResolution) {
 class FigureWrite : public InTempDir {};
 
 TEST_F(FigureWrite, PdfOpensInAReader) {
-    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdfinfo (poppler-utils) absent";
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo (poppler-utils) absent";
     StereogramFigure f = tensorFigure({false, false});
     f.caption = {"file: \u00C9TANG.DAT   S1 35/62"};
     const StereogramLayout l = stereogramLayout(f);
     std::string error;
-    ASSERT_EQ(writeFigure("net.pdf", l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); }, error), 0);
+    ASSERT_EQ(writeFigure(
+                  "net.pdf", l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); }, error),
+              0);
     ASSERT_EQ(std::system("pdfinfo net.pdf > info.txt 2>&1"), 0) << fileBytes("info.txt");
     const std::string info = fileBytes("info.txt");
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
@@ -214,7 +222,10 @@ TEST_F(FigureWrite, PdfOpensInAReader) {
 TEST_F(FigureWrite, RefusesUnknownFormatsAndWritesNothing) {
     std::string error;
     for (const char* name : {"net.eps", "net", "dir.svg/net", "net.svg.txt"}) {
-        EXPECT_NE(writeFigure(name, 100, 100, 300, [](cairo_t*) {}, error), 0) << name;
+        EXPECT_NE(writeFigure(
+                      name, 100, 100, 300, [](cairo_t*) {}, error),
+                  0)
+            << name;
         EXPECT_FALSE(std::filesystem::exists(name)) << name;
     }
     FigureFormat format;

@@ -38,7 +38,8 @@ inline std::vector<Path> paths(const std::string& text) {
         std::vector<double> numbers;
         auto flush = [&]() {
             if (command == 'M') p.subpaths.emplace_back();
-            if ((command == 'M' || command == 'L' || command == 'C') && numbers.size() >= 2 && !p.subpaths.empty())
+            if ((command == 'M' || command == 'L' || command == 'C') && numbers.size() >= 2 &&
+                !p.subpaths.empty())
                 p.subpaths.back().push_back({numbers[numbers.size() - 2], numbers.back()});
             if (command == 'Z' && !p.subpaths.empty() && !p.subpaths.back().empty())
                 p.subpaths.back().push_back(p.subpaths.back().front());
@@ -64,7 +65,8 @@ inline bool paints(const std::string& style, const std::string& key, unsigned rg
     const size_t a = style.find(start);
     if (a == std::string::npos) return false;
     double c[3];
-    if (std::sscanf(style.c_str() + a + start.size(), "%lf%%,%lf%%,%lf%%", &c[0], &c[1], &c[2]) != 3) return false;
+    if (std::sscanf(style.c_str() + a + start.size(), "%lf%%,%lf%%,%lf%%", &c[0], &c[1], &c[2]) != 3)
+        return false;
     const unsigned want[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
     for (int k = 0; k < 3; ++k)
         if (std::fabs(c[k] * 2.55 - want[k]) > 0.6) return false;
@@ -77,7 +79,8 @@ inline Point centre(const Path& p) {
     int n = 0;
     for (const auto& s : p.subpaths)
         for (size_t i = 0; i < s.size() && s.size() > 1; ++i) { // cairo ends a closed path with a lone M
-            if (i + 1 == s.size() && s.size() > 1 && std::hypot(s[i].x - s[0].x, s[i].y - s[0].y) < 1e-6) continue;
+            if (i + 1 == s.size() && s.size() > 1 && std::hypot(s[i].x - s[0].x, s[i].y - s[0].y) < 1e-6)
+                continue;
             sum.x += s[i].x, sum.y += s[i].y, ++n;
         }
     return n ? Point{sum.x / n, sum.y / n} : sum;
