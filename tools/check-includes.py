@@ -22,7 +22,9 @@ ALLOWED = {
     "optimisation": {"graphics", "inversion", "results", "data", "ui", "platform", "geometry"},
     "dihedron": {"graphics", "optimisation", "inversion", "results", "data", "ui", "platform", "geometry"},
     "rotation": {"graphics", "optimisation", "inversion", "results", "data", "ui", "platform", "geometry"},
-    "shell": {"rotation", "dihedron", "optimisation", "graphics", "inversion", "results", "data", "ui", "platform",
+    # the publication figures: plain records in, cairo out; never the console
+    "figures": {"graphics", "inversion", "results", "data", "platform", "geometry"},
+    "shell": {"figures", "rotation", "dihedron", "optimisation", "graphics", "inversion", "results", "data", "ui", "platform",
               "geometry"},
     "": {"shell", "ui", "platform"},  # main.cpp
 }
@@ -30,7 +32,7 @@ ALLOWED = {
 # include them, so numbers can be computed and tested without a console.
 SCREEN_HEADERS = re.compile(r'^(ui/.*|platform/(console|terminal|headless|settings)\.h)$')
 SCREEN_FILE = re.compile(r'(screen|dialog|menu|program)s?\.(h|cpp)$')
-PURE_FOLDERS = {"data", "results", "inversion", "optimisation", "dihedron", "graphics", "rotation"}
+PURE_FOLDERS = {"figures", "data", "results", "inversion", "optimisation", "dihedron", "graphics", "rotation"}
 # A file that turns the settings record into a method's own options may read the settings header, and nothing
 # else of the screens.
 SETTINGS_FILE = re.compile(r'settings\.(h|cpp)$')

@@ -57,6 +57,7 @@ struct Processed {
     StressRegime regime;
     QualityRank quality;
     int n = 0;
+    std::vector<DatumScore> scores;
 };
 
 Processed process(FaultDataList& list, const PreparedData& vectors, const OptimisationOptions& options,
@@ -87,6 +88,7 @@ Processed process(FaultDataList& list, const PreparedData& vectors, const Optimi
         type += w * previousType;
     }
     p.statistics = categoriseData(list, scores, options);
+    p.scores = scores;
     p.F = functionF(list, scores, options);
     p.undefined = undefinedSlipCount(scores);
     float CLw = sw == 0 ? 0 : roundTo(static_cast<float>(sense / sw), 2);
@@ -237,7 +239,7 @@ void catalogueFile(const std::string& path, const std::string& layout, DataFile&
     if (dataFileFromBytes(r.bytes, file) != 0) throw BadInput{path + ": not read as focal mechanisms"};
 }
 
-int batch(const BatchOptions& o, std::ostream& out) {
+int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullptr) {
     if (o.search != "specified" && o.search != "best")
         throw BadInput{"--search must be \"specified\" or \"best\""};
     if (o.mode != 0 && (o.mode < 1 || o.mode > 9)) throw BadInput{"--mode must be 1 to 9"};
@@ -360,6 +362,29 @@ int batch(const BatchOptions& o, std::ostream& out) {
     std::string regime = trimmed(p.regime.regimeText);
     SecondOpinion linear = secondOpinion(list, a[0].plunge, a[0].azimuth, found.R);
     const LinearAxis* la[3] = {&linear.linear.s1, &linear.linear.s2, &linear.linear.s3};
+    if (result) {
+        BatchResult& r = *result;
+        r.sets = setsUsed;
+        r.mode = options.optimisationMode;
+        r.search = o.search;
+        r.n = p.n;
+        for (int k = 0; k < 3; ++k)
+            r.axes[k] = {static_cast<float>(a[k].plunge), static_cast<float>(a[k].azimuth)};
+        r.R = rounded(found.R, 3);
+        r.F = p.F;
+        r.regime = regime;
+        r.QRw = trimmed(p.quality.QRw);
+        r.QRt = trimmed(p.quality.QRt);
+        r.confidence = o.bootstrap > 0;
+        r.samples = confidence.samples;
+        for (int k = 0; k < 3; ++k)
+            r.cone[k] = confidence.cone[k].resolved ? static_cast<float>(confidence.cone[k].radius) : 0;
+        r.RResolved = confidence.RResolved;
+        r.RLow = confidence.RLow, r.RHigh = confidence.RHigh;
+        r.list = list;
+        r.scores = p.scores;
+        return 0;
+    }
 
     if (o.json) {
         using nlohmann::ordered_json;
@@ -502,6 +527,16 @@ std::string stressMapRegime(double p1, double p2, double p3) {
     if (p1 <= 20 && p3 >= 40 && p3 < 52) return "TS";
     if (p1 <= 35 && p3 >= 52) return "TF";
     return "U";
+}
+
+int computeBatch(const BatchOptions& options, BatchResult& result, std::string& error) {
+    try {
+        std::ostream none(nullptr);
+        return batch(options, none, &result);
+    } catch (const BadInput& e) {
+        error = e.message;
+        return 2;
+    }
 }
 
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/batchresult.h"
+
 // More resamples than this add nothing to a 95% interval but time and memory.
 constexpr int maxBootstrapResamples = 100000;
 
@@ -28,3 +30,6 @@ std::string stressMapRegime(double plunge1, double plunge2, double plunge3);
 
 // Exit status: 0 done, 2 bad input (one line on err).
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+// The same run as a record instead of text: 0, or 2 with error the reason (without the "kestra: ").
+int computeBatch(const BatchOptions& options, BatchResult& result, std::string& error);

@@ -41,6 +41,9 @@ std::string usage() {
            "                           [--catalogue table|meca|grid]\n"
            "       kestra --batch FILE --separate [K|auto] [--sets ...] [--threshold DEG] [--seed S]\n"
            "                           [--json] [--write-index [--force]]\n"
+           "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
+           "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
+           "                           [--net schmidt|wulff] [--hemisphere lower|upper]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -65,6 +68,12 @@ std::string usage() {
            "  --threshold DEG    a datum farther than DEG from every state stays unassigned (30)\n"
            "  --write-index      write each datum's state (0 unassigned) into the index column\n"
            "                     (column 58) of FILE; with --force only when that changes the file\n"
+           "  --figure KIND FILE OUT  draw the result of --batch with the same options as a figure:\n"
+           "                     KIND stereogram, mohr, rose, histogram, or all (OUT-stereogram.svg ...);\n"
+           "                     the format from OUT's extension\n"
+           "  --dpi N            the resolution of a PNG figure, 10 to 2400 (default 300)\n"
+           "  --net NET          schmidt (equal area, default) or wulff (equal angle)\n"
+           "  --hemisphere H     lower (default) or upper\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -113,6 +122,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* writeIndexOption = app.add_flag("--write-index", writeIndex);
     thresholdOption->needs(separateOption);
     writeIndexOption->needs(separateOption);
+    std::vector<std::string> figureArguments;
+    std::string dpi = "300", net = "schmidt", hemisphere = "lower";
+    CLI::Option* figureOption = app.add_option("--figure", figureArguments)->expected(3);
+    CLI::Option* dpiOption = app.add_option("--dpi", dpi);
+    CLI::Option* netOption = app.add_option("--net", net);
+    CLI::Option* hemisphereOption = app.add_option("--hemisphere", hemisphere);
+    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption})
+        o->needs(figureOption);
+    figureOption->excludes(batchOption)->excludes(jsonOption);
     std::vector<std::string> importFiles, exportFiles;
     std::string area, kind = "faults";
     bool skipBad = false, force = false;
@@ -124,11 +142,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* forceOption = app.add_flag("--force", force);
     for (CLI::Option* o : {areaOption, kindOption, skipOption})
         o->needs(importOption);
-    importOption->excludes(batchOption)->excludes(exportOption);
-    exportOption->excludes(batchOption);
-    // the options of a batch run mean nothing without it
-    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption, jsonOption,
-                           wsmOption, separateOption})
+    importOption->excludes(batchOption)->excludes(exportOption)->excludes(figureOption);
+    exportOption->excludes(batchOption)->excludes(figureOption);
+    jsonOption->needs(batchOption);
+    // the options of a batch run mean nothing without it (sets, mode, search, bootstrap and seed go with a
+    // figure drawn from one too: checked below)
+    for (CLI::Option* o : {wsmOption, separateOption, catalogueOption})
         o->needs(batchOption);
     try {
         app.parse(argc, argv);
@@ -139,6 +158,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.text = "kestra: " + message.substr(0, end) + " (kestra --help shows the options)";
         return c;
     }
+    for (CLI::Option* o : {setsOption, modeOption, searchOption, bootstrapOption, seedOption})
+        if (*o && !*batchOption && !*figureOption) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: " + o->get_name() + " goes with --batch or --figure";
+            return c;
+        }
     if (help) {
         c.action = CommandLine::Action::help;
         c.text = usage();
@@ -171,7 +196,31 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.text = "kestra: --force goes with --import, --export-csv, --wsm or --write-index";
         return c;
     }
-    if (*batchOption) {
+    if (*figureOption) {
+        file = figureArguments[1];
+        FigureCommand& f = c.figure;
+        f.kind = figureArguments[0];
+        f.output = figureArguments[2];
+        uint64_t resolution = 0;
+        std::string bad;
+        if (!figureKindKnown(f.kind))
+            bad = "--figure takes stereogram, mohr, rose, histogram or all, not \"" + f.kind + "\"";
+        else if (!wholeNumberText(dpi, resolution) || resolution < 10 || resolution > 2400)
+            bad = "--dpi takes 10 to 2400, not \"" + dpi + "\"";
+        else if (net != "schmidt" && net != "wulff")
+            bad = "--net takes schmidt or wulff, not \"" + net + "\"";
+        else if (hemisphere != "lower" && hemisphere != "upper")
+            bad = "--hemisphere takes lower or upper, not \"" + hemisphere + "\"";
+        if (!bad.empty()) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: " + bad;
+            return c;
+        }
+        f.dpi = static_cast<int>(resolution);
+        f.wulff = net == "wulff";
+        f.upper = hemisphere == "upper";
+    }
+    if (*batchOption || *figureOption) {
         c.action = CommandLine::Action::batch;
         c.batch.file = file;
         if (*setsOption && !parseSets(sets, c.batch.sets)) {
@@ -239,6 +288,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             c.separate.writeIndex = writeIndex;
             c.separate.force = force;
         }
+        if (*figureOption) {
+            c.action = CommandLine::Action::figure;
+            c.figure.batch = c.batch;
+        }
     }
     return c;
 }
@@ -256,6 +309,8 @@ int runCommandLine(const CommandLine& command) {
         return runBatch(command.batch, std::cout, std::cerr);
     case CommandLine::Action::separate:
         return runSeparate(command.separate, std::cout, std::cerr);
+    case CommandLine::Action::figure:
+        return runFigure(command.figure, std::cout, std::cerr);
     case CommandLine::Action::import:
         return runImport(command.import, std::cout, std::cerr);
     case CommandLine::Action::exportCsv:

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "shell/batch.h"
+#include "shell/figurecli.h"
 #include "shell/importcli.h"
 #include "shell/separatecli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, separate, import, exportCsv, help, version, error };
+    enum class Action { interactive, batch, separate, figure, import, exportCsv, help, version, error };
     Action action = Action::interactive;
     BatchOptions batch;
     SeparateCommand separate;             // --batch with --separate
+    FigureCommand figure;                 // --figure (its data file and options in batch)
     ImportCommand import;                 // --import
     std::string exportFile, exportTarget; // --export-csv
     bool force = false;

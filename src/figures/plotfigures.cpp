@@ -1,0 +1,280 @@
+#include "figures/plotfigures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "figures/canvas.h"
+
+namespace {
+
+constexpr double degree = M_PI / 180;
+
+void unitOf(double plunge, double azimuth, double v[3]) {
+    v[0] = std::cos(plunge * degree) * std::sin(azimuth * degree);
+    v[1] = std::cos(plunge * degree) * std::cos(azimuth * degree);
+    v[2] = -std::sin(plunge * degree);
+}
+
+std::string fixed(double v, int decimals) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+}
+
+// A round step of about a fifth of the range: 1, 2, 5 times a power of ten.
+double niceStep(double range) {
+    const double raw = std::max(range, 1e-9) / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (raw <= m * p) return m * p;
+    return 10 * p;
+}
+
+void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+void captionAt(cairo_t* cr, const PlotFigure& f, double y) {
+    setColour(cr, 0x000000);
+    figureFont(cr, 7.5);
+    for (const std::string& text : f.caption) {
+        drawText(cr, 24, y, text);
+        y += 11;
+    }
+}
+
+const char* const categoryNames[5] = {"", "conjugated", "reactivated", "non activated", "rejected"};
+
+void drawMohr(cairo_t* cr, const PlotFigure& f) {
+    const double x0 = 50, y0 = 200, k = 270; // origin and points per unit of S1 - S3
+    setColour(cr, 0x000000);
+    figureFont(cr, 9);
+    drawText(cr, f.width / 2, 18, "Mohr diagram (S1 = 1, S3 = 0, R = " + fixed(f.R, 3) + ")", 0.5);
+    // axes with ticks every 0.2
+    cairo_set_line_width(cr, 0.7);
+    line(cr, x0, y0, x0 + k * 1.05, y0);
+    line(cr, x0, y0, x0, y0 - k * 0.6);
+    figureFont(cr, 7.5);
+    for (int j = 0; j <= 5; ++j) {
+        line(cr, x0 + k * 0.2 * j, y0, x0 + k * 0.2 * j, y0 + 3);
+        drawText(cr, x0 + k * 0.2 * j, y0 + 12, fixed(0.2 * j, 1), 0.5);
+    }
+    for (int j = 0; j <= 2; ++j) {
+        line(cr, x0 - 3, y0 - k * 0.2 * j, x0, y0 - k * 0.2 * j);
+        drawText(cr, x0 - 5, y0 - k * 0.2 * j + 3, fixed(0.2 * j, 1), 1);
+    }
+    figureFont(cr, 8);
+    drawText(cr, x0 + k * 0.5, y0 + 26, "normal stress \u03C3n / (S1 \u2212 S3)", 0.5);
+    cairo_save(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_translate(cr, x0 - 26, y0 - k * 0.27);
+    cairo_rotate(cr, -M_PI / 2);
+    drawText(cr, 0, 0, "shear stress \u03C4 / (S1 \u2212 S3)", 0.5);
+    cairo_restore(cr);
+    // the three circles
+    const double stress[3] = {1, f.R, 0};
+    const int pairs[3][2] = {{0, 2}, {0, 1}, {1, 2}};
+    cairo_set_line_width(cr, 0.9);
+    for (const auto& p : pairs) {
+        const double c = (stress[p[0]] + stress[p[1]]) / 2, r = std::fabs(stress[p[0]] - stress[p[1]]) / 2;
+        cairo_new_path(cr);
+        cairo_arc_negative(cr, x0 + k * c, y0, k * r, 0, -M_PI);
+        cairo_stroke(cr);
+    }
+    // the friction line
+    cairo_set_line_width(cr, 0.7);
+    const double dash[2] = {4, 2};
+    cairo_set_dash(cr, dash, 2, 0);
+    const double end = std::min(1.05, 0.58 / f.friction);
+    line(cr, x0, y0, x0 + k * end, y0 - k * f.friction * end);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // the data by category
+    cairo_save(cr);
+    cairo_rectangle(cr, x0 - 6, y0 - k * 0.62, k * 1.1, k * 0.62 + 6);
+    cairo_clip(cr);
+    for (const MohrDatum& d : f.mohr) {
+        const int c = std::clamp(d.category, 1, 4);
+        drawMarker(cr, c - 1, x0 + k * d.sigma, y0 - k * d.tau, 1.9, setColourOf(c - 1), c <= 2);
+    }
+    cairo_restore(cr);
+    // legend
+    double y = y0 + 46;
+    figureFont(cr, 8);
+    int counts[5] = {0, 0, 0, 0, 0};
+    for (const MohrDatum& d : f.mohr)
+        ++counts[std::clamp(d.category, 1, 4)];
+    for (int c = 1; c <= 4; ++c) {
+        const double x = 24 + (c - 1) * 82;
+        drawMarker(cr, c - 1, x + 4, y - 3, 2.4, setColourOf(c - 1), c <= 2);
+        setColour(cr, 0x000000);
+        drawText(cr, x + 11, y, std::string(categoryNames[c]) + " (" + std::to_string(counts[c]) + ")");
+    }
+    y += 13;
+    cairo_set_line_width(cr, 0.7);
+    cairo_set_dash(cr, dash, 2, 0);
+    line(cr, 22, y - 3, 36, y - 3);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    drawText(cr, 40, y, "friction line \u03C4 = " + fixed(f.friction, 2) + " \u03C3n (no cohesion)");
+    captionAt(cr, f, y + 17);
+}
+
+void drawRose(cairo_t* cr, const PlotFigure& f) {
+    const double cx = f.width / 2, cy = 170, R = 130;
+    const int classes = static_cast<int>(std::lround(180 / f.classWidth));
+    std::vector<int> count(classes, 0);
+    for (float v : f.values) {
+        double a = std::fmod(v, 180.0);
+        if (a < 0) a += 180;
+        ++count[std::min(classes - 1, static_cast<int>(a / f.classWidth))];
+    }
+    const int most = std::max(1, *std::max_element(count.begin(), count.end()));
+    const double step = std::max(1.0, std::round(niceStep(most)));
+    const double top = std::ceil(most / step) * step;
+    setColour(cr, 0x000000);
+    figureFont(cr, 9);
+    drawText(cr, cx, 18,
+             "rose of strikes, class width " + fixed(f.classWidth, 0) +
+                 "\u00B0, n = " + std::to_string(f.values.size()),
+             0.5);
+    // the count circles
+    cairo_set_line_width(cr, 0.4);
+    setColour(cr, 0x808080);
+    figureFont(cr, 7);
+    for (double c = step; c <= top + 1e-9; c += step) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, R * c / top, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        drawText(cr, cx + 2, cy - R * c / top - 1.5, fixed(c, 0));
+    }
+    // the petals, both ways along each strike
+    for (int i = 0; i < classes; ++i) {
+        if (count[i] == 0) continue;
+        const double r = R * count[i] / top;
+        for (double base : {0.0, 180.0}) {
+            const double a1 = (base + i * f.classWidth - 90) * degree, a2 = a1 + f.classWidth * degree;
+            cairo_move_to(cr, cx, cy);
+            cairo_arc(cr, cx, cy, r, a1, a2);
+            cairo_close_path(cr);
+            setColour(cr, 0x4D4D4D);
+            cairo_fill_preserve(cr);
+            setColour(cr, 0x000000);
+            cairo_set_line_width(cr, 0.5);
+            cairo_stroke(cr);
+        }
+    }
+    setColour(cr, 0x000000);
+    cairo_set_line_width(cr, 0.8);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    figureFont(cr, 10, true);
+    drawText(cr, cx, cy - R - 6, "N", 0.5);
+    figureFont(cr, 8);
+    drawText(cr, 24, cy + R + 22,
+             "count scale: circles every " + fixed(step, 0) + " data; largest class " + std::to_string(most));
+    captionAt(cr, f, cy + R + 39);
+}
+
+void drawHistogram(cairo_t* cr, const PlotFigure& f) {
+    const double x0 = 54, y0 = 220, w = 280, h = 180;
+    const int classes = static_cast<int>(std::lround(180 / f.classWidth));
+    std::vector<int> count(classes, 0);
+    for (float v : f.values)
+        ++count[std::clamp(static_cast<int>(v / f.classWidth), 0, classes - 1)];
+    const int most = std::max(1, *std::max_element(count.begin(), count.end()));
+    const double step = std::max(1.0, std::round(niceStep(most)));
+    const double top = std::ceil(most / step) * step;
+    setColour(cr, 0x000000);
+    figureFont(cr, 9);
+    drawText(cr, f.width / 2, 18,
+             "slip deviations, class width " + fixed(f.classWidth, 0) +
+                 "\u00B0, n = " + std::to_string(f.values.size()),
+             0.5);
+    for (int i = 0; i < classes; ++i) {
+        if (count[i] == 0) continue;
+        const double bh = h * count[i] / top;
+        cairo_rectangle(cr, x0 + w * i / classes, y0 - bh, w / classes, bh);
+        setColour(cr, 0x4D4D4D);
+        cairo_fill_preserve(cr);
+        setColour(cr, 0x000000);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, 0.7);
+    line(cr, x0, y0, x0 + w, y0);
+    line(cr, x0, y0, x0, y0 - h);
+    figureFont(cr, 7.5);
+    for (int d = 0; d <= 180; d += 30) {
+        line(cr, x0 + w * d / 180.0, y0, x0 + w * d / 180.0, y0 + 3);
+        drawText(cr, x0 + w * d / 180.0, y0 + 12, std::to_string(d), 0.5);
+    }
+    for (double c = 0; c <= top + 1e-9; c += step) {
+        line(cr, x0 - 3, y0 - h * c / top, x0, y0 - h * c / top);
+        drawText(cr, x0 - 5, y0 - h * c / top + 3, fixed(c, 0), 1);
+    }
+    figureFont(cr, 8);
+    drawText(cr, x0 + w / 2, y0 + 26, "slip deviation (angle between measured and computed slip, \u00B0)",
+             0.5);
+    cairo_save(cr);
+    cairo_translate(cr, x0 - 28, y0 - h / 2);
+    cairo_rotate(cr, -M_PI / 2);
+    drawText(cr, 0, 0, "number of data", 0.5);
+    cairo_restore(cr);
+    captionAt(cr, f, y0 + 46);
+}
+
+} // namespace
+
+void reducedStress(const double pole[3], const double axes[3][3], double R, double& sigma, double& tau) {
+    const double s[3] = {1, R, 0};
+    double sn = 0, t2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double c = pole[0] * axes[k][0] + pole[1] * axes[k][1] + pole[2] * axes[k][2];
+        sn += s[k] * c * c;
+        t2 += s[k] * s[k] * c * c;
+    }
+    sigma = sn;
+    tau = std::sqrt(std::max(0.0, t2 - sn * sn));
+}
+
+PlotFigure plotFigureOf(const std::string& kind, const FaultDataList& list, const std::vector<int>& category,
+                        const std::vector<float>& deviation, const AxisOrientation axes[3], double R) {
+    PlotFigure f;
+    f.kind = kind;
+    f.R = R;
+    double a[3][3];
+    for (int k = 0; k < 3; ++k)
+        unitOf(axes[k].plunge, axes[k].azimuth, a[k]);
+    for (int i = 1; i <= list.count(); ++i) {
+        const FaultDatum& d = list[i];
+        if (d.weight <= 0) continue;
+        const bool known = i < static_cast<int>(category.size()) && i < static_cast<int>(deviation.size());
+        const int c = known ? category[i] : 0;
+        if (kind == "mohr") {
+            double pole[3];
+            unitOf(90 - d.planeDip, d.planeDipDirection + 180, pole);
+            MohrDatum m;
+            reducedStress(pole, a, R, m.sigma, m.tau);
+            m.category = c;
+            if (m.category >= 1 && m.category <= 4) f.mohr.push_back(m);
+        } else if (kind == "rose") {
+            f.values.push_back(static_cast<float>(std::fmod(d.planeDipDirection + 270.0, 180.0)));
+        } else if (kind == "histogram") {
+            if (c != 0 && deviation[i] >= 0 && d.dataType != 4) f.values.push_back(deviation[i]);
+        }
+    }
+    if (kind == "mohr") f.height = 292;
+    if (kind == "rose") f.height = 350;
+    if (kind == "histogram") f.height = 300;
+    return f;
+}
+
+void drawPlotFigure(cairo_t* cr, const PlotFigure& f) {
+    if (f.kind == "mohr")
+        drawMohr(cr, f);
+    else if (f.kind == "rose")
+        drawRose(cr, f);
+    else
+        drawHistogram(cr, f);
+}

@@ -1,0 +1,367 @@
+#include "figures/stereofigure.h"
+
+#include <cmath>
+
+#include "data/codes.h"
+#include "figures/canvas.h"
+
+const unsigned axisColours[3] = {0xB2182B, 0xE08214, 0x2166AC};
+
+namespace {
+
+struct V {
+    double x = 0, y = 0, z = 0; // east, north, up
+};
+
+constexpr double degree = M_PI / 180;
+
+V lineVector(double plunge, double azimuth) {
+    return {std::cos(plunge * degree) * std::sin(azimuth * degree),
+            std::cos(plunge * degree) * std::cos(azimuth * degree), -std::sin(plunge * degree)};
+}
+
+V combine(double a, const V& u, double b, const V& w) {
+    return {a * u.x + b * w.x, a * u.y + b * w.y, a * u.z + b * w.z};
+}
+
+V cross(const V& a, const V& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+V unit(const V& v) {
+    const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return n > 0 ? V{v.x / n, v.y / n, v.z / n} : v;
+}
+
+// Net point of a direction; an upward one is taken as its downward opposite.
+void vectorPoint(const NetView& view, double cx, double cy, double R, V v, double& x, double& y) {
+    if (v.z > 0) v = {-v.x, -v.y, -v.z};
+    v = unit(v);
+    const double plunge = std::asin(std::min(1.0, -v.z)) / degree;
+    const double azimuth = std::atan2(v.x, v.y) / degree;
+    netPoint(view, cx, cy, R, plunge, azimuth, x, y);
+}
+
+// The plane's line at angle t (degrees) from its strike towards its dip line.
+V planeLine(double dip, double dipDirection, double t) {
+    const V strike = lineVector(0, dipDirection - 90), down = lineVector(dip, dipDirection);
+    return combine(std::cos(t * degree), strike, std::sin(t * degree), down);
+}
+
+void greatCircle(cairo_t* cr, const NetView& view, double cx, double cy, double R, double dip,
+                 double dipDirection) {
+    cairo_new_path(cr);
+    if (dip <= 0) {
+        cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        return;
+    }
+    for (int k = 0; k <= 180; ++k) {
+        double x, y;
+        vectorPoint(view, cx, cy, R, planeLine(dip, dipDirection, k), x, y);
+        if (k == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_stroke(cr);
+}
+
+void arrow(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1, n = std::hypot(dx, dy);
+    if (n <= 0) return;
+    const double ux = dx / n, uy = dy / n, h = 2.6;
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2 - ux * h * 0.8, y2 - uy * h * 0.8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x2, y2);
+    cairo_line_to(cr, x2 - ux * h - uy * h * 0.5, y2 - uy * h + ux * h * 0.5);
+    cairo_line_to(cr, x2 - ux * h + uy * h * 0.5, y2 - uy * h - ux * h * 0.5);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// Sense arrows beside the slip point: outward for normal, inward for inverse slip; for strike slip a pair of
+// opposite arrows along the plane's trace, the block on each side moving as the sense says.
+void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureDatum& d,
+                double px, double py) {
+    if (d.sense == 'N' || d.sense == 'I') {
+        double ux = px - cx, uy = py - cy, n = std::hypot(ux, uy);
+        if (n < 1e-6) ux = 0, uy = -1, n = 1;
+        ux /= n, uy /= n;
+        const double s = d.sense == 'N' ? 1 : -1;
+        arrow(cr, px + s * ux * 2.5, py + s * uy * 2.5, px + s * ux * 11, py + s * uy * 11);
+        return;
+    }
+    if (d.sense != 'D' && d.sense != 'S') return;
+    // the trace's direction at the slip line, from two nearby lines of the plane
+    const V line = lineVector(d.plunge, d.azimuth),
+            normal = unit(cross(planeLine(d.dip, d.dipDirection, 0), planeLine(d.dip, d.dipDirection, 90)));
+    const V across = unit(cross(normal, line));
+    double ax, ay, bx, by;
+    vectorPoint(view, cx, cy, R, combine(std::cos(0.05), line, std::sin(0.05), across), ax, ay);
+    vectorPoint(view, cx, cy, R, combine(std::cos(0.05), line, -std::sin(0.05), across), bx, by);
+    double tx = ax - bx, ty = ay - by, n = std::hypot(tx, ty);
+    if (n < 1e-9) return;
+    tx /= n, ty /= n;
+    const double nx = -ty, ny = tx; // across the trace, on the page
+    // facing across the trace (map: east, north = x, -y), the far block of a dextral fault moves right
+    double dx = -ny, dy = nx;
+    if (d.sense == 'S') dx = -dx, dy = -dy;
+    for (int side : {1, -1}) {
+        const double ox = px + side * nx * 3.5, oy = py + side * ny * 3.5;
+        arrow(cr, ox - side * dx * 4.5, oy - side * dy * 4.5, ox + side * dx * 4.5, oy + side * dy * 4.5);
+    }
+}
+
+void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb) {
+    cairo_new_path(cr);
+    for (int k = 0; k < 2 * points; ++k) {
+        const double a = -M_PI / 2 + k * M_PI / points, rr = k % 2 == 0 ? r : r * 0.42;
+        if (k == 0)
+            cairo_move_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+        else
+            cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
+    }
+    cairo_close_path(cr);
+    setColour(cr, rgb);
+    cairo_fill_preserve(cr);
+    setColour(cr, 0x000000);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+}
+
+void coneDash(cairo_t* cr, int k) {
+    static const double dash[2][2] = {{4, 2}, {1.2, 1.6}};
+    if (k == 0)
+        cairo_set_dash(cr, nullptr, 0, 0);
+    else
+        cairo_set_dash(cr, dash[k - 1], 2, 0);
+}
+
+// The small circle of angular radius rho about the axis; where it passes above the net's hemisphere it goes
+// on from the opposite rim (the axis' opposite direction is the same axis).
+void cone(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureAxis& axis) {
+    const V c = lineVector(axis.plunge, axis.azimuth);
+    V u = unit(cross(c, V{0, 0, 1}));
+    if (std::fabs(c.z) > 0.999999) u = {1, 0, 0};
+    const V w = unit(cross(c, u));
+    const double rho = axis.cone * degree;
+    auto at = [&](double phi) {
+        return combine(std::cos(rho), c, std::sin(rho), combine(std::cos(phi), u, std::sin(phi), w));
+    };
+    const int steps = 240;
+    // start where the circle comes back below the horizon, so a crossing cone is two pieces, not three
+    int first = 0;
+    for (int k = 0; k < steps; ++k)
+        if (at(2 * M_PI * (k - 1) / steps).z > 0 && at(2 * M_PI * k / steps).z <= 0) first = k;
+    cairo_new_path(cr);
+    V previous = at(2 * M_PI * (first - 1) / steps);
+    bool crossed = false;
+    double x, y;
+    for (int k = first; k <= first + steps; ++k) {
+        const V v = at(2 * M_PI * k / steps);
+        if ((previous.z > 0) != (v.z > 0)) {
+            // end on the primitive, start again from its opposite point (a line with no current point moves)
+            const double t = previous.z / (previous.z - v.z);
+            const V rim{previous.x + t * (v.x - previous.x), previous.y + t * (v.y - previous.y), 0};
+            double rx, ry;
+            vectorPoint(view, cx, cy, R, rim, rx, ry);
+            // the piece drawn so far ends on its own side of the rim
+            const double s = previous.z > 0 ? -1 : 1;
+            cairo_line_to(cr, cx + s * (rx - cx), cy + s * (ry - cy));
+            if (k == first + steps) break;
+            cairo_move_to(cr, cx - s * (rx - cx), cy - s * (ry - cy));
+            crossed = true;
+        }
+        vectorPoint(view, cx, cy, R, v, x, y);
+        cairo_line_to(cr, x, y);
+        previous = v;
+    }
+    if (!crossed) cairo_close_path(cr);
+    cairo_stroke(cr);
+}
+
+std::string fixed(double v, int decimals) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+}
+
+constexpr double legendTop = 34, rowHeight = 13, captionHeight = 11;
+
+int legendRows(const StereogramFigure& f) {
+    bool cones = false;
+    for (const FigureAxis& a : f.axes)
+        cones = cones || a.cone > 0;
+    return static_cast<int>(f.sets.size()) + (f.tensor ? 1 : 0) + (f.tensor && cones ? 1 : 0);
+}
+
+} // namespace
+
+std::string netName(const NetView& view) {
+    return std::string(view.upper ? "upper" : "lower") + " hemisphere, " +
+           (view.equalAngle ? "equal-angle (Wulff) net" : "equal-area (Schmidt) net");
+}
+
+void netPoint(const NetView& view, double cx, double cy, double R, double plunge, double azimuth, double& x,
+              double& y) {
+    if (view.upper) azimuth += 180;
+    const double r = R * projectionRadius(static_cast<float>(plunge * degree), view.equalAngle);
+    x = cx + r * std::sin(azimuth * degree);
+    y = cy - r * std::cos(azimuth * degree);
+}
+
+StereogramLayout stereogramLayout(const StereogramFigure& f) {
+    StereogramLayout l;
+    l.height = l.cy + l.R + legendTop + legendRows(f) * rowHeight + 6 +
+               static_cast<double>(f.caption.size()) * captionHeight + 14;
+    return l;
+}
+
+std::vector<FigureDataSet> figureDataSets(const FaultDataList& list) {
+    std::vector<FigureDataSet> sets;
+    for (int s = 0; s <= 9; ++s) {
+        FigureDataSet set{s, {}};
+        for (int i = 1; i <= list.count(); ++i) {
+            const FaultDatum& d = list[i];
+            if (d.dataSet != s || d.weight <= 0) continue;
+            FigureDatum f;
+            f.dip = d.planeDip, f.dipDirection = d.planeDipDirection;
+            f.plunge = d.linePlunge, f.azimuth = d.lineAzimuth;
+            const int code = d.typeCode;
+            f.line =
+                d.dataType != 4 && std::abs(code) != 23 && code < 30 && !(f.plunge == 0 && f.azimuth == 0);
+            if (f.line) {
+                const std::string letter = slipArrowLetter(f.dip, f.dipDirection, f.plunge, f.azimuth,
+                                                           textFromCode(static_cast<float>(code)));
+                f.sense = letter.empty() ? 'X' : letter[0];
+            }
+            set.data.push_back(f);
+        }
+        if (!set.data.empty()) sets.push_back(set);
+    }
+    return sets;
+}
+
+void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
+    const StereogramLayout l = stereogramLayout(f);
+    const double cx = l.cx, cy = l.cy, R = l.R;
+    setColour(cr, 0x000000);
+    figureFont(cr, 9);
+    drawText(cr, cx, 18, netName(f.view), 0.5);
+    // the data, clipped to the net
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+    cairo_clip(cr);
+    for (size_t s = 0; s < f.sets.size(); ++s) {
+        const unsigned colour = setColourOf(static_cast<int>(s));
+        setColour(cr, colour);
+        cairo_set_line_width(cr, 0.5);
+        for (const FigureDatum& d : f.sets[s].data) {
+            if (f.poles) {
+                double x, y;
+                netPoint(f.view, cx, cy, R, 90 - d.dip, d.dipDirection + 180, x, y);
+                drawMarker(cr, static_cast<int>(s), x, y, 1.8, colour, false);
+            } else {
+                setColour(cr, colour);
+                cairo_set_line_width(cr, 0.45);
+                greatCircle(cr, f.view, cx, cy, R, d.dip, d.dipDirection);
+            }
+        }
+        for (const FigureDatum& d : f.sets[s].data) {
+            if (!d.line) continue;
+            double x, y;
+            netPoint(f.view, cx, cy, R, d.plunge, d.azimuth, x, y);
+            drawMarker(cr, static_cast<int>(s), x, y, 2.0, colour, true);
+            setColour(cr, colour);
+            cairo_set_line_width(cr, 0.6);
+            senseArrow(cr, f.view, cx, cy, R, d, x, y);
+        }
+    }
+    if (f.tensor) {
+        cairo_set_line_width(cr, 1.1);
+        for (int k = 0; k < 3; ++k) {
+            if (!(f.axes[k].cone > 0)) continue;
+            setColour(cr, axisColours[k]);
+            coneDash(cr, k);
+            cone(cr, f.view, cx, cy, R, f.axes[k]);
+        }
+        cairo_set_dash(cr, nullptr, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            double x, y;
+            netPoint(f.view, cx, cy, R, f.axes[k].plunge, f.axes[k].azimuth, x, y);
+            star(cr, 5 - k, x, y, 6.5, axisColours[k]);
+        }
+    }
+    cairo_restore(cr);
+    // the primitive, centre cross, ticks every 10 degrees and N
+    setColour(cr, 0x000000);
+    cairo_set_line_width(cr, 0.9);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 0.5);
+    cairo_move_to(cr, cx - 4, cy), cairo_line_to(cr, cx + 4, cy);
+    cairo_move_to(cr, cx, cy - 4), cairo_line_to(cr, cx, cy + 4);
+    cairo_stroke(cr);
+    for (int a = 0; a < 360; a += 10) {
+        const double length = a % 90 == 0 ? 6 : 3, s = std::sin(a * degree), c = std::cos(a * degree);
+        cairo_move_to(cr, cx + R * s, cy - R * c);
+        cairo_line_to(cr, cx + (R + length) * s, cy - (R + length) * c);
+    }
+    cairo_stroke(cr);
+    figureFont(cr, 10, true);
+    drawText(cr, cx, cy - R - 9, "N", 0.5);
+    // legend
+    double y = cy + R + legendTop;
+    const double x0 = 24;
+    figureFont(cr, 8);
+    for (size_t s = 0; s < f.sets.size(); ++s) {
+        const unsigned colour = setColourOf(static_cast<int>(s));
+        drawMarker(cr, static_cast<int>(s), x0 + 4, y - 3, 2.4, colour, true);
+        setColour(cr, 0x000000);
+        const size_t n = f.sets[s].data.size();
+        drawText(cr, x0 + 14, y,
+                 "data set " + std::to_string(f.sets[s].set) + ": n = " + std::to_string(n) +
+                     (f.poles ? " (poles of planes, slip lines)" : " (planes, slip lines with sense)"));
+        y += rowHeight;
+    }
+    if (f.tensor) {
+        for (int k = 0; k < 3; ++k) {
+            star(cr, 5 - k, x0 + 4 + k * 70, y - 3, 5, axisColours[k]);
+            setColour(cr, 0x000000);
+            drawText(cr, x0 + 13 + k * 70, y,
+                     "S" + std::to_string(k + 1) + " " + fixed(f.axes[k].plunge, 0) + "/" +
+                         fixed(f.axes[k].azimuth, 0));
+        }
+        y += rowHeight;
+        bool cones = false;
+        for (const FigureAxis& a : f.axes)
+            cones = cones || a.cone > 0;
+        if (cones) {
+            for (int k = 0; k < 3; ++k) {
+                setColour(cr, axisColours[k]);
+                cairo_set_line_width(cr, 1.1);
+                coneDash(cr, k);
+                cairo_move_to(cr, x0 - 2 + k * 100, y - 3);
+                cairo_line_to(cr, x0 + 12 + k * 100, y - 3);
+                cairo_stroke(cr);
+                cairo_set_dash(cr, nullptr, 0, 0);
+                setColour(cr, 0x000000);
+                drawText(cr, x0 + 16 + k * 100, y,
+                         "95% cone of S" + std::to_string(k + 1) +
+                             (f.axes[k].cone > 0 ? "" : " (not resolved)"));
+            }
+            y += rowHeight;
+        }
+    }
+    y += 6;
+    setColour(cr, 0x000000);
+    figureFont(cr, 7.5);
+    for (const std::string& line : f.caption) {
+        drawText(cr, x0, y, line);
+        y += captionHeight;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Figures from the command line: the tensor a batch run finds with the same options, drawn as a stereogram,
+// Mohr diagram, rose or histogram into an SVG, PDF or PNG file (the format from the extension). No terminal;
+// one line on err and status 2 for bad input.
+#include <ostream>
+#include <string>
+
+#include "shell/batch.h"
+
+struct FigureCommand {
+    std::string kind;   // stereogram, mohr, rose, histogram or all
+    std::string output; // OUT.svg, OUT.pdf or OUT.png; with all, OUT-stereogram.svg and so on
+    BatchOptions batch; // the data file and the inversion's options
+    int dpi = 300;
+    bool wulff = false, upper = false;
+};
+
+// The figure kinds, for the option's check and the usage text.
+bool figureKindKnown(const std::string& kind);
+
+int runFigure(const FigureCommand& command, std::ostream& out, std::ostream& err);
