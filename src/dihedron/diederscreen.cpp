@@ -18,6 +18,7 @@
 #include "results/regime.h"
 #include "results/resultsfile.h"
 #include "results/resultsscreen.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const char* const frameRows[] = {
+const std::vector<std::string> frameRows = {
     "╔═══════════════════════════════════════════════════════════════════════════╗",
     "║   DIEDER PROGRAM         File:              Data:           Weighting:    ║",
     "║  ╔══════╦═══════════════════════════════════════════════════════════════╗ ║",
@@ -90,10 +91,7 @@ struct DiederScreen {
     void drawFrame() {
         setColor(0, 7);
         clearScreen();
-        for (int r = 1; r <= 17; ++r) {
-            locate(r, 1);
-            print(cp437(frameRows[r - 1]));
-        }
+        printBox(1, 1, frameRows);
         setColor(5, 7);
         locate(2, 34);
         print(std::string(9, ' '));
@@ -115,8 +113,8 @@ struct DiederScreen {
 
     void progressBox(const char* middle) {
         setColor(15, 2);
-        printBlock(20, 20,
-                   {" ╔══════════════════════════════╗ ", middle, " ╚══════════════════════════════╝ "});
+        printBox(20, 20,
+                 {" ╔══════════════════════════════╗ ", middle, " ╚══════════════════════════════╝ "});
     }
 
     // One execution; false when nothing was computed (no usable datum, no grid).
@@ -236,10 +234,10 @@ struct DiederScreen {
 
     void informationFile() {
         setColor(15, 2);
-        printBlock(20, 10,
-                   {" ╔════════════════════════════════════════════════════════════╗ ",
-                    " ║  Comment                                                   ║ ",
-                    " ╚════════════════════════════════════════════════════════════╝ "});
+        printBox(20, 10,
+                 {" ╔════════════════════════════════════════════════════════════╗ ",
+                  " ║  Comment                                                   ║ ",
+                  " ╚════════════════════════════════════════════════════════════╝ "});
         setColor(0, 7);
         const std::string comment = editField({.row = 21, .column = 23, .width = 46, .background = 7}).text;
         setColor(15, 2);

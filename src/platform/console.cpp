@@ -116,13 +116,6 @@ void print(const std::string& text, bool newline) {
     markChanged();
 }
 
-void printBlock(int row, int column, const std::vector<std::string>& utf8Lines) {
-    for (const auto& line : utf8Lines) {
-        locate(row++, column);
-        print(cp437(line));
-    }
-}
-
 void setColor(int foreground, int background) {
     state().fg = foreground & 31;
     state().bg = background & 15;

@@ -18,8 +18,6 @@ void locate(int row, int column);
 // scrolling inside the scroll window. Text reaching past column 80 continues on the next row.
 void print(const std::string& text, bool newline = false);
 // Foreground 0-15, or 16-31 for 0-15 blinking; background 0-15.
-// UTF-8 lines converted to CP437 and printed one below the other from (row, column).
-void printBlock(int row, int column, const std::vector<std::string>& utf8Lines);
 void setColor(int foreground, int background);
 void setColor(int foreground);
 int currentForeground();

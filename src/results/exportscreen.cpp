@@ -3,7 +3,6 @@
 #include "data/export.h"
 #include "geometry/common.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
@@ -33,13 +32,7 @@ bool readLine(int row, const std::string& prompt, std::string& text) {
 }
 
 void showSavingBox(const std::string& name) {
-    setColor(11, 5);
-    locate(11, 20);
-    print(cp437(" ╔═══════════════════════════════╗ "));
-    locate(12, 20);
-    print(cp437(" ║  Saving :                     ║ "));
-    locate(13, 20);
-    print(cp437(" ╚═══════════════════════════════╝ "));
+    showProgressBox({"  Saving :"});
     locate(12, 38);
     print(name.substr(0, 14));
 }

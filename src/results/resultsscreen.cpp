@@ -2,11 +2,11 @@
 
 #include "geometry/common.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/resultsfile.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/filedialog.h"
@@ -17,20 +17,12 @@ namespace {
 
 void drawClassDialog(const std::string& mode, const std::array<std::string, 5>& values) {
     setColor(0, 3);
-    locate(6, 5);
-    print(cp437("╔═══════════ Set current index to fault class ════════════╗"));
-    for (int r = 7; r <= 13; ++r) {
-        locate(r, 5);
-        print(cp437("║                                                         ║██"));
-    }
-    locate(14, 5);
-    print(cp437("║─────────────────────────────────────────────────────────║██"));
-    locate(15, 5);
-    print(cp437("║                <Esc>=Exit   <Enter>=Ack                 ║██"));
-    locate(16, 5);
-    print(cp437("╚═════════════════════════════════════════════════════════╝██"));
-    locate(17, 7);
-    print(std::string(59, static_cast<char>(219)));
+    std::vector<std::string> rows = {"╔═══════════ Set current index to fault class ════════════╗"};
+    rows.insert(rows.end(), 7, "║                                                         ║██");
+    rows.insert(rows.end(), {"║─────────────────────────────────────────────────────────║██",
+                             "║                <Esc>=Exit   <Enter>=Ack                 ║██",
+                             "╚═════════════════════════════════════════════════════════╝██"});
+    printShadowedBox(6, 5, rows);
     locate(8, 11);
     print(" Fault class / current index (0-9,X)");
     int set = resultsLabelSet(mode);
@@ -46,10 +38,7 @@ void drawClassDialog(const std::string& mode, const std::array<std::string, 5>& 
 
 // The progress box of the writer, with the two names.
 void drawProgressBox(const std::string& dataName, const std::string& targetName) {
-    setColor(11, 5);
-    printBlock(11, 20,
-               {" ╔═══════════════════════════════╗ ", " ║  Loading:                     ║ ",
-                " ║  Saving :                     ║ ", " ╚═══════════════════════════════╝ "});
+    showProgressBox({"  Loading:", "  Saving :"});
     auto fit = [](const std::string& s) { return s.size() > 12 ? s.substr(s.size() - 12) : s; };
     locate(12, 35);
     print(fit(dataName));
@@ -64,6 +53,15 @@ void sameNameBox() {
 }
 
 } // namespace
+
+void showProgressBox(const std::vector<std::string>& labels) {
+    std::vector<std::string> rows = {boxRule("╔", "═", "╗", "", 31)};
+    for (const std::string& label : labels)
+        rows.push_back(boxRow(label, 31));
+    rows.push_back(boxRule("╚", "═", "╝", "", 31));
+    setColor(11, 5);
+    printBox(11, 20, rows);
+}
 
 void showSameNameBox() {
     // The box is only shown: whatever key closes it, nothing is saved.

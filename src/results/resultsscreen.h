@@ -17,6 +17,9 @@ void saveResults(const std::string& fileName, int count, const std::vector<int>&
                  const std::vector<float>& values4, const std::vector<int>& typeCodes,
                  std::vector<float>& weights, const std::string& note, const std::string& mode);
 
+// The box of a writer at work: one row a label ("  Saving :"), the file names printed after it by the caller.
+void showProgressBox(const std::vector<std::string>& labels);
+
 // " Same name as the original DATA file ! ": a file may not take the name of the data file it comes from.
 void showSameNameBox();
 

@@ -8,13 +8,14 @@
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/resultsscreen.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
 #include "ui/keywait.h"
 
 namespace {
 
-const char* const rotationFrame[] = {
+const std::vector<std::string> rotationFrame = {
     "╔══════════════════════════════════════════════════════════════════════════════╗",
     "║   ROTATION of ORIENTATION DATA               File:                Data:      ║",
     "╟──────────────────────────────────────────────────────────────────────────────╢",
@@ -33,10 +34,7 @@ const int fieldWidth[4] = {0, 7, 4, 7};
 void drawRotationScreen(const std::string& fileName, int n) {
     setColor(0, 7);
     clearScreen();
-    for (int i = 0; i < 11; ++i) {
-        locate(1 + i, 1);
-        print(cp437(rotationFrame[i]));
-    }
+    printBox(1, 1, rotationFrame);
     setColor(5, 7);
     locate(2, 54);
     print(std::string(9, ' '));

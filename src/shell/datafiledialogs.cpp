@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "ui/box.h"
 #include "ui/errordialog.h"
 #include "ui/filedialog.h"
 #include "ui/help.h"
@@ -24,10 +25,10 @@ void rememberDataFile(const std::string& directory, const std::string& name) {
 
 void showSavingBox(const std::string& fullName) {
     setColor(15, 5);
-    printBlock(11, 5,
-               {" ╔═══════════════════════════════════════════════════════════╗ ",
-                " ║  Saving  file                                             ║ ",
-                " ╚═══════════════════════════════════════════════════════════╝ "});
+    printBox(11, 5,
+             {" ╔═══════════════════════════════════════════════════════════╗ ",
+              " ║  Saving  file                                             ║ ",
+              " ╚═══════════════════════════════════════════════════════════╝ "});
     locate(12, 23);
     print(fullName.size() > 42 ? fullName.substr(fullName.size() - 42) : fullName);
 }

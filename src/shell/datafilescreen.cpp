@@ -17,6 +17,7 @@
 #include "shell/importscreen.h"
 #include "shell/programs.h"
 #include "shell/settingsdialog.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-const char* const frameRows[] = {
+const std::vector<std::string> frameRows = {
     "╔══════════════════════════════════════════════════════════════════════════════╗",
     "║ File:              Area:                                            N=       ║",
     "║───────┬────────────────────────────────┬─────┬───────────────────────────────║",
@@ -33,7 +34,7 @@ const char* const frameRows[] = {
 };
 const char* const emptyRow =
     "║       │                                │     │                               ║";
-const char* const bottomRows[] = {
+const std::vector<std::string> bottomRows = {
     "╚══════════════════════════════════════════════════════════════════════════════╝",
     " <F1=Help>  <F3=Load>  <F4=Save>  <F5=Set indexes>  <F6=Set indexes to N>       ",
     " <F7=default parameters> <F8=What's New> <Enter=selection & programs> <Esc=Exit>",
@@ -69,12 +70,9 @@ struct Screen {
 
 void drawFrame() {
     setColor(0, 7);
-    for (int i = 0; i < 5; ++i)
-        printAt(i + 1, 1, cp437(frameRows[i]));
-    for (int r = 6; r <= 21; ++r)
-        printAt(r, 1, cp437(emptyRow));
-    for (int i = 0; i < 3; ++i)
-        printAt(22 + i, 1, cp437(bottomRows[i]));
+    printBox(1, 1, frameRows);
+    printBox(6, 1, std::vector<std::string>(16, emptyRow));
+    printBox(22, 1, bottomRows);
 }
 
 void drawFileFields(Screen& s) {
@@ -220,29 +218,22 @@ void setIndexAccordingTo(Screen& s) {
 void setIndexNumberTo(Screen& s) {
     if (!savePageIfModified(s)) return;
     saveScreen("pictureK.pic");
-    const char* const box[] = {
-        "║   Set index number to <0-9>           for         ║██",
-        "║       A - All data                                ║██",
-        "║       C - Data whose sense is Certain   (C)       ║██",
-        "║       P -                     Probable  (P)       ║██",
-        "║       S -                     Supposed  (S)       ║██",
-        "║       X -                    Unknown   (X)        ║██",
-        "║       U - Faults who are Non activated (0)        ║██",
-        "║       N -                Conjugated    (1)        ║██",
-        "║       R -                Reactivated   (2)        ║██",
-        "║       J - Joints                                  ║██",
-        "║───────────────────────────────────────────────────║██",
-        "║          <Esc>=Exit   <Enter>=Ack                 ║██",
-        "╚═══════════════════════════════════════════════════╝██",
-    };
     setColor(0, 3);
-    printAt(4, 10, cp437("╔═══════════════════════════════════════════════════╗"));
-    for (int i = 0; i < 13; ++i)
-        printAt(5 + i, 10, cp437(box[i]));
-    std::string shadow;
-    for (int i = 0; i < 53; ++i)
-        shadow += cp437("█");
-    printAt(18, 12, shadow);
+    printShadowedBox(4, 10,
+                     {"╔═══════════════════════════════════════════════════╗",
+                      "║   Set index number to <0-9>           for         ║██",
+                      "║       A - All data                                ║██",
+                      "║       C - Data whose sense is Certain   (C)       ║██",
+                      "║       P -                     Probable  (P)       ║██",
+                      "║       S -                     Supposed  (S)       ║██",
+                      "║       X -                    Unknown   (X)        ║██",
+                      "║       U - Faults who are Non activated (0)        ║██",
+                      "║       N -                Conjugated    (1)        ║██",
+                      "║       R -                Reactivated   (2)        ║██",
+                      "║       J - Joints                                  ║██",
+                      "║───────────────────────────────────────────────────║██",
+                      "║          <Esc>=Exit   <Enter>=Ack                 ║██",
+                      "╚═══════════════════════════════════════════════════╝██"});
 
     std::string digit = "0", letter = "A";
     setColor(5, 3);

@@ -8,7 +8,6 @@
 #include "graphics/stereogramscreen.h"
 #include "optimisation/shearscreen.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "results/exportscreen.h"
@@ -16,12 +15,13 @@
 #include "results/tensorlistscreen.h"
 #include "rotation/datarotationscreen.h"
 #include "shell/settingsdialog.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/help.h"
 
 namespace {
 
-const char* const programFrame[] = {
+const std::vector<std::string> programFrame = {
     "  ╔══════════════════════════════════════════════════════════════════════════╗  ",
     "  ║                                                                          ║  ",
     "  ║   Reduced stress tensor determination                                    ║  ",
@@ -39,11 +39,6 @@ const char* const programFrame[] = {
     "  ║    (R):  Rotation                                                        ║  ",
     "  ║                                                                          ║  ",
     "  ╚══════════════════════════════════════════════════════════════════════════╝  ",
-};
-const char* const keyBox[] = {
-    " ╔════════════════════════════════════════════════════════════════╗ ",
-    " ║          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
-    " ╚════════════════════════════════════════════════════════════════╝ ",
 };
 
 // The initial number of data of the quality ranking: the one stored with the last tensor, or typed.
@@ -68,15 +63,8 @@ void drawProgrammesMenu(const std::string& fileName) {
     locate(1, 5);
     print("Available Programmes     (File: " + upperCase(shared().dataDirectory) + fileName + ")");
     setColor(1, 15);
-    for (int i = 0; i < 17; ++i) {
-        locate(3 + i, 1);
-        print(cp437(programFrame[i]));
-    }
-    setColor(15, 1);
-    for (int i = 0; i < 3; ++i) {
-        locate(22 + i, 7);
-        print(cp437(keyBox[i]));
-    }
+    printBox(3, 1, programFrame);
+    drawMenuKeys("          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ");
 }
 
 // The selected data to the plane and slip-line files, with the area name as the proposed title.
@@ -157,4 +145,9 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
             break;
         }
     }
+}
+
+void drawMenuKeys(const std::string& keys) {
+    setColor(15, 1);
+    printBox(22, 7, {boxRule("╔", "═", "╗", "", 64), boxRow(keys, 64), boxRule("╚", "═", "╝", "", 64)});
 }

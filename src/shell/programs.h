@@ -6,3 +6,5 @@
 #include "data/faultdata.h"
 
 void availableProgrammes(std::string& fileName, FaultDataList& list, std::string& areaName);
+// The key box at the foot of the main menu and of this one: its row of keys between the sides.
+void drawMenuKeys(const std::string& keys);

@@ -4,12 +4,13 @@
 
 #include "geometry/common.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
 #include "shell/datafilescreen.h"
+#include "shell/programs.h"
 #include "shell/settingsdialog.h"
+#include "ui/box.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
 #include "ui/menubox.h"
@@ -31,16 +32,12 @@ void drawMainMenu(const std::string& fileName) {
     print(upperCase(shared().dataDirectory + fileName));
     setColor(1, 15);
     const char* empty = "  ║                                                                          ║  ";
-    printBlock(3, 1,
-               {"  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  ", empty,
-                empty, "  ║     C: PROGRAMS                                                          ║  ",
-                empty, empty,
-                "  ╚══════════════════════════════════════════════════════════════════════════╝  "});
-    setColor(15, 1);
-    printBlock(22, 7,
-               {" ╔════════════════════════════════════════════════════════════════╗ ",
-                " ║     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ",
-                " ╚════════════════════════════════════════════════════════════════╝ "});
+    printBox(3, 1,
+             {"  ╔═════════════════════════ Main Menu ══════════════════════════════════════╗  ", empty,
+              empty, "  ║     C: PROGRAMS                                                          ║  ",
+              empty, empty,
+              "  ╚══════════════════════════════════════════════════════════════════════════╝  "});
+    drawMenuKeys("     < >  <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ");
     setColor(13, 1);
     locate(23, 15);
     print("C");
@@ -81,10 +78,10 @@ void titleScreen() {
     resetScrollWindow();
     clearScreen();
     setColor(4, 3);
-    printBlock(1, 22,
-               {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
-                "█        K E S T R A          █", "█                             █",
-                "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"});
+    printBox(1, 22,
+             {"█▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀█", "█                             █",
+              "█        K E S T R A          █", "█                             █",
+              "█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█"});
     setColor(0, 7);
     locate(6, 1);
     print("", true);
@@ -137,9 +134,9 @@ void farewell() {
     setColor(0, 7);
     clearScreen();
     setColor(0, 3);
-    printBlock(10, 20,
-               {" ╔═══════════════════════════════════╗ ", " ║    Best regards from KESTRA  !!   ║ ",
-                " ╚═══════════════════════════════════╝ "});
+    printBox(10, 20,
+             {" ╔═══════════════════════════════════╗ ", " ║    Best regards from KESTRA  !!   ║ ",
+              " ╚═══════════════════════════════════╝ "});
     setColor(7, 0);
     refreshScreen();
     // Options saved meanwhile by other screens come from the file; the run's directory and name are its own.

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "ui/box.h"
 
 namespace {
 
@@ -13,31 +14,18 @@ constexpr int optionColumn[7] = {0, 14, 14, 29, 29, 44, 44};
 
 void drawBox() {
     setColor(0, 3);
-    const std::string shadow = cp437("██");
-    const std::string blank = cp437("║                                              ║");
-    const char* lines[10] = {
-        nullptr,
-        "║  Order of orthogonalization (first=fixed) :  ║",
-        nullptr,
-        "║  ( ) S1-S2-S3   ( ) S2-S1-S3   ( ) S3-S1-S2  ║",
-        "║  ( ) S1-S3-S2   ( ) S2-S3-S1   ( ) S3-S2-S1  ║",
-        nullptr,
-        "║──────────────────────────────────────────────║",
-        "║  <Esc>= Return without orthogonalization     ║",
-        "║  <Enter>= Return with orthogonalization      ║",
-        "╚══════════════════════════════════════════════╝",
-    };
-    locate(9, 10);
-    print(cp437("╔══════ Orthogonalization of Stress Axis ══════╗"));
-    for (int i = 0; i < 10; ++i) {
-        locate(10 + i, 10);
-        print((lines[i] ? cp437(lines[i]) : blank) + shadow);
-    }
-    locate(20, 12);
-    std::string bottom;
-    for (int i = 0; i < 48; ++i)
-        bottom += shadow.substr(0, 1);
-    print(bottom);
+    printShadowedBox(9, 10,
+                     {"╔══════ Orthogonalization of Stress Axis ══════╗",
+                      "║                                              ║██",
+                      "║  Order of orthogonalization (first=fixed) :  ║██",
+                      "║                                              ║██",
+                      "║  ( ) S1-S2-S3   ( ) S2-S1-S3   ( ) S3-S1-S2  ║██",
+                      "║  ( ) S1-S3-S2   ( ) S2-S3-S1   ( ) S3-S2-S1  ║██",
+                      "║                                              ║██",
+                      "║──────────────────────────────────────────────║██",
+                      "║  <Esc>= Return without orthogonalization     ║██",
+                      "║  <Enter>= Return with orthogonalization      ║██",
+                      "╚══════════════════════════════════════════════╝██"});
 }
 
 void mark(int option, const std::string& text) {
