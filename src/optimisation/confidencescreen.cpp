@@ -10,10 +10,10 @@
 #include "optimisation/bestfitstep.h"
 #include "optimisation/search.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "ui/box.h"
 #include "ui/errordialog.h"
 
 namespace {
@@ -92,30 +92,11 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
     setColor(15, 2);
     const int top = 8, left = 16;
     const size_t inner = 45; // columns between the frame's sides
-    auto line = [&](int row, const std::string& text) {
-        locate(top + row, left);
-        print(cp437(text));
-    };
-    // a framed row: the content padded by columns (a UTF-8 character is one column)
-    auto framed = [&](int row, const std::string& content) {
-        size_t columns = 0;
-        for (unsigned char ch : content)
-            columns += (ch & 0xC0) != 0x80;
-        line(row, " ║ " + content + std::string(columns < inner - 1 ? inner - 1 - columns : 0, ' ') + "║ ");
-    };
-    auto rule = [&](int row, const char* left, const char* fill, const char* right,
-                    const std::string& title) {
-        std::string t = std::string(" ") + left + title;
-        size_t columns = 0;
-        for (unsigned char ch : title)
-            columns += (ch & 0xC0) != 0x80;
-        for (size_t i = columns; i < inner; ++i)
-            t += fill;
-        line(row, t + right + " ");
-    };
-    rule(0, "╔", "═", "╗", "═ Best fit: 95% confidence ");
-    framed(1, "Resampling the data ...");
-    rule(2, "╚", "═", "╝", "");
+    auto framed = [&](const std::string& content) { return boxRow(" " + content, inner); };
+    const std::string bottom = boxRule("╚", "═", "╝", "", inner);
+    printBox(top, left,
+             {boxRule("╔", "═", "╗", "═ Best fit: 95% confidence ", inner), framed("Resampling the data ..."),
+              bottom});
     BestFitTensor start;
     DirectionCosines axes[4];
     for (int k = 1; k <= 3; ++k) {
@@ -132,9 +113,8 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
     // the best fit near the tableau's tensor, then each resample refined from it
     BestFitTensor fit = refineBestFit(data, start, ratio);
     if (!fit.found) {
-        framed(1, "No datum counts for this tensor");
-        framed(2, "Press a key to continue");
-        rule(3, "╚", "═", "╝", "");
+        printBox(top + 1, left,
+                 {framed("No datum counts for this tensor"), framed("Press a key to continue"), bottom});
         waitKey();
         restoreScreen("picture.pic");
         return;
@@ -148,19 +128,21 @@ void showConfidence(const FaultDataList& list, const PreparedData& vectors,
 
     const char* names[3] = {"S1", "S2", "S3"};
     const double* fitAxes[3] = {fit.S1, fit.S2, fit.S3};
+    std::vector<std::string> rows;
     for (int k = 0; k < 3; ++k)
-        framed(1 + k, std::string(names[k]) + "  " + padded(axisWords(fitAxes[k]), 14) +
-                          (c.cone[k].resolved ? "cone " + fixed(c.cone[k].radius, 2) + "°" : "not resolved"));
-    framed(4, "R   " + padded(fixed(fit.R, 3), 14) +
-                  (c.RResolved ? fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved"));
-    framed(5, "F   " + padded(fixed(fit.F, 3), 14) + std::to_string(c.samples) + " resamples");
-    framed(6, shmaxWords(fit, c));
-    int row = 7;
+        rows.push_back(
+            framed(std::string(names[k]) + "  " + padded(axisWords(fitAxes[k]), 14) +
+                   (c.cone[k].resolved ? "cone " + fixed(c.cone[k].radius, 2) + "°" : "not resolved")));
+    rows.push_back(framed("R   " + padded(fixed(fit.R, 3), 14) +
+                          (c.RResolved ? fixed(c.RLow, 3) + " - " + fixed(c.RHigh, 3) : "not resolved")));
+    rows.push_back(framed("F   " + padded(fixed(fit.F, 3), 14) + std::to_string(c.samples) + " resamples"));
+    rows.push_back(framed(shmaxWords(fit, c)));
     for (const std::string& w : confidenceWarnings(c))
-        framed(row++, w);
-    rule(row, "╟", "─", "╢", "");
-    framed(row + 1, "<S> Save to Info file    other key: back");
-    rule(row + 2, "╚", "═", "╝", "");
+        rows.push_back(framed(w));
+    rows.push_back(boxRule("╟", "─", "╢", "", inner));
+    rows.push_back(framed("<S> Save to Info file    other key: back"));
+    rows.push_back(bottom);
+    printBox(top + 1, left, rows);
     int key = keyNumberUpper(waitKey());
     if (key == 'S') {
         std::string path = resolveFileName(informationFileName(shared().dataDirectory, dataFileName));

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
+#include "ui/box.h"
 #include "ui/errordialog.h"
 #include "ui/menubox.h"
 
@@ -23,18 +24,9 @@ void showProcessingBox(int mode, int count, const std::string& modeText) {
                                   : " ╔══ Stress tensor Application ═══╗ ";
     const char* empty = " ║                                ║ ";
     setColor(15, 2);
-    locate(11, 24);
-    print(cp437(top));
-    locate(12, 24);
-    print(cp437(empty));
-    locate(13, 24);
-    print(cp437(mode == 3 ? empty : " ║         Processing             ║ "));
-    locate(14, 24);
-    print(cp437(empty));
-    locate(15, 24);
-    print(cp437(empty));
-    locate(16, 24);
-    print(cp437(" ╚════════════════════════════════╝ "));
+    printBox(11, 24,
+             {top, empty, mode == 3 ? empty : " ║         Processing             ║ ", empty, empty,
+              " ╚════════════════════════════════╝ "});
     if (modeText.size() > 6) {
         locate(12, 28);
         print(modeText.substr(6, 30));

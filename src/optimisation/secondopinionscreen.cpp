@@ -7,7 +7,7 @@
 #include "geometry/orientationtext.h"
 #include "inversion/linearinversion.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
+#include "ui/box.h"
 
 namespace {
 std::string axisOf(const LinearAxis& a) {
@@ -41,18 +41,13 @@ void showSecondOpinion(const FaultDataList& list, const TensorTexts& fields) {
     }
     saveScreen("pictureL.pic");
     setColor(15, o.warning ? 4 : 1);
-    const int top = 8, left = 16;
-    locate(top, left);
-    print(cp437(" ╔═ Second opinion ══════════════════════════════╗ "));
-    int row = top + 1;
-    for (const std::string& l : lines) {
-        locate(row++, left);
-        print(cp437(" ║ " + l) + std::string(46 - std::min<size_t>(46, cp437(l).size()), ' ') + cp437("║ "));
-    }
-    locate(row++, left);
-    print(cp437(" ║ Press a key to continue                       ║ "));
-    locate(row, left);
-    print(cp437(" ╚═══════════════════════════════════════════════╝ "));
+    const size_t inner = 47;
+    std::vector<std::string> rows = {boxRule("╔", "═", "╗", "═ Second opinion ", inner)};
+    for (const std::string& l : lines)
+        rows.push_back(boxRow(" " + l, inner));
+    rows.push_back(boxRow(" Press a key to continue", inner));
+    rows.push_back(boxRule("╚", "═", "╝", "", inner));
+    printBox(8, 16, rows);
     waitKey();
     restoreScreen("pictureL.pic");
 }

@@ -25,6 +25,7 @@
 #include "results/regime.h"
 #include "results/tensorlist.h"
 #include "results/tensorlistscreen.h"
+#include "ui/box.h"
 #include "ui/editfield.h"
 #include "ui/errordialog.h"
 #include "ui/help.h"
@@ -70,13 +71,6 @@ const char* const resultLabels[] = {"║ All             ║", "║ Conjugated  
 const char* const resultCells = "         │         │          │         │        │        ║";
 const char* const resultBottom =
     "╚═════════════════╩═════════╧═════════╧══════════╧═════════╧════════╧════════╝";
-
-void printBox(int top, int column, const std::vector<const char*>& lines) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        locate(top + static_cast<int>(i), column);
-        print(cp437(lines[i]));
-    }
-}
 
 // The ratio field R brought into 0-1: "1" above, "0" below, the text as typed otherwise.
 std::string ratioFieldInRange(const std::string& text) {
@@ -201,7 +195,7 @@ struct ShearProgram {
             }
     }
 
-    void messageBox(int top, int column, const std::vector<const char*>& lines) {
+    void messageBox(int top, int column, const std::vector<std::string>& lines) {
         saveScreen("picture.pic");
         setColor(15, 4);
         printBox(top, column, lines);
