@@ -6,6 +6,7 @@
 #include "geometry/common.h"
 #include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
+#include "optimisation/separationscreen.h"
 #include "optimisation/shearscreen.h"
 #include "platform/console.h"
 #include "platform/keys.h"
@@ -27,6 +28,7 @@ const std::vector<std::string> programFrame = {
     "  ║   Reduced stress tensor determination                                    ║  ",
     "  ║    (A):  DIEDER (approximate determination)                              ║  ",
     "  ║    (B):  SHEAR (rotational optimisation)                                 ║  ",
+    "  ║    (S):  Separation of stress states                                     ║  ",
     "  ║                                                                          ║  ",
     "  ║   Graphics                                                               ║  ",
     "  ║    (E):  Stereograms                                                     ║  ",
@@ -98,8 +100,8 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
         if (key == keyF1) key = 'H';
         if (key == keyF7) key = 'Y';
         switch (key) {
-        // The programs' letters (A, B, E, F, G, R) start them here with the list, the file name, areaName and
-        // initialCount; a letter whose program is not built is ignored.
+        // The programs' letters (A, B, E, F, G, R, S) start them here with the list, the file name, areaName
+        // and initialCount; a letter whose program is not built is ignored.
         case 'A': {
             TensorTexts tensor{};
             diederProgram(fileName, list, initialCount, areaName, tensor);
@@ -108,6 +110,10 @@ void availableProgrammes(std::string& fileName, FaultDataList& list, std::string
         }
         case 'B':
             runOptimisation(fileName, list, initialCount, areaName);
+            restoreScreen("PictureN.pic");
+            break;
+        case 'S':
+            separationProgram(fileName, list, initialCount);
             restoreScreen("PictureN.pic");
             break;
         case 'G':

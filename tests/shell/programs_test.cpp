@@ -44,7 +44,10 @@ TEST_F(Programmes, FrameAndKeyLine) {
     EXPECT_NE(row(1).find("SITE.DAT)"), std::string::npos);
     EXPECT_EQ(row(3), "  ╔══════════════════════════════════════════════════════════════════════════╗  ");
     EXPECT_EQ(row(7), "  ║    (B):  SHEAR (rotational optimisation)                                 ║  ");
-    EXPECT_EQ(row(19), "  ╚══════════════════════════════════════════════════════════════════════════╝  ");
+    EXPECT_EQ(row(8), "  ║    (S):  Separation of stress states                                     ║  ");
+    EXPECT_EQ(row(9), "  ║                                                                          ║  ");
+    EXPECT_EQ(row(10), "  ║   Graphics                                                               ║  ");
+    EXPECT_EQ(row(20), "  ╚══════════════════════════════════════════════════════════════════════════╝  ");
     EXPECT_EQ(rowSpan(23, 7, 74), " ║          <F1>=Help  <F7>= change defaults values  <Esc>=Exit   ║ ");
     EXPECT_EQ(screenBuffer().at(3, 3).fg, 1);
     EXPECT_EQ(screenBuffer().at(3, 3).bg, 15);
@@ -90,7 +93,8 @@ TEST_F(Programmes, RotationAndExportOpenFromTheirLetters) {
         const char* key;
         const char* shown;
     } cases[] = {{"R", "ROTATION of ORIENTATION DATA"},
-                 {"G", "Saving fault data to PRAXIMO / NODALINE file"}};
+                 {"G", "Saving fault data to PRAXIMO / NODALINE file"},
+                 {"S", "Separation of stress states"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         useHeadless(c.key);
