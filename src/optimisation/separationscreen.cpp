@@ -163,7 +163,8 @@ void writeIndex(const std::string& fileName, const Outcome& o) {
         int w = 0;
         code = rewriteDataLines(path, file.dataLineCount(), [&](const std::string& line) {
             auto it = o.stateOfLine.find(++w);
-            return it == o.stateOfLine.end() ? line : withColumn(line, 58, static_cast<char>('0' + it->second));
+            return it == o.stateOfLine.end() ? line
+                                             : withColumn(line, 58, static_cast<char>('0' + it->second));
         });
     }
     if (code != 0) {
