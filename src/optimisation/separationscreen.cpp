@@ -14,7 +14,6 @@
 #include "inversion/separation.h"
 #include "optimisation/bestfitstep.h"
 #include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/settings.h"
@@ -77,10 +76,13 @@ Outcome separate(const FaultDataList& selected) {
     return o;
 }
 
+// A column of UTF-8 text padded by screen columns, not bytes ("°" is two bytes and one column).
 std::string cell(const std::string& text) {
     std::string c = " " + text;
-    c.resize(columnWidth, ' ');
-    return c;
+    size_t width = 0;
+    for (unsigned char ch : c)
+        width += (ch & 0xC0) != 0x80;
+    return width < columnWidth ? c + std::string(columnWidth - width, ' ') : c;
 }
 
 void drawTitle(const std::string& fileName) {
@@ -90,6 +92,7 @@ void drawTitle(const std::string& fileName) {
     print("Separation of stress states     (File: " + upperCase(shared().dataDirectory) + fileName + ")");
 }
 
+// The rows are UTF-8, as the box kit takes them.
 void drawStates(const Outcome& o) {
     const Separation& s = o.separation;
     std::vector<std::string> rows;
@@ -124,7 +127,7 @@ void drawStates(const Outcome& o) {
             std::snprintf(text, sizeof text, "R  %.2f", t.R);
             lines[5] += cell(text);
             std::snprintf(text, sizeof text, "F  %.1f", t.F);
-            lines[6] += cell(text + cp437("°"));
+            lines[6] += cell(text + std::string("°"));
             // two rows: "Oblique radial COMPRESSIVE" is wider than a column
             lines[7] += cell(regime.substr(0, space));
             lines[8] += cell(space == std::string::npos ? "" : regime.substr(space + 1));
@@ -134,7 +137,7 @@ void drawStates(const Outcome& o) {
         rows.push_back(boxRow("", inner));
         char text[100];
         std::snprintf(text, sizeof text, " Unassigned: %d data (slip angle above %.0f%s to every state)",
-                      s.unassigned, SeparationOptions{}.threshold, cp437("°").c_str());
+                      s.unassigned, SeparationOptions{}.threshold, "°");
         rows.push_back(boxRow(text, inner));
     }
     rows.push_back(boxRule("╚", "═", "╝", "", inner));

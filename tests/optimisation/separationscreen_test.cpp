@@ -57,6 +57,10 @@ TEST_F(SeparationScreen, TheSampleSplitsIntoItsNormalAndStrikeSlipStates) {
     EXPECT_LE(std::stoi(shownAxis(2, 1).substr(0, 2)), 10) << shownAxis(2, 1);
     EXPECT_EQ(rowSpan(6, 3, 5), " S1");
     EXPECT_EQ(rowSpan(9, 3, 5), " R ");
+    EXPECT_EQ(rowSpan(10, 3, 6), " F  ");
+    EXPECT_NE(rowSpan(10, 3, 21).find("°"), std::string::npos) << row(10);
+    EXPECT_EQ(rowSpan(10, 22, 25), " F  ") << "the second column stays in its place";
+    EXPECT_NE(row(14).find("above 30° to every state"), std::string::npos) << row(14);
     EXPECT_EQ(rowSpan(4, 41, 78), std::string(38, ' ')) << "no third state";
     const int unassigned = std::stoi(row(14).substr(row(14).find("Unassigned: ") + 12));
     EXPECT_EQ(shownCount(1) + shownCount(2) + unassigned, 79);
