@@ -13,30 +13,9 @@
 #include "platform/files.h"
 #include "shell/batch.h"
 #include "support/fixtures.h"
+#include "support/program.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the binary in the current folder with fixed arguments (the tests' own texts, no outside input).
-Outcome run(const std::string& arguments) {
-    Outcome r;
-    std::string command = std::string("'") + KESTRA_BINARY + "' " + arguments + " 2>stderr.txt";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buffer;
-    size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), p)) > 0)
-        r.out.append(buffer.data(), got);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = fileBytes("stderr.txt");
-    std::filesystem::remove("stderr.txt");
-    return r;
-}
 
 class CommandLineRun : public InTempDir {
   protected:

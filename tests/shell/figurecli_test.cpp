@@ -10,30 +10,10 @@
 
 #include "figures/stereofigure.h"
 #include "support/fixtures.h"
+#include "support/program.h"
 #include "support/svgpaths.h"
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-Outcome run(const std::string& arguments) {
-    Outcome r;
-    std::string command = std::string("'") + KESTRA_BINARY + "' " + arguments + " 2>stderr.txt";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buffer;
-    size_t got;
-    while ((got = fread(buffer.data(), 1, buffer.size(), p)) > 0)
-        r.out.append(buffer.data(), got);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = fileBytes("stderr.txt");
-    std::filesystem::remove("stderr.txt");
-    return r;
-}
 
 class FigureRun : public InTempDir {
   protected:
