@@ -165,10 +165,10 @@ unsigned setColourOf(int i) {
     return colours[((i % 6) + 6) % 6];
 }
 
-void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned rgb, bool filled) {
-    cairo_new_path(cr);
+void markerPath(cairo_t* cr, int shape, double x, double y, double s) {
     switch (((shape % 6) + 6) % 6) {
     case 0:
+        cairo_new_sub_path(cr);
         cairo_arc(cr, x, y, s, 0, 2 * M_PI);
         break;
     case 1:
@@ -200,6 +200,11 @@ void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned r
         }
         cairo_close_path(cr);
     }
+}
+
+void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned rgb, bool filled) {
+    cairo_new_path(cr);
+    markerPath(cr, shape, x, y, s);
     setColour(cr, rgb);
     cairo_set_line_width(cr, 0.6);
     if (filled) cairo_fill_preserve(cr);

@@ -34,3 +34,5 @@ unsigned setColourOf(int i);
 // Marker shapes: 0 circle, 1 square, 2 triangle, 3 diamond, 4 inverted triangle, 5 hexagon; size is the
 // half-width in points.
 void drawMarker(cairo_t* cr, int shape, double x, double y, double size, unsigned rgb, bool filled);
+// The marker's outline added to the current path, so that many markers of one colour are one path.
+void markerPath(cairo_t* cr, int shape, double x, double y, double size);

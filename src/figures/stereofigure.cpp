@@ -1,5 +1,6 @@
 #include "figures/stereofigure.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/codes.h"
@@ -48,49 +49,32 @@ V planeLine(double dip, double dipDirection, double t) {
     return combine(std::cos(t * degree), strike, std::sin(t * degree), down);
 }
 
-void greatCircle(cairo_t* cr, const NetView& view, double cx, double cy, double R, double dip,
-                 double dipDirection) {
-    cairo_new_path(cr);
-    if (dip <= 0) {
-        cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
-        cairo_stroke(cr);
-        return;
-    }
-    for (int k = 0; k <= 180; ++k) {
-        double x, y;
-        vectorPoint(view, cx, cy, R, planeLine(dip, dipDirection, k), x, y);
-        if (k == 0)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-    }
-    cairo_stroke(cr);
-}
-
-void arrow(cairo_t* cr, double x1, double y1, double x2, double y2) {
+// The shaft (a line to stroke) or the head (a triangle to fill) of an arrow, added to the current path.
+void arrow(cairo_t* cr, double x1, double y1, double x2, double y2, bool head) {
     const double dx = x2 - x1, dy = y2 - y1, n = std::hypot(dx, dy);
     if (n <= 0) return;
     const double ux = dx / n, uy = dy / n, h = 2.6;
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2 - ux * h * 0.8, y2 - uy * h * 0.8);
-    cairo_stroke(cr);
+    if (!head) {
+        cairo_move_to(cr, x1, y1);
+        cairo_line_to(cr, x2 - ux * h * 0.8, y2 - uy * h * 0.8);
+        return;
+    }
     cairo_move_to(cr, x2, y2);
     cairo_line_to(cr, x2 - ux * h - uy * h * 0.5, y2 - uy * h + ux * h * 0.5);
     cairo_line_to(cr, x2 - ux * h + uy * h * 0.5, y2 - uy * h - ux * h * 0.5);
     cairo_close_path(cr);
-    cairo_fill(cr);
 }
 
 // Sense arrows beside the slip point: outward for normal, inward for inverse slip; for strike slip a pair of
 // opposite arrows along the plane's trace, the block on each side moving as the sense says.
 void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R, const FigureDatum& d,
-                double px, double py) {
+                double px, double py, bool head) {
     if (d.sense == 'N' || d.sense == 'I') {
         double ux = px - cx, uy = py - cy, n = std::hypot(ux, uy);
         if (n < 1e-6) ux = 0, uy = -1, n = 1;
         ux /= n, uy /= n;
         const double s = d.sense == 'N' ? 1 : -1;
-        arrow(cr, px + s * ux * 2.5, py + s * uy * 2.5, px + s * ux * 11, py + s * uy * 11);
+        arrow(cr, px + s * ux * 2.5, py + s * uy * 2.5, px + s * ux * 11, py + s * uy * 11, head);
         return;
     }
     if (d.sense != 'D' && d.sense != 'S') return;
@@ -110,7 +94,8 @@ void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R
     if (d.sense == 'S') dx = -dx, dy = -dy;
     for (int side : {1, -1}) {
         const double ox = px + side * nx * 3.5, oy = py + side * ny * 3.5;
-        arrow(cr, ox - side * dx * 4.5, oy - side * dy * 4.5, ox + side * dx * 4.5, oy + side * dy * 4.5);
+        arrow(cr, ox - side * dx * 4.5, oy - side * dy * 4.5, ox + side * dx * 4.5, oy + side * dy * 4.5,
+              head);
     }
 }
 
@@ -212,6 +197,43 @@ void netPoint(const NetView& view, double cx, double cy, double R, double plunge
     y = cy - r * std::cos(azimuth * degree);
 }
 
+// The trace as cubic pieces over 10 degrees of the plane, each end's tangent taken from a point 0.01 degree
+// along: within a thousandth of a point of the exact curve at this size, and a tenth of the numbers of a 1
+// degree polyline, which is what the file's size and its writing time follow.
+void traceGreatCircle(cairo_t* cr, const NetView& view, double cx, double cy, double R, double dip,
+                      double dipDirection) {
+    if (dip <= 0) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+        return;
+    }
+    constexpr int step = 10;
+    constexpr double h = 0.01;
+    auto point = [&](double t, double& x, double& y) {
+        vectorPoint(view, cx, cy, R, planeLine(dip, dipDirection, t), x, y);
+    };
+    // the tangent per degree; one-sided at the ends, where the trace leaves the hemisphere
+    auto tangent = [&](double t, double& dx, double& dy) {
+        const double a = std::max(0.0, t - h), b = std::min(180.0, t + h);
+        double xa, ya, xb, yb;
+        point(a, xa, ya);
+        point(b, xb, yb);
+        dx = (xb - xa) / (b - a), dy = (yb - ya) / (b - a);
+    };
+    double x0, y0, dx0, dy0;
+    point(0, x0, y0);
+    tangent(0, dx0, dy0);
+    cairo_move_to(cr, x0, y0);
+    for (int t = step; t <= 180; t += step) {
+        double x1, y1, dx1, dy1;
+        point(t, x1, y1);
+        tangent(t, dx1, dy1);
+        const double k = step / 3.0;
+        cairo_curve_to(cr, x0 + k * dx0, y0 + k * dy0, x1 - k * dx1, y1 - k * dy1, x1, y1);
+        x0 = x1, y0 = y1, dx0 = dx1, dy0 = dy1;
+    }
+}
+
 StereogramLayout stereogramLayout(const StereogramFigure& f) {
     StereogramLayout l;
     l.height = l.cy + l.R + legendTop + legendRows(f) * rowHeight + 6 +
@@ -255,29 +277,39 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
     cairo_clip(cr);
+    // each set's planes, its slip markers, their arrows' shafts and heads are one path apiece: the same
+    // opaque colour looks the same drawn at once, and a file's operation repeats the clip and the state
     for (size_t s = 0; s < f.sets.size(); ++s) {
-        const unsigned colour = setColourOf(static_cast<int>(s));
-        setColour(cr, colour);
-        cairo_set_line_width(cr, 0.5);
+        const int shape = static_cast<int>(s);
+        setColour(cr, setColourOf(shape));
+        cairo_new_path(cr);
         for (const FigureDatum& d : f.sets[s].data) {
             if (f.poles) {
                 double x, y;
                 netPoint(f.view, cx, cy, R, 90 - d.dip, d.dipDirection + 180, x, y);
-                drawMarker(cr, static_cast<int>(s), x, y, 1.8, colour, false);
+                markerPath(cr, shape, x, y, 1.8);
             } else {
-                setColour(cr, colour);
-                cairo_set_line_width(cr, 0.45);
-                greatCircle(cr, f.view, cx, cy, R, d.dip, d.dipDirection);
+                traceGreatCircle(cr, f.view, cx, cy, R, d.dip, d.dipDirection);
             }
         }
-        for (const FigureDatum& d : f.sets[s].data) {
-            if (!d.line) continue;
-            double x, y;
-            netPoint(f.view, cx, cy, R, d.plunge, d.azimuth, x, y);
-            drawMarker(cr, static_cast<int>(s), x, y, 2.0, colour, true);
-            setColour(cr, colour);
+        cairo_set_line_width(cr, f.poles ? 0.6 : 0.45);
+        cairo_stroke(cr);
+        for (int part = 0; part < 3; ++part) {
+            for (const FigureDatum& d : f.sets[s].data) {
+                if (!d.line) continue;
+                double x, y;
+                netPoint(f.view, cx, cy, R, d.plunge, d.azimuth, x, y);
+                if (part == 0)
+                    markerPath(cr, shape, x, y, 2.0);
+                else
+                    senseArrow(cr, f.view, cx, cy, R, d, x, y, part == 2);
+            }
             cairo_set_line_width(cr, 0.6);
-            senseArrow(cr, f.view, cx, cy, R, d, x, y);
+            if (part == 0) cairo_fill_preserve(cr);
+            if (part == 2)
+                cairo_fill(cr);
+            else
+                cairo_stroke(cr);
         }
     }
     if (f.tensor) {

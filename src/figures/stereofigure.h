@@ -57,4 +57,8 @@ StereogramLayout stereogramLayout(const StereogramFigure& figure);
 void netPoint(const NetView& view, double cx, double cy, double R, double plunge, double azimuth, double& x,
               double& y);
 
+// Adds the trace of the plane dip/dipDirection to the current path (a horizontal plane: the primitive).
+void traceGreatCircle(cairo_t* cr, const NetView& view, double cx, double cy, double R, double dip,
+                      double dipDirection);
+
 void drawStereogram(cairo_t* cr, const StereogramFigure& figure);

@@ -111,6 +111,48 @@ TEST(StereogramFigure, GreatCircleRunsThroughThePlane) {
         }
 }
 
+// The drawn trace follows the exact curve to a hundredth of a point (a twenty-fifth of a pixel at 300 dpi)
+// both ways: nothing drawn off the curve, no part of the curve missed, from shallow to vertical planes.
+TEST(StereogramFigure, GreatCircleKeepsToTheExactCurve) {
+    const struct {
+        float dip, dipDirection;
+    } planes[] = {{1, 10}, {8, 200}, {35, 77}, {62, 310}, {89, 145}, {90, 0}};
+    for (const NetView& view : views)
+        for (const auto& plane : planes) {
+            StereogramFigure f;
+            f.view = view;
+            f.sets = {{1, {FigureDatum{plane.dip, plane.dipDirection}}}};
+            const StereogramLayout l = stereogramLayout(f);
+            svg::Path exact;
+            exact.subpaths.emplace_back();
+            for (int t = 0; t <= 1800; ++t) {
+                const double tt = t / 10.0 * degree, sd = std::sin(plane.dip * degree);
+                const double plunge = std::asin(sd * std::sin(tt)) / degree;
+                const double azimuth =
+                    plane.dipDirection - 90 +
+                    std::atan2(std::cos(plane.dip * degree) * std::sin(tt), std::cos(tt)) / degree;
+                exact.subpaths[0].push_back(projected(l, view, plunge, azimuth));
+            }
+            std::vector<svg::Path> curves;
+            for (const svg::Path& p : svg::paths(svgOf(f)))
+                if (svg::paints(p.style, "stroke", setColourOf(0)) &&
+                    p.style.find("fill:none") != std::string::npos &&
+                    p.style.find("stroke-width:0.45") != std::string::npos)
+                    curves.push_back(p);
+            ASSERT_EQ(curves.size(), 1u) << plane.dip << "/" << plane.dipDirection;
+            double off = 0, missed = 0;
+            for (const auto& sub : curves[0].subpaths)
+                for (const svg::Point& p : sub)
+                    off = std::fmax(off, svg::distanceToPath(p, exact));
+            for (size_t i = 0; i < exact.subpaths[0].size(); i += 5)
+                missed = std::fmax(missed, svg::distanceToPath(exact.subpaths[0][i], curves[0]));
+            EXPECT_LT(off, 0.01) << plane.dip << "/" << plane.dipDirection << " wulff " << view.equalAngle
+                                 << " upper " << view.upper;
+            EXPECT_LT(missed, 0.01) << plane.dip << "/" << plane.dipDirection << " wulff " << view.equalAngle
+                                    << " upper " << view.upper;
+        }
+}
+
 // A cone about a nearly horizontal axis crosses the primitive and goes on from the opposite rim: no chord
 // across the net, every point inside it, pieces on both rims.
 TEST(StereogramFigure, ConeCrossingThePrimitiveContinuesOnTheOppositeRim) {

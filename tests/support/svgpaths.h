@@ -1,7 +1,7 @@
 #pragma once
 // The paths of an SVG file as cairo writes them: each <path> element's style colours and its d data as
-// subpaths of points (M starts a subpath; L, C end points and Z close it). Enough to find a drawn symbol or
-// curve in a figure without trusting the code that drew it.
+// subpaths of points (M starts a subpath, L adds its end point, C points along the cubic curve, Z closes it).
+// Enough to find a drawn symbol or curve in a figure without trusting the code that drew it.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -38,8 +38,19 @@ inline std::vector<Path> paths(const std::string& text) {
         std::vector<double> numbers;
         auto flush = [&]() {
             if (command == 'M') p.subpaths.emplace_back();
-            if ((command == 'M' || command == 'L' || command == 'C') && numbers.size() >= 2 &&
-                !p.subpaths.empty())
+            if (command == 'C' && !p.subpaths.empty() && !p.subpaths.back().empty()) {
+                // the curve itself, not its chord: a test's tolerance then measures the drawing
+                for (size_t c = 0; c + 6 <= numbers.size(); c += 6) {
+                    const Point a = p.subpaths.back().back();
+                    const double* q = &numbers[c];
+                    for (int k = 1; k <= 16; ++k) {
+                        const double t = k / 16.0, u = 1 - t;
+                        const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+                        p.subpaths.back().push_back({w0 * a.x + w1 * q[0] + w2 * q[2] + w3 * q[4],
+                                                     w0 * a.y + w1 * q[1] + w2 * q[3] + w3 * q[5]});
+                    }
+                }
+            } else if ((command == 'M' || command == 'L') && numbers.size() >= 2 && !p.subpaths.empty())
                 p.subpaths.back().push_back({numbers[numbers.size() - 2], numbers.back()});
             if (command == 'Z' && !p.subpaths.empty() && !p.subpaths.back().empty())
                 p.subpaths.back().push_back(p.subpaths.back().front());
