@@ -21,6 +21,13 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
                     const StereogramTensor& tensor, int stressChoice, int lineChoice,
                     const std::string& weighting, const std::string& rank);
 
+// What Ctrl+S on the stereogram writes: the publication figure of what is shown (the figures sit above this
+// layer, so the program installs it). The shown data (weights of the data sets left out set to 0), their
+// count and the tensor when one is shown in; the line to show on the bottom row out.
+using StereogramFigureHook = std::string (*)(const StereogramData& shown, int n,
+                                             const StereogramTensor* tensor);
+void setStereogramFigureHook(StereogramFigureHook hook);
+
 // The data-selection dialogue on weights[1..n] and indexes[1..n]. choice 4 on entry offers the two-item
 // variant (ALL together / SELECT); on return choice is 1 (all in one colour, or all together), 2 (SELECT),
 // 3 (colour by index) or 27 (Esc). For choices 2 and 3 counts[0..maxIndex] are the data with weight not 0

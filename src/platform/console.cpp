@@ -363,6 +363,11 @@ void clearBottomNote() {
 } // namespace
 
 void noteOnBottomRow(const std::string& message) {
+    // over a graphics screen the note goes on its bottom text row at once, as the picture writer's does
+    if (graphicsActive()) {
+        showCaptureNote(message);
+        return;
+    }
     bottomNote().pending = message;
 }
 

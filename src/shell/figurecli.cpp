@@ -7,6 +7,7 @@
 #include "figures/stereofigure.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -128,4 +129,53 @@ int runFigure(const FigureCommand& c, std::ostream& out, std::ostream& err) {
     }
     out << "wrote " << written << "\n";
     return 0;
+}
+
+std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor) {
+    const Settings& settings = shared();
+    const std::string dataFile = settings.dataFileName;
+    std::string base = dataFile.size() > 4 ? dataFile.substr(0, dataFile.size() - 4) : dataFile;
+    if (base.empty()) base = "KESTRA";
+    FaultDataList list;
+    int count = 0;
+    for (int i = 1; i <= n && i < static_cast<int>(shown.weight.size()); ++i) {
+        if (shown.weight[i] == 0) continue;
+        FaultDatum d;
+        d.lineNumber = i;
+        d.dataType = shown.dataType[i];
+        d.planeDip = shown.planeDip[i], d.planeDipDirection = shown.planeDipDirection[i];
+        d.linePlunge = shown.linePlunge[i], d.lineAzimuth = shown.lineAzimuth[i];
+        d.typeCode = shown.typeCode[i];
+        d.weight = shown.weight[i];
+        d.senseWeight = 1;
+        d.dataSet = shown.index[i];
+        list.add(d);
+        ++count;
+    }
+    StereogramFigure f;
+    f.view = netViewOf(settings.projection, settings.hemisphere);
+    f.sets = figureDataSets(list);
+    f.caption.push_back("file: " + utf8FromCp437(dataFile) + "   n = " + std::to_string(count));
+    if (tensor) {
+        f.tensor = true;
+        const AxisOrientation* axes[3] = {&tensor->s1, &tensor->s2, &tensor->s3};
+        for (int k = 0; k < 3; ++k)
+            f.axes[k] = {axes[k]->plunge, axes[k]->azimuth, 0};
+        f.caption.push_back("S1 " + axisText(tensor->s1) + "   S2 " + axisText(tensor->s2) + "   S3 " +
+                            axisText(tensor->s3) + "   R = " + fixed(tensor->R, 3));
+    }
+    const StereogramLayout l = stereogramLayout(f);
+    std::string written;
+    for (const char* extension : {".svg", ".pdf", ".png"}) {
+        const std::string name = base + "-stereogram" + extension;
+        const std::string path = settings.dataDirectory + name;
+        std::string error;
+        if (sameFile(path, settings.dataDirectory + dataFile))
+            return name + " is the data file: the figure is not written over it";
+        if (writeFigure(
+                path, l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); }, error))
+            return error;
+        written += (written.empty() ? "" : ", ") + name;
+    }
+    return written + " written";
 }

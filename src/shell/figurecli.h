@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "graphics/stereogramdata.h"
 #include "shell/batch.h"
 
 struct FigureCommand {
@@ -19,3 +20,7 @@ struct FigureCommand {
 bool figureKindKnown(const std::string& kind);
 
 int runFigure(const FigureCommand& command, std::ostream& out, std::ostream& err);
+
+// Ctrl+S on the program's stereogram: the figure of the data and tensor shown, as SVG, PDF and PNG beside the
+// current data file, named after it (DIGNE-stereogram.svg ...); the line saying what was written or why not.
+std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor);

@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include "graphics/stereogramscreen.h"
+#include "shell/figurecli.h"
+
 #include <strings.h>
 
 #include "geometry/common.h"
@@ -145,6 +148,7 @@ void farewell() {
 }
 
 void runProgram() {
+    setStereogramFigureHook(writeShownStereogram);
     for (;;) {
         try {
             titleScreen();

@@ -8,7 +8,12 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "data/datafile.h"
+#include "data/datasets.h"
 #include "figures/stereofigure.h"
+#include "graphics/stereogramscreen.h"
+#include "platform/settings.h"
+#include "shell/figurecli.h"
 #include "support/fixtures.h"
 #include "support/program.h"
 #include "support/svgpaths.h"
@@ -38,6 +43,42 @@ TEST_F(FigureRun, StereogramShowsTheBatchTensor) {
     const double x = l.cx + r * std::sin(azimuth * M_PI / 180), y = l.cy - r * std::cos(azimuth * M_PI / 180);
     double best = 1e9;
     for (const svg::Path& p : svg::paths(fileBytes("net.svg")))
+        if (svg::paints(p.style, "fill", axisColours[0])) {
+            const svg::Point c = svg::centre(p);
+            best = std::fmin(best, std::hypot(c.x - x, c.y - y));
+        }
+    EXPECT_LT(best, 0.5);
+}
+
+// Ctrl+S on the program's stereogram writes the figure of what is shown beside the data file, named after it,
+// and says so on the bottom row; the shown tensor's S1 sits at its projected point.
+TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
+    DataFile file;
+    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
+    std::array<bool, 10> sets;
+    sets.fill(true);
+    FaultDataList list;
+    buildDataList(file, loadedLineCount(file), sets, list);
+    shared().dataDirectory = "";
+    shared().dataFileName = "DIGNE.DAT";
+    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    setStereogramFigureHook(writeShownStereogram);
+    StereogramTensor tensor;
+    tensor.s1 = {80, 100}, tensor.s2 = {8, 288}, tensor.s3 = {2, 198};
+    tensor.R = 0.35f;
+    useHeadless(std::string("AG") + "\x13");
+    EXPECT_THROW(
+        showStereogram("DIGNE.DAT", "test", stereogramDataOf(list), list.count(), tensor, 2, 1, "N", "B"),
+        KeysExhausted);
+    setStereogramFigureHook(nullptr);
+    for (const char* extension : {".svg", ".pdf", ".png"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("DIGNE-stereogram") + extension)) << extension;
+    EXPECT_EQ(fileBytes("DIGNE-stereogram.pdf").rfind("%PDF-", 0), 0u);
+    const StereogramLayout l = stereogramLayout(StereogramFigure{});
+    const double r = l.R * std::sqrt(2.0) * std::sin((90 - 80) / 2.0 * M_PI / 180);
+    const double x = l.cx + r * std::sin(100 * M_PI / 180), y = l.cy - r * std::cos(100 * M_PI / 180);
+    double best = 1e9;
+    for (const svg::Path& p : svg::paths(fileBytes("DIGNE-stereogram.svg")))
         if (svg::paints(p.style, "fill", axisColours[0])) {
             const svg::Point c = svg::centre(p);
             best = std::fmin(best, std::hypot(c.x - x, c.y - y));
