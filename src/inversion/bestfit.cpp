@@ -401,13 +401,6 @@ BestFitTensor tensorOfShape(const FastData& data, const Shape& s, double objecti
 
 } // namespace
 
-double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
-                        double ratioS3S1, const double* multiplicity) {
-    FastValue v = fastEvaluate(data, S1, S2, R, ratioS3S1, multiplicity);
-    if (v.sumWeights == 0) return std::numeric_limits<double>::infinity();
-    return data.maximising ? -v.F : v.F;
-}
-
 BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, double ratioS3S1,
                             const double* multiplicity, double firstStep, double lastStep, bool polish) {
     double S1[3], S2[3];

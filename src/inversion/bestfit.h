@@ -14,10 +14,6 @@ struct BestFitTensor {
     bool found = false; // false: no tensor gives any datum a weight
 };
 
-// The objective the searches minimise: F, or -F in the maximising modes; +infinity where no datum counts.
-double bestFitObjective(const FastData& data, const double S1[3], const double S2[3], double R,
-                        double ratioS3S1, const double* multiplicity = nullptr);
-
 // The whole search. The tensors of alsoFrom are refined as well (the automatic optimisation's result from the
 // same start), so the best fit is never worse than what that search found.
 BestFitTensor bestFit(const FastData& data, double ratioS3S1,

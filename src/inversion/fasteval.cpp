@@ -106,17 +106,22 @@ FastValue evaluateMode(const FastData& d, const double M[6], double D, const dou
 
 } // namespace
 
-FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
-                       double ratioS3S1, const double* multiplicity) {
-    const double s3 = 100 * ratioS3S1, D = 100 - s3;
-    // M = s3 I + D (S1 S1' + R S2 S2'), symmetric: xx, yy, zz, xy, xz, yz
-    double M[6];
+void stressMatrix(const double S1[3], const double S2[3], double R, double ratioS3S1, double M[6],
+                  double& D) {
+    const double s3 = 100 * ratioS3S1;
+    D = 100 - s3;
     M[0] = s3 + D * (S1[0] * S1[0] + R * S2[0] * S2[0]);
     M[1] = s3 + D * (S1[1] * S1[1] + R * S2[1] * S2[1]);
     M[2] = s3 + D * (S1[2] * S1[2] + R * S2[2] * S2[2]);
     M[3] = D * (S1[0] * S1[1] + R * S2[0] * S2[1]);
     M[4] = D * (S1[0] * S1[2] + R * S2[0] * S2[2]);
     M[5] = D * (S1[1] * S1[2] + R * S2[1] * S2[2]);
+}
+
+FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
+                       double ratioS3S1, const double* multiplicity) {
+    double M[6], D;
+    stressMatrix(S1, S2, R, ratioS3S1, M, D);
     return fastEvaluateMatrix(data, M, D, multiplicity);
 }
 

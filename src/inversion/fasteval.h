@@ -44,6 +44,9 @@ struct FastValue {
 FastValue fastEvaluate(const FastData& data, const double S1[3], const double S2[3], double R,
                        double ratioS3S1, const double* multiplicity = nullptr);
 FastValue fastEvaluate(const FastData& data, const DirectionCosines axes[4], double R, double ratioS3S1);
+// The stress tensor M = s3 I + D (S1 S1' + R S2 S2') (xx, yy, zz, xy, xz, yz) of sigma1 100, sigma3 100
+// ratioS3S1; D = sigma1 - sigma3.
+void stressMatrix(const double S1[3], const double S2[3], double R, double ratioS3S1, double M[6], double& D);
 // The same for the stress tensor M (xx, yy, zz, xy, xz, yz) whose principal values are sigma3 ... sigma3 + D.
 FastValue fastEvaluateMatrix(const FastData& data, const double M[6], double D,
                              const double* multiplicity = nullptr);

@@ -192,17 +192,8 @@ double informationCriterion(const Context& c, const Candidate& x) {
 } // namespace
 
 std::vector<double> slipAngles(const FastData& d, const BestFitTensor& t, double ratioS3S1) {
-    const double s3 = 100 * ratioS3S1, D = 100 - s3;
-    const double* S1 = t.S1;
-    const double* S2 = t.S2;
-    const double R = t.R;
-    double M[6];
-    M[0] = s3 + D * (S1[0] * S1[0] + R * S2[0] * S2[0]);
-    M[1] = s3 + D * (S1[1] * S1[1] + R * S2[1] * S2[1]);
-    M[2] = s3 + D * (S1[2] * S1[2] + R * S2[2] * S2[2]);
-    M[3] = D * (S1[0] * S1[1] + R * S2[0] * S2[1]);
-    M[4] = D * (S1[0] * S1[2] + R * S2[0] * S2[2]);
-    M[5] = D * (S1[1] * S1[2] + R * S2[1] * S2[2]);
+    double M[6], D;
+    stressMatrix(t.S1, t.S2, t.R, ratioS3S1, M, D);
     const int n = d.count();
     std::vector<double> angle(n);
     for (int j = 0; j < n; ++j) {

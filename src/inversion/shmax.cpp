@@ -58,3 +58,17 @@ bool shmaxInterval(const Shmax& estimate, const Confidence& c, double& lo, doubl
     if (c.fewDistinct || (!c.cone[0].resolved && !c.cone[1].resolved)) return false;
     return shmaxInterval(estimate, c.fits, lo, hi);
 }
+
+bool shmaxSpread(const std::vector<BestFitTensor>& resamples, double& sd) {
+    double c = 0, s = 0;
+    int k = 0;
+    for (const BestFitTensor& f : resamples) {
+        Shmax one = shmaxOf(f);
+        if (!one.defined) continue;
+        c += std::cos(2 * one.azimuth * pi / 180), s += std::sin(2 * one.azimuth * pi / 180), ++k;
+    }
+    if (k < 2) return false;
+    const double resultant = std::min(1.0, std::hypot(c, s) / k);
+    sd = 0.5 * std::sqrt(-2 * std::log(std::max(resultant, 1e-12))) * 180 / pi;
+    return true;
+}

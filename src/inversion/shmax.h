@@ -23,6 +23,10 @@ Shmax shmaxOf(const BestFitTensor& t);
 bool shmaxInterval(const Shmax& estimate, const std::vector<BestFitTensor>& resamples, double& lo,
                    double& hi);
 
+// The circular standard deviation of the resamples' SHmax (axial: sqrt(-2 ln Rbar) of the doubled angles,
+// halved), in degrees; false with fewer than two of them defined.
+bool shmaxSpread(const std::vector<BestFitTensor>& resamples, double& sd);
+
 // The interval of the confidence's resamples, when the confidence resolves anything: not with too few
 // distinct data, nor when neither S1 nor S2 (one of which lies nearest the horizontal plane's largest stress)
 // is fixed.

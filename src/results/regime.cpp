@@ -115,3 +115,12 @@ float typeWeight(int dataType, int typeCode, float previous) {
         return previous;
     }
 }
+
+std::string stressMapRegime(double p1, double p2, double p3) {
+    if (p1 >= 52 && p3 <= 35) return "NF";
+    if (p1 >= 40 && p1 < 52 && p3 <= 20) return "NS";
+    if ((p1 < 40 && p2 >= 45 && p3 <= 20) || (p1 <= 20 && p2 >= 45 && p3 < 40)) return "SS";
+    if (p1 <= 20 && p3 >= 40 && p3 < 52) return "TS";
+    if (p1 <= 35 && p3 >= 52) return "TF";
+    return "U";
+}

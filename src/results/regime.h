@@ -28,3 +28,6 @@ QualityRank qualityRanking(int n, int nT, float CLw, float alpha, float DTw, flo
 // Type weight t of a datum for DTw, from its data type (column 5) and fracture code. Types outside 1-7 carry
 // the weight of the previous datum, which the caller passes as previous (0 for the first).
 float typeWeight(int dataType, int typeCode, float previous);
+
+// The stress regime of the World Stress Map scheme from the plunges of S1, S2, S3: NF, NS, SS, TS, TF or U.
+std::string stressMapRegime(double plunge1, double plunge2, double plunge3);

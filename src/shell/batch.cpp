@@ -164,20 +164,8 @@ std::string stressMapRecord(const std::string& type, const std::string& quality,
                             int n, const Shmax& shmax, const Confidence& confidence, bool resampled,
                             const DataFileHeader& header) {
     std::string sd;
-    if (resampled && shmax.defined) {
-        // circular standard deviation of the axial SHmax: sqrt(-2 ln Rbar) of the doubled angles, halved
-        double c = 0, s = 0;
-        int k = 0;
-        for (const BestFitTensor& f : confidence.fits) {
-            Shmax one = shmaxOf(f);
-            if (!one.defined) continue;
-            c += std::cos(2 * one.azimuth * M_PI / 180), s += std::sin(2 * one.azimuth * M_PI / 180), ++k;
-        }
-        if (k > 1) {
-            const double resultant = std::min(1.0, std::hypot(c, s) / k);
-            sd = number(0.5 * std::sqrt(-2 * std::log(std::max(resultant, 1e-12))) * 180 / M_PI, 2);
-        }
-    }
+    double spread = 0;
+    if (resampled && shmax.defined && shmaxSpread(confidence.fits, spread)) sd = number(spread, 2);
     auto cell = [](std::string t) {
         t = trimmed(t);
         if (t.find_first_of(",\"\r\n") == std::string::npos) return t;
@@ -519,15 +507,6 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
 }
 
 } // namespace
-
-std::string stressMapRegime(double p1, double p2, double p3) {
-    if (p1 >= 52 && p3 <= 35) return "NF";
-    if (p1 >= 40 && p1 < 52 && p3 <= 20) return "NS";
-    if ((p1 < 40 && p2 >= 45 && p3 <= 20) || (p1 <= 20 && p2 >= 45 && p3 < 40)) return "SS";
-    if (p1 <= 20 && p3 >= 40 && p3 < 52) return "TS";
-    if (p1 <= 35 && p3 >= 52) return "TF";
-    return "U";
-}
 
 int computeBatch(const BatchOptions& options, BatchResult& result, std::string& error) {
     try {

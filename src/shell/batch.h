@@ -25,9 +25,6 @@ struct BatchOptions {
     bool force = false;    // replace an existing record file
 };
 
-// The stress regime of the World Stress Map scheme from the plunges of S1, S2, S3: NF, NS, SS, TS, TF or U.
-std::string stressMapRegime(double plunge1, double plunge2, double plunge3);
-
 // Exit status: 0 done, 2 bad input (one line on err).
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 

@@ -11,6 +11,7 @@
 #include "data/datafile.h"
 #include "data/datalines.h"
 #include "platform/files.h"
+#include "results/regime.h"
 #include "shell/batch.h"
 #include "support/fixtures.h"
 #include "support/program.h"
