@@ -1,5 +1,6 @@
 #include "inversion/bestfit.h"
 
+#include "inversion/eigen3.h"
 #include "inversion/gridsweep.h"
 
 #include <algorithm>
@@ -112,43 +113,20 @@ void principalValues(const double m[6], double e[3]) {
     e[1] = 3 * q - e[0] - e[2];
 }
 
-// The axes and R of a shape: its principal directions by Jacobi rotations in double precision.
+// The axes and R of a shape: its principal directions.
 void shapeAxes(const Shape& s, double S1[3], double S2[3], double S3[3], double& R) {
     double m[6];
     shapeMatrix(s, m);
-    double a[3][3] = {{m[0], m[3], m[4]}, {m[3], m[1], m[5]}, {m[4], m[5], m[2]}};
-    double v[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        double offDiagonal = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
-        if (offDiagonal < 1e-30) break;
-        for (int p = 0; p < 2; ++p) {
-            for (int q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
-                const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
-                const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
-                for (int k = 0; k < 3; ++k) { // columns p and q
-                    const double akp = a[k][p], akq = a[k][q];
-                    a[k][p] = c * akp - sn * akq, a[k][q] = sn * akp + c * akq;
-                }
-                for (int k = 0; k < 3; ++k) { // rows p and q
-                    const double apk = a[p][k], aqk = a[q][k];
-                    a[p][k] = c * apk - sn * aqk, a[q][k] = sn * apk + c * aqk;
-                }
-                for (int k = 0; k < 3; ++k) {
-                    const double vkp = v[k][p], vkq = v[k][q];
-                    v[k][p] = c * vkp - sn * vkq, v[k][q] = sn * vkp + c * vkq;
-                }
-            }
-        }
-    }
+    const double a[3][3] = {{m[0], m[3], m[4]}, {m[3], m[1], m[5]}, {m[4], m[5], m[2]}};
+    double e[3], v[3][3];
+    eigenSymmetric3(a, e, v);
     int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int x, int y) { return a[x][x] > a[y][y]; });
+    std::sort(order, order + 3, [&](int x, int y) { return e[x] > e[y]; });
     double* out[3] = {S1, S2, S3};
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 3; ++i)
             out[k][i] = v[i][order[k]];
-    const double e1 = a[order[0]][order[0]], e2 = a[order[1]][order[1]], e3 = a[order[2]][order[2]];
+    const double e1 = e[order[0]], e2 = e[order[1]], e3 = e[order[2]];
     R = e1 > e3 ? std::clamp((e2 - e3) / (e1 - e3), 0.0, 1.0) : 0.5;
     unitVector(S1), unitVector(S2);
     crossProduct(S1, S2, S3); // right-handed
