@@ -103,31 +103,6 @@ bool faultSlip(const FaultDatum& d, Vec& normal, Vec& slip) {
     return true;
 }
 
-// Solves the 5 x 5 system by elimination with partial pivoting; false when it is singular.
-bool solve5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
-    double scale = 0;
-    for (auto& row : a)
-        for (int j = 0; j < 5; ++j)
-            scale = std::max(scale, std::fabs(row[j]));
-    if (scale == 0) return false;
-    for (int c = 0; c < 5; ++c) {
-        int p = c;
-        for (int r = c + 1; r < 5; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
-        if (std::fabs(a[p][c]) < tolerance::relativePivot * scale) return false;
-        std::swap(a[p], a[c]);
-        for (int r = 0; r < 5; ++r) {
-            if (r == c) continue;
-            double f = a[r][c] / a[c][c];
-            for (int j = c; j < 6; ++j)
-                a[r][j] -= f * a[c][j];
-        }
-    }
-    for (int i = 0; i < 5; ++i)
-        x[i] = a[i][5] / a[i][i];
-    return true;
-}
-
 // Eigenvalues and eigenvectors (columns of v) of a symmetric matrix.
 void eigenSymmetric(const Mat& a, Vec& values, Mat& v) {
     double m[3][3], e[3], w[3][3];
@@ -155,26 +130,66 @@ LinearAxis axisOf(Vec v) {
 }
 } // namespace
 
-LinearInversion linearInversion(const FaultDataList& list) {
-    LinearInversion result;
-    std::array<std::array<double, 6>, 5> normal{};
-    for (int i = 1; i <= list.count(); ++i) {
-        Vec n, u;
-        if (!faultSlip(list[i], n, u)) continue;
-        ++result.used;
-        std::array<Vec, 5> columns;
-        for (int m = 0; m < 5; ++m)
-            columns[m] = shearTraction(basisTensor(m), n);
-        // Normal equations of: sum_m x_m tau(E_m, n) = u, the slip taken as the direction of the shear
-        // traction (tension counted positive) on the side of the hanging wall.
+bool solveLinear5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x) {
+    double scale = 0;
+    for (auto& row : a)
+        for (int j = 0; j < 5; ++j)
+            scale = std::max(scale, std::fabs(row[j]));
+    if (scale == 0) return false;
+    for (int c = 0; c < 5; ++c) {
+        int p = c;
+        for (int r = c + 1; r < 5; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+        if (std::fabs(a[p][c]) < tolerance::relativePivot * scale) return false;
+        std::swap(a[p], a[c]);
         for (int r = 0; r < 5; ++r) {
-            for (int c = 0; c < 5; ++c)
-                normal[r][c] += dot(columns[r], columns[c]);
-            normal[r][5] += dot(columns[r], u);
+            if (r == c) continue;
+            double f = a[r][c] / a[c][c];
+            for (int j = c; j < 6; ++j)
+                a[r][j] -= f * a[c][j];
         }
     }
-    std::array<double, 5> x{};
-    if (result.used < 4 || !solve5(normal, x)) return result;
+    for (int i = 0; i < 5; ++i)
+        x[i] = a[i][5] / a[i][i];
+    return true;
+}
+
+void planeRows(const double n[3], const double slip[3], LinearRows& rows) {
+    const Vec normal{n[0], n[1], n[2]};
+    for (int m = 0; m < 5; ++m) {
+        const Vec t = shearTraction(basisTensor(m), normal);
+        for (int k = 0; k < 3; ++k)
+            rows.columns[m][k] = t[k];
+    }
+    for (int k = 0; k < 3; ++k)
+        rows.slip[k] = slip[k];
+}
+
+bool faultRows(const FaultDatum& d, LinearRows& rows) {
+    Vec n, u;
+    if (!faultSlip(d, n, u)) return false;
+    planeRows(n.data(), u.data(), rows);
+    return true;
+}
+
+void addToNormalEquations(const LinearRows& rows, double weight,
+                          std::array<std::array<double, 6>, 5>& normal) {
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k)
+                sum += rows.columns[r][k] * rows.columns[c][k];
+            normal[r][c] += weight * sum;
+        }
+        double sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += rows.columns[r][k] * rows.slip[k];
+        normal[r][5] += weight * sum;
+    }
+}
+
+LinearInversion linearTensor(const std::array<double, 5>& x) {
+    LinearInversion result;
     Mat s{{{x[0], x[1], x[2]}, {x[1], x[3], x[4]}, {x[2], x[4], -x[0] - x[3]}}};
     Vec values;
     Mat v;
@@ -184,12 +199,30 @@ LinearInversion linearInversion(const FaultDataList& list) {
     // Tension is positive here: the most negative value is the largest compression.
     auto column = [&](int k) { return Vec{v[0][k], v[1][k], v[2][k]}; };
     double range = values[order[2]] - values[order[0]];
-    if (range <= 0) return result;
+    if (!(range > 0)) return result;
     result.s1 = axisOf(column(order[0]));
     result.s2 = axisOf(column(order[1]));
     result.s3 = axisOf(column(order[2]));
     result.R = (values[order[2]] - values[order[1]]) / range;
     result.solved = true;
+    return result;
+}
+
+LinearInversion linearInversion(const FaultDataList& list) {
+    std::array<std::array<double, 6>, 5> normal{};
+    int used = 0;
+    for (int i = 1; i <= list.count(); ++i) {
+        // Normal equations of: sum_m x_m tau(E_m, n) = u, the slip taken as the direction of the shear
+        // traction (tension counted positive) on the side of the hanging wall.
+        LinearRows rows;
+        if (!faultRows(list[i], rows)) continue;
+        ++used;
+        addToNormalEquations(rows, 1, normal);
+    }
+    std::array<double, 5> x{};
+    LinearInversion result;
+    if (used >= 4 && solveLinear5(normal, x)) result = linearTensor(x);
+    result.used = used;
     return result;
 }
 

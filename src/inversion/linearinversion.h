@@ -4,6 +4,8 @@
 // independent components of the deviatoric stress tensor in closed form, so it takes microseconds and needs
 // no start tensor; its assumption makes it approximate, which is why it serves as a check and not as the
 // result. Frame x = east, y = north, z = up; angles in degrees; computed in double precision.
+#include <array>
+
 #include "data/faultdata.h"
 
 struct LinearAxis {
@@ -21,6 +23,22 @@ struct LinearInversion {
 // degrees of their plane (projected onto it) enter; joints, axis data, faults of unknown sense and data whose
 // orientations are all 0 (set aside as not active) do not.
 LinearInversion linearInversion(const FaultDataList& list);
+
+// The pieces, for inversions that build their own systems (many cells, chosen nodal planes): one fault's
+// rows, the shear traction on its plane of each of the five basis tensors (s11 - s33, s12, s13, s22 - s33,
+// s23) to be fitted to its unit slip; its weighted sums into the 5 x 6 normal equations [A | b]; their
+// solution (false when singular); and the deviatoric tensor of the five unknowns as axes and R (solved false
+// when it is isotropic).
+struct LinearRows {
+    double columns[5][3];
+    double slip[3];
+};
+void planeRows(const double normal[3], const double slip[3], LinearRows& rows);
+bool faultRows(const FaultDatum& d, LinearRows& rows); // false where the datum does not enter
+void addToNormalEquations(const LinearRows& rows, double weight,
+                          std::array<std::array<double, 6>, 5>& normal);
+bool solveLinear5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x);
+LinearInversion linearTensor(const std::array<double, 5>& x);
 
 // The angle 0-90 between two axes given as plunge / azimuth.
 double axisAngle(double plunge1, double azimuth1, double plunge2, double azimuth2);
