@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "data/notations.h"
 #include "geometry/common.h"
+#include "inversion/shmax.h"
 #include "optimisation/axisrotationscreen.h"
 #include "optimisation/confidencescreen.h"
 #include "optimisation/graphicsmenu.h"
@@ -33,6 +35,22 @@
 #include "ui/orthodialog.h"
 
 namespace {
+
+// The empty Si cell of the axes row carries the processed tensor's SHmax (the azimuth of the largest
+// horizontal stress of the whole tensor), so the one number a stress map asks for is on the screen.
+constexpr int shmaxColumn = 65, shmaxWidth = 13;
+std::string shmaxCell(const DirectionCosines& s1, const DirectionCosines& s2, float R) {
+    const double a[3] = {s1.x, s1.y, s1.z}, b[3] = {s2.x, s2.y, s2.z};
+    const Shmax s = shmaxOf(a, b, R);
+    char text[32];
+    if (s.defined)
+        std::snprintf(text, sizeof text, "SHmax %.1f°", s.azimuth);
+    else
+        std::snprintf(text, sizeof text, "SHmax undef.");
+    std::string cell = cp437(text);
+    cell.resize(shmaxWidth, ' ');
+    return cell;
+}
 
 struct FieldPlace {
     int row, column, width;
@@ -178,6 +196,8 @@ struct ShearProgram {
 
     void clearResults() {
         setColor(0, 7);
+        locate(6, shmaxColumn);
+        print(std::string(shmaxWidth, ' '));
         for (int r = 16; r <= 25; ++r) {
             locate(r, 1);
             print(std::string(r == 25 ? 79 : 80, ' '));
@@ -317,6 +337,8 @@ struct ShearProgram {
     void drawResults(float CLw, float DTw, float Plen, float Slen, const QualityRank& q) {
         drawFrame();
         setColor(0, 7);
+        locate(6, shmaxColumn);
+        print(shmaxCell(axes[1], axes[2], magnitudes.R));
         for (int i = 0; i < 3; ++i) {
             locate(16 + i, 1);
             print(cp437(resultRows[i]));

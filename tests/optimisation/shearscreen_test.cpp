@@ -910,3 +910,29 @@ TEST_F(ShearScreenTest, WritesSayWhatTheyWrote) {
     EXPECT_FALSE(run(list, processed + "{F5}A{Enter}{Down}"));
     EXPECT_EQ(row(25).substr(0, 5), "n:20 ");
 }
+
+// SHmax of the processed tensor in the axes row's empty Si cell, gone with the results. Hand-worked: S1
+// plunging 60 towards 010, S2 horizontal towards 100: the horizontal normal stress is cos^2(60) cos^2(a) + R
+// sin^2(a) of the angle a from 010, largest along 010 for R below 0.25 and along 100 above.
+TEST_F(ShearScreenTest, ShmaxOfTheProcessedTensorBesideTheAxes) {
+    struct {
+        const char* R;
+        const char* cell;
+    } cases[] = {{".2", "SHmax 10.0°"}, {".3", "SHmax 100.0°"}};
+    for (const auto& c : cases) {
+        FaultDataList list = defaultTensorData(30);
+        std::filesystem::remove("SITE.kes");
+        storeTensor("60/010", "00/100", "30/190", c.R);
+        EXPECT_FALSE(run(list, "X{Enter}{Enter}"));
+        EXPECT_EQ(trim(rowSpan(6, 65, 77)), c.cell) << row(6);
+        EXPECT_EQ(rowSpan(6, 78, 78), "║");
+    }
+    // another tensor taken from the list: the results and SHmax go until it is processed
+    FaultDataList list = defaultTensorData(30);
+    std::filesystem::remove("SITE.kes");
+    storeTensor("00/000", "00/090", "90/000", ".5");
+    storeTensor("60/010", "00/100", "30/190", ".2");
+    EXPECT_FALSE(run(list, "X{Enter}{Enter}{F10}A0"));
+    EXPECT_EQ(rowSpan(6, 28, 33), "00/000");
+    EXPECT_EQ(trim(rowSpan(6, 65, 77)), "") << row(6);
+}
