@@ -86,8 +86,11 @@ void drawMohr(cairo_t* cr, const PlotFigure& f) {
     cairo_set_line_width(cr, 0.7);
     const double dash[2] = {4, 2};
     cairo_set_dash(cr, dash, 2, 0);
-    const double end = std::min(1.05, 0.58 / f.friction);
-    line(cr, x0, y0, x0 + k * end, y0 - k * f.friction * end);
+    // to the end of the sigma axis, or where it leaves the tau axis' top
+    const double slope = std::tan(f.frictionAngle * degree);
+    const double end = slope > 0 ? std::min(1.05, (0.6 - f.cohesion) / slope) : 1.05;
+    if (end > 0 && f.cohesion <= 0.6)
+        line(cr, x0, y0 - k * f.cohesion, x0 + k * end, y0 - k * (f.cohesion + slope * end));
     cairo_set_dash(cr, nullptr, 0, 0);
     // the data by category
     cairo_save(cr);
@@ -115,7 +118,9 @@ void drawMohr(cairo_t* cr, const PlotFigure& f) {
     cairo_set_dash(cr, dash, 2, 0);
     line(cr, 22, y - 3, 36, y - 3);
     cairo_set_dash(cr, nullptr, 0, 0);
-    drawText(cr, 40, y, "friction line \u03C4 = " + fixed(f.friction, 2) + " \u03C3n (no cohesion)");
+    drawText(cr, 40, y,
+             "friction line \u03C4 = c + \u03C3n tan \u03C6, \u03C6 = " + fixed(f.frictionAngle, 1) +
+                 "\u00B0, c = " + fixed(f.cohesion, 3) + " (cohesion / (S1 \u2212 S3))");
     captionAt(cr, f, y + 17);
 }
 

@@ -19,7 +19,9 @@ struct PlotFigure {
     std::string kind; // mohr, rose, histogram
     double width = 360, height = 330;
     double R = 0;
-    double friction = 0.6; // slope of the friction line through the origin
+    // The Coulomb line tau = cohesion + sigma tan(frictionAngle): the angle in degrees, the cohesion in the
+    // figure's units of S1 - S3.
+    double frictionAngle = 16.7, cohesion = 0;
     std::vector<MohrDatum> mohr;
     std::vector<float> values; // rose: strikes (0-180); histogram: slip deviations (0-180)
     double classWidth = 10;    // degrees

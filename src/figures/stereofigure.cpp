@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <limits>
+
 #include "data/codes.h"
 #include "figures/canvas.h"
+#include "inversion/shmax.h"
+#include "results/regime.h"
 
 const unsigned axisColours[3] = {0xB2182B, 0xE08214, 0x2166AC};
+const unsigned shmaxColour = 0x262626;
+// viridis from light green to dark violet: apart in hue and falling in grey
+const unsigned contourColours[contourColourCount] = {0xA5DB36, 0x5EC962, 0x21A585, 0x238A8D,
+                                                     0x2C728E, 0x3B528B, 0x472D7B, 0x440154};
 
 namespace {
 
@@ -99,7 +107,7 @@ void senseArrow(cairo_t* cr, const NetView& view, double cx, double cy, double R
     }
 }
 
-void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb) {
+void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb, bool halo = false) {
     cairo_new_path(cr);
     for (int k = 0; k < 2 * points; ++k) {
         const double a = -M_PI / 2 + k * M_PI / points, rr = k % 2 == 0 ? r : r * 0.42;
@@ -109,6 +117,12 @@ void star(cairo_t* cr, int points, double x, double y, double r, unsigned rgb) {
             cairo_line_to(cr, x + rr * std::cos(a), y + rr * std::sin(a));
     }
     cairo_close_path(cr);
+    if (halo) {
+        // apart from a dark background
+        setColour(cr, 0xFFFFFF);
+        cairo_set_line_width(cr, 2.4);
+        cairo_stroke_preserve(cr);
+    }
     setColour(cr, rgb);
     cairo_fill_preserve(cr);
     setColour(cr, 0x000000);
@@ -179,7 +193,63 @@ int legendRows(const StereogramFigure& f) {
     bool cones = false;
     for (const FigureAxis& a : f.axes)
         cones = cones || a.cone > 0;
-    return static_cast<int>(f.sets.size()) + (f.tensor ? 1 : 0) + (f.tensor && cones ? 1 : 0);
+    return static_cast<int>(f.sets.size()) + (f.tensor ? 1 : 0) + (f.tensor && cones ? 1 : 0) +
+           (f.contours ? 2 : 0) + (f.tensor && f.stresses ? 1 : 0);
+}
+
+// An arrow from the tail to the tip as one closed outline: a shaft of half-width w and a head of half-width h
+// and length l.
+void arrowOutline(cairo_t* cr, double x1, double y1, double x2, double y2, double w, double h, double l) {
+    const double dx = x2 - x1, dy = y2 - y1, n = std::hypot(dx, dy);
+    if (n <= l) return;
+    const double ux = dx / n, uy = dy / n, nx = -uy, ny = ux;
+    const double bx = x2 - ux * l, by = y2 - uy * l; // the head's base
+    cairo_move_to(cr, x1 + nx * w, y1 + ny * w);
+    cairo_line_to(cr, bx + nx * w, by + ny * w);
+    cairo_line_to(cr, bx + nx * h, by + ny * h);
+    cairo_line_to(cr, x2, y2);
+    cairo_line_to(cr, bx - nx * h, by - ny * h);
+    cairo_line_to(cr, bx - nx * w, by - ny * w);
+    cairo_line_to(cr, x1 - nx * w, y1 - ny * w);
+    cairo_close_path(cr);
+}
+
+// Compression: filled arrows pointing in; extension: open arrows pointing out.
+void drawArrow(cairo_t* cr, double x1, double y1, double x2, double y2, bool inward) {
+    cairo_new_path(cr);
+    arrowOutline(cr, x1, y1, x2, y2, 1.4, 4.2, 7.5);
+    setColour(cr, inward ? shmaxColour : 0xFFFFFF);
+    cairo_fill_preserve(cr);
+    setColour(cr, shmaxColour);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+// The pair of arrows along the azimuth on both sides of the net, outside the primitive.
+void stressArrows(cairo_t* cr, double cx, double cy, double R, double azimuth, bool inward) {
+    for (double side : {0.0, 180.0}) {
+        const double ux = std::sin((azimuth + side) * degree), uy = -std::cos((azimuth + side) * degree);
+        const double inner = R + 5, outer = R + 25;
+        if (inward)
+            drawArrow(cr, cx + ux * outer, cy + uy * outer, cx + ux * inner, cy + uy * inner, true);
+        else
+            drawArrow(cr, cx + ux * inner, cy + uy * inner, cx + ux * outer, cy + uy * outer, false);
+    }
+}
+
+std::vector<Axis3> polesOf(const StereogramFigure& f) {
+    std::vector<Axis3> poles;
+    for (const FigureDataSet& set : f.sets)
+        for (const FigureDatum& d : set.data)
+            poles.push_back(axisOfLine(90 - d.dip, d.dipDirection + 180));
+    return poles;
+}
+
+double largest(const DensityField& field) {
+    double top = -std::numeric_limits<double>::infinity();
+    for (double v : field.value)
+        if (std::isfinite(v)) top = std::max(top, v);
+    return top;
 }
 
 } // namespace
@@ -266,6 +336,45 @@ std::vector<FigureDataSet> figureDataSets(const FaultDataList& list) {
     return sets;
 }
 
+void drawFigureData(cairo_t* cr, const NetView& view, double cx, double cy, double R,
+                    const std::vector<FigureDataSet>& sets, bool poles) {
+    // each set's planes, its slip markers, their arrows' shafts and heads are one path apiece: the same
+    // opaque colour looks the same drawn at once, and a file's operation repeats the clip and the state
+    for (size_t s = 0; s < sets.size(); ++s) {
+        const int shape = static_cast<int>(s);
+        setColour(cr, setColourOf(shape));
+        cairo_new_path(cr);
+        for (const FigureDatum& d : sets[s].data) {
+            if (poles) {
+                double x, y;
+                netPoint(view, cx, cy, R, 90 - d.dip, d.dipDirection + 180, x, y);
+                markerPath(cr, shape, x, y, 1.8);
+            } else {
+                traceGreatCircle(cr, view, cx, cy, R, d.dip, d.dipDirection);
+            }
+        }
+        cairo_set_line_width(cr, poles ? 0.6 : 0.45);
+        cairo_stroke(cr);
+        for (int part = 0; part < 3; ++part) {
+            for (const FigureDatum& d : sets[s].data) {
+                if (!d.line) continue;
+                double x, y;
+                netPoint(view, cx, cy, R, d.plunge, d.azimuth, x, y);
+                if (part == 0)
+                    markerPath(cr, shape, x, y, 2.0);
+                else
+                    senseArrow(cr, view, cx, cy, R, d, x, y, part == 2);
+            }
+            cairo_set_line_width(cr, 0.6);
+            if (part == 0) cairo_fill_preserve(cr);
+            if (part == 2)
+                cairo_fill(cr);
+            else
+                cairo_stroke(cr);
+        }
+    }
+}
+
 void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
     const StereogramLayout l = stereogramLayout(f);
     const double cx = l.cx, cy = l.cy, R = l.R;
@@ -277,41 +386,28 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
     cairo_clip(cr);
-    // each set's planes, its slip markers, their arrows' shafts and heads are one path apiece: the same
-    // opaque colour looks the same drawn at once, and a file's operation repeats the clip and the state
-    for (size_t s = 0; s < f.sets.size(); ++s) {
-        const int shape = static_cast<int>(s);
-        setColour(cr, setColourOf(shape));
-        cairo_new_path(cr);
-        for (const FigureDatum& d : f.sets[s].data) {
-            if (f.poles) {
-                double x, y;
-                netPoint(f.view, cx, cy, R, 90 - d.dip, d.dipDirection + 180, x, y);
-                markerPath(cr, shape, x, y, 1.8);
-            } else {
-                traceGreatCircle(cr, f.view, cx, cy, R, d.dip, d.dipDirection);
-            }
-        }
-        cairo_set_line_width(cr, f.poles ? 0.6 : 0.45);
-        cairo_stroke(cr);
-        for (int part = 0; part < 3; ++part) {
-            for (const FigureDatum& d : f.sets[s].data) {
-                if (!d.line) continue;
-                double x, y;
-                netPoint(f.view, cx, cy, R, d.plunge, d.azimuth, x, y);
-                if (part == 0)
-                    markerPath(cr, shape, x, y, 2.0);
-                else
-                    senseArrow(cr, f.view, cx, cy, R, d, x, y, part == 2);
-            }
-            cairo_set_line_width(cr, 0.6);
-            if (part == 0) cairo_fill_preserve(cr);
-            if (part == 2)
-                cairo_fill(cr);
-            else
+    // the density under everything else
+    std::vector<Axis3> poles;
+    double top = 0, interval = 2;
+    int levels = 0;
+    if (f.contours) {
+        poles = polesOf(f);
+        if (!poles.empty()) {
+            const DensityField field = kambField(poles, f.view, cx, cy, R, 2.5);
+            top = largest(field);
+            interval = contourInterval(top);
+            cairo_set_line_width(cr, 0.9);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (double level = interval; level <= top; level += interval, ++levels) {
+                setColour(cr, contourColours[std::min(levels, contourColourCount - 1)]);
+                cairo_new_path(cr);
+                contourPath(cr, field, level);
                 cairo_stroke(cr);
+            }
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         }
     }
+    drawFigureData(cr, f.view, cx, cy, R, f.sets, f.poles);
     if (f.tensor) {
         cairo_set_line_width(cr, 1.1);
         for (int k = 0; k < 3; ++k) {
@@ -321,11 +417,6 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
             cone(cr, f.view, cx, cy, R, f.axes[k]);
         }
         cairo_set_dash(cr, nullptr, 0, 0);
-        for (int k = 0; k < 3; ++k) {
-            double x, y;
-            netPoint(f.view, cx, cy, R, f.axes[k].plunge, f.axes[k].azimuth, x, y);
-            star(cr, 5 - k, x, y, 6.5, axisColours[k]);
-        }
     }
     cairo_restore(cr);
     // the primitive, centre cross, ticks every 10 degrees and N
@@ -344,8 +435,26 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
         cairo_line_to(cr, cx + (R + length) * s, cy - (R + length) * c);
     }
     cairo_stroke(cr);
+    // the axes over the primitive, whole where they lie on it
+    if (f.tensor)
+        for (int k = 0; k < 3; ++k) {
+            double x, y;
+            netPoint(f.view, cx, cy, R, f.axes[k].plunge, f.axes[k].azimuth, x, y);
+            star(cr, 5 - k, x, y, 6.5, axisColours[k]);
+        }
+    // the horizontal stresses; N moves aside from an arrow near north
+    double north = 0;
+    if (f.tensor && f.stresses) {
+        stressArrows(cr, cx, cy, R, f.shmax, true);
+        if (f.extension) stressArrows(cr, cx, cy, R, f.shmax + 90, false);
+        for (int k = 0; k < (f.extension ? 4 : 2); ++k) {
+            const double a = std::remainder(f.shmax + 90 * (f.extension ? k : 2 * k), 360.0);
+            if (std::fabs(a) < 15) north = a >= 0 ? -12 : 12;
+        }
+    }
+    setColour(cr, 0x000000);
     figureFont(cr, 10, true);
-    drawText(cr, cx, cy - R - 9, "N", 0.5);
+    drawText(cr, cx + north, cy - R - 9, "N", 0.5);
     // legend
     double y = cy + R + legendTop;
     const double x0 = 24;
@@ -388,6 +497,41 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
             }
             y += rowHeight;
         }
+        if (f.stresses) {
+            drawArrow(cr, x0 - 2, y - 3, x0 + 16, y - 3, true);
+            setColour(cr, 0x000000);
+            std::string text = "SHmax " + fixed(f.shmax, 0) + "\u00B0 (compression)";
+            drawText(cr, x0 + 20, y, text);
+            if (f.extension) {
+                const double x = x0 + 30 + textWidth(cr, text);
+                drawArrow(cr, x, y - 3, x + 18, y - 3, false);
+                setColour(cr, 0x000000);
+                drawText(cr, x + 22, y,
+                         "Shmin " + fixed(std::fmod(f.shmax + 90, 180.0), 0) + "\u00B0 (extension, S3)");
+            }
+            y += rowHeight;
+        }
+    }
+    if (f.contours) {
+        setColour(cr, 0x000000);
+        drawText(cr, x0, y,
+                 "Kamb contours of the poles of planes (n = " + std::to_string(poles.size()) + "), every " +
+                     fixed(interval, 0) + "\u03C3 from " + fixed(interval, 0) + "\u03C3" +
+                     (levels == 0 ? ": no density reaches it" : ""));
+        y += rowHeight;
+        drawText(cr, x0, y, "\u03C3");
+        for (int k = 0; k < levels && k < contourColourCount; ++k) {
+            const double x = x0 + 12 + k * 36;
+            setColour(cr, contourColours[k]);
+            cairo_set_line_width(cr, 2.2);
+            cairo_move_to(cr, x, y - 3);
+            cairo_line_to(cr, x + 14, y - 3);
+            cairo_stroke(cr);
+            setColour(cr, 0x000000);
+            const bool last = k == contourColourCount - 1 && levels > contourColourCount;
+            drawText(cr, x + 17, y, fixed(interval * (k + 1), 0) + (last ? "+" : ""));
+        }
+        y += rowHeight;
     }
     y += 6;
     setColour(cr, 0x000000);
@@ -396,4 +540,124 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
         drawText(cr, x0, y, line);
         y += captionHeight;
     }
+}
+
+void horizontalStresses(StereogramFigure& f, double R) {
+    const V a = lineVector(f.axes[0].plunge, f.axes[0].azimuth),
+            b = lineVector(f.axes[1].plunge, f.axes[1].azimuth);
+    const double s1[3] = {a.x, a.y, a.z}, s2[3] = {b.x, b.y, b.z};
+    const Shmax s = shmaxOf(s1, s2, R);
+    f.stresses = s.defined;
+    f.shmax = s.azimuth;
+    const StressRegime regime =
+        stressRegime(f.axes[0].plunge, f.axes[1].plunge, f.axes[2].plunge, static_cast<float>(R));
+    f.extension = s.defined && (regime.regimeIndex == 1 || regime.regimeIndex == 2);
+}
+
+void axisStar(cairo_t* cr, int k, double x, double y, double r) {
+    star(cr, 5 - k, x, y, r, axisColours[k], true);
+}
+
+bool netDirection(const NetView& view, double cx, double cy, double R, double x, double y, double& plunge,
+                  double& azimuth) {
+    const double dx = x - cx, dy = cy - y;
+    double r = std::hypot(dx, dy) / R;
+    if (r > 1 + 1e-9) return false;
+    r = std::min(r, 1.0);
+    plunge = (view.equalAngle ? 90 - 2 * std::atan(r) / degree : std::asin(1 - r * r) / degree);
+    azimuth = std::atan2(dx, dy) / degree - (view.upper ? 180 : 0);
+    azimuth = std::fmod(azimuth + 720, 360.0);
+    return true;
+}
+
+DensityField kambField(const std::vector<Axis3>& axes, const NetView& view, double cx, double cy, double R,
+                       double step) {
+    DensityField f;
+    f.step = step;
+    const int half = static_cast<int>(std::ceil(R / step)) + 1;
+    f.nodes = 2 * half + 1;
+    f.x0 = cx - half * step, f.y0 = cy - half * step;
+    f.value.assign(static_cast<size_t>(f.nodes) * f.nodes, std::numeric_limits<double>::quiet_NaN());
+    for (int r = 0; r < f.nodes; ++r)
+        for (int c = 0; c < f.nodes; ++c) {
+            const double dx = f.x0 + c * step - cx, dy = f.y0 + r * step - cy, d = std::hypot(dx, dy);
+            if (d > R + 1.5 * step) continue;
+            const double k = d > R ? R / d : 1;
+            double plunge, azimuth;
+            if (!netDirection(view, cx, cy, R, cx + dx * k, cy + dy * k, plunge, azimuth)) continue;
+            f.value[static_cast<size_t>(r) * f.nodes + c] = kambSigma(axes, axisOfLine(plunge, azimuth));
+        }
+    return f;
+}
+
+double contourInterval(double top) {
+    const int levels = static_cast<int>(std::floor(top / 2));
+    if (levels <= contourColourCount) return 2;
+    return 2 * std::ceil(static_cast<double>(levels) / contourColourCount);
+}
+
+void contourPath(cairo_t* cr, const DensityField& field, double level) {
+    const double s = field.step;
+    for (int r = 0; r + 1 < field.nodes; ++r)
+        for (int c = 0; c + 1 < field.nodes; ++c) {
+            // corners: top left, top right, bottom right, bottom left
+            const double v[4] = {field.at(r, c), field.at(r, c + 1), field.at(r + 1, c + 1),
+                                 field.at(r + 1, c)};
+            if (!(std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3])))
+                continue;
+            const int index =
+                (v[0] >= level) << 3 | (v[1] >= level) << 2 | (v[2] >= level) << 1 | (v[3] >= level);
+            if (index == 0 || index == 15) continue;
+            const double x = field.x0 + c * s, y = field.y0 + r * s;
+            auto t = [&](double a, double b) { return (level - a) / (b - a); };
+            // the crossing on each edge: top, right, bottom, left
+            const double ex[4] = {x + s * t(v[0], v[1]), x + s, x + s * t(v[3], v[2]), x};
+            const double ey[4] = {y, y + s * t(v[1], v[2]), y + s, y + s * t(v[0], v[3])};
+            auto segment = [&](int a, int b) {
+                cairo_move_to(cr, ex[a], ey[a]);
+                cairo_line_to(cr, ex[b], ey[b]);
+            };
+            // a saddle is decided by the cell's mean
+            const bool centre = (v[0] + v[1] + v[2] + v[3]) / 4 >= level;
+            switch (index) {
+            case 1:
+            case 14:
+                segment(3, 2);
+                break;
+            case 2:
+            case 13:
+                segment(2, 1);
+                break;
+            case 3:
+            case 12:
+                segment(3, 1);
+                break;
+            case 4:
+            case 11:
+                segment(0, 1);
+                break;
+            case 6:
+            case 9:
+                segment(0, 2);
+                break;
+            case 7:
+            case 8:
+                segment(0, 3);
+                break;
+            case 5:
+                if (centre)
+                    segment(0, 3), segment(2, 1);
+                else
+                    segment(0, 1), segment(3, 2);
+                break;
+            case 10:
+                if (centre)
+                    segment(0, 1), segment(3, 2);
+                else
+                    segment(0, 3), segment(2, 1);
+                break;
+            default:
+                break;
+            }
+        }
 }

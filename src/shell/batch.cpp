@@ -371,6 +371,7 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
         r.RLow = confidence.RLow, r.RHigh = confidence.RHigh;
         r.list = list;
         r.scores = p.scores;
+        r.options = options;
         return 0;
     }
 

@@ -24,4 +24,5 @@ struct BatchResult {
     double RLow = 0, RHigh = 0;
     FaultDataList list;             // every datum of the sets used
     std::vector<DatumScore> scores; // per datum of list (1..n), as the tensor scores them
+    OptimisationOptions options;    // as the run used them (mode, friction angle, cohesion ...)
 };

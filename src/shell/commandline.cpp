@@ -43,7 +43,7 @@ std::string usage() {
            "                           [--json] [--write-index [--force]]\n"
            "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
            "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
-           "                           [--net schmidt|wulff] [--hemisphere lower|upper]\n"
+           "                           [--net schmidt|wulff] [--hemisphere lower|upper] [--contours]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -69,11 +69,13 @@ std::string usage() {
            "  --write-index      write each datum's state (0 unassigned) into the index column\n"
            "                     (column 58) of FILE; with --force only when that changes the file\n"
            "  --figure KIND FILE OUT  draw the result of --batch with the same options as a figure:\n"
-           "                     KIND stereogram, mohr, rose, histogram, or all (OUT-stereogram.svg ...);\n"
-           "                     the format from OUT's extension\n"
+           "                     KIND stereogram, mohr, rose, histogram, dieder (the right-dihedron\n"
+           "                     counting net of the same data), ratio (F against R, the axes held),\n"
+           "                     or all (OUT-stereogram.svg ...); the format from OUT's extension\n"
            "  --dpi N            the resolution of a PNG figure, 10 to 2400 (default 300)\n"
            "  --net NET          schmidt (equal area, default) or wulff (equal angle)\n"
            "  --hemisphere H     lower (default) or upper\n"
+           "  --contours         Kamb contours of the poles of planes on the stereogram (2 sigma steps)\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -128,7 +130,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* dpiOption = app.add_option("--dpi", dpi);
     CLI::Option* netOption = app.add_option("--net", net);
     CLI::Option* hemisphereOption = app.add_option("--hemisphere", hemisphere);
-    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption})
+    bool contours = false;
+    CLI::Option* contoursOption = app.add_flag("--contours", contours);
+    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption, contoursOption})
         o->needs(figureOption);
     figureOption->excludes(batchOption)->excludes(jsonOption);
     std::vector<std::string> importFiles, exportFiles;
@@ -204,7 +208,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         uint64_t resolution = 0;
         std::string bad;
         if (!figureKindKnown(f.kind))
-            bad = "--figure takes stereogram, mohr, rose, histogram or all, not \"" + f.kind + "\"";
+            bad = "--figure takes stereogram, mohr, rose, histogram, dieder, ratio or all, not \"" + f.kind +
+                  "\"";
         else if (!wholeNumberText(dpi, resolution) || resolution < 10 || resolution > 2400)
             bad = "--dpi takes 10 to 2400, not \"" + dpi + "\"";
         else if (net != "schmidt" && net != "wulff")
@@ -219,6 +224,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         f.dpi = static_cast<int>(resolution);
         f.wulff = net == "wulff";
         f.upper = hemisphere == "upper";
+        f.contours = contours;
     }
     if (*batchOption || *figureOption) {
         c.action = CommandLine::Action::batch;

@@ -1,17 +1,22 @@
 #include "shell/figurecli.h"
 
 #include <cstdio>
+#include <functional>
 
+#include "data/notations.h"
 #include "figures/canvas.h"
+#include "figures/diederfigure.h"
 #include "figures/plotfigures.h"
+#include "figures/ratiofigure.h"
 #include "figures/stereofigure.h"
+#include "geometry/orthogonalise.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/settings.h"
 
 namespace {
 
-const char* const kinds[] = {"stereogram", "mohr", "rose", "histogram"};
+const char* const kinds[] = {"stereogram", "mohr", "rose", "histogram", "dieder", "ratio"};
 
 std::string fixed(double v, int decimals) {
     char b[32];
@@ -55,8 +60,146 @@ std::vector<std::string> captionOf(const FigureCommand& c, const BatchResult& r)
     return lines;
 }
 
-int writeOne(const FigureCommand& c, const BatchResult& r, const std::string& kind, const std::string& path,
+// The counting net's figure of a result: every grid direction with its value, the orthogonalised axes, the
+// deviations of the data the passes counted, and the data the method takes when they are shown.
+DiederFigure diederFigureOf(const FaultDataList& list, const CountingGrid& grid, const DiederResult& result,
+                            const NetView& view, bool axes, bool histogram, bool data) {
+    DiederFigure f;
+    f.view = view;
+    for (int i = 1; i <= gridDirectionCount; ++i) {
+        const AxisOrientation d = gridDirection(grid, i);
+        f.grid.push_back({d.plunge, d.azimuth, result.counting[i]});
+    }
+    f.axesShown = axes;
+    for (int k = 0; k < 3; ++k)
+        f.axes[k] = {result.orthogonal[k + 1].plunge, result.orthogonal[k + 1].azimuth, 0};
+    f.lowCount = result.lowCount, f.highCount = result.highCount;
+    f.lowValue = result.lowValue, f.highValue = result.highValue, f.R = result.R;
+    FaultDataList taken;
+    for (int j = 1; j <= list.count(); ++j) {
+        const FaultDatum& d = list[j];
+        if (countedDatum(d) && j < static_cast<int>(result.deviation.size()) &&
+            result.deviation[j] != deviationNotApplicable)
+            f.deviations.push_back(result.deviation[j]);
+        if (d.weight != 0 && d.typeCode != 0 && d.typeCode < 30) taken.add(d);
+    }
+    f.histogram = histogram && !f.deviations.empty();
+    f.meanDeviation = result.meanDeviation, f.deviationSpread = result.deviationSpread;
+    if (data) f.sets = figureDataSets(taken);
+    return f;
+}
+
+std::vector<std::string> diederCaption(const std::string& file, const std::vector<int>& sets,
+                                       const FaultDataList& list, const DiederResult& r,
+                                       const DiederOptions& options) {
+    std::string named;
+    for (int s : sets)
+        named += (named.empty() ? "" : ", ") + std::to_string(s);
+    int counted = 0;
+    for (int j = 1; j <= list.count(); ++j)
+        if (countedDatum(list[j])) ++counted;
+    std::vector<std::string> lines;
+    lines.push_back("file: " + file + (named.empty() ? "" : "   data sets: " + named) +
+                    "   n = " + std::to_string(r.usedCount) + " (" + std::to_string(counted) + " counted)");
+    lines.push_back("method: right dihedra on " + std::to_string(gridDirectionCount) +
+                    " counting directions, weighting " + options.weighting);
+    lines.push_back("cone angle of tension and compression joints and stylolites " +
+                    fixed(options.coneAngle, 1) + "\u00B0");
+    auto directions = [](int n) { return std::to_string(n) + (n == 1 ? " direction" : " directions"); };
+    lines.push_back("P = S1 from " + directions(r.lowCount) + " of " + fixed(100 - r.lowValue, 0) +
+                    "% compression, T = S3 from " + directions(r.highCount) + " of " +
+                    fixed(100 - r.highValue, 0) + "%");
+    lines.push_back("R = " + fixed(r.R, 2) + " from the counting value " + fixed(r.valueAtS2, 0) + " at S2");
+    lines.push_back("counting deviation: mean " + fixed(r.meanDeviation, 1) + "% \u00B1 " +
+                    fixed(r.deviationSpread, 1) + "%");
+    return lines;
+}
+
+RatioFigure ratioFigureOf(const FitResult& fit, int mode) {
+    RatioFigure f;
+    f.mode = mode;
+    f.maximum = maximisingMode(mode);
+    f.x = fit.x, f.f = fit.f;
+    f.curveStart = fit.curveStart, f.curve = fit.curve;
+    f.xOptimum = fit.xOptimum, f.fOptimum = fit.fOptimum;
+    return f;
+}
+
+// The right-dihedron result of the data with the settings' weighting and cone angle (the deviations always
+// counted, for their histogram); the axes orthogonalised in the order S1-S2-S3, as Enter takes it in the
+// program's dialog.
+int diederOf(const FaultDataList& list, CountingGrid& grid, DiederResult& result, DiederOptions& options,
              std::string& error) {
+    const Settings settings = withSettingsFile(firstStartSettings());
+    options.weighting = settings.weighting == "N" ? "N" : "Y";
+    options.countingDeviation = "Y";
+    options.coneAngle = settings.coneAngle == 0 ? 16.7f : settings.coneAngle;
+    result = DiederResult{};
+    result.usedCount = usedDataCount(list);
+    if (result.usedCount == 0) {
+        error = "no datum the right-dihedron method takes (a code not 0 and below 30, a weight)";
+        return 2;
+    }
+    if (int code = readCountingGrid(grid)) {
+        error = fileErrorText("cannot read the counting grid", "griddata.def", code);
+        return 2;
+    }
+    runPasses(list, options, grid, result);
+    if (static_cast<int>(result.deviation.size()) < list.count() + 1)
+        result.deviation.resize(list.count() + 1, 0);
+    if (!extractAxes(grid, result)) {
+        error = "every counting direction has the same value: the right dihedra give no axes";
+        return 2;
+    }
+    std::string texts[4];
+    for (int k = 1; k <= 3; ++k)
+        texts[k] = formatOrientation(0, 0, result.mean[k].plunge, result.mean[k].azimuth, 11, 2);
+    if (!axisTextsPerpendicular(texts)) orthogonaliseAxisTexts(1, texts);
+    for (int k = 1; k <= 3; ++k)
+        readOrientationText(texts[k], result.orthogonal[k].plunge, result.orthogonal[k].azimuth);
+    estimateRatio(grid, result);
+    return 0;
+}
+
+// The ratio search over the whole range about the result's axes; false when it fits no curve (a mode that
+// scores no datum in it).
+bool ratioFitOf(const BatchResult& r, FitResult& fit) {
+    const PreparedData vectors = prepareData(r.list);
+    SearchContext ctx;
+    ctx.list = &r.list;
+    ctx.vectors = &vectors;
+    ctx.options = r.options;
+    bool fitted = false;
+    ctx.plot = [&](const FitResult& f, const std::string&) { fit = f, fitted = true; };
+    DirectionCosines axes[4];
+    for (int k = 0; k < 3; ++k)
+        axes[k + 1] = toDirectionCosines(r.axes[k].plunge, r.axes[k].azimuth);
+    ratioSearch(1, axes, static_cast<float>(r.R), 0, ctx, true);
+    return fitted;
+}
+
+// The three files of a figure beside the current data file, named after it and the kind.
+std::string writeBeside(const std::string& kind, double width, double height,
+                        const std::function<void(cairo_t*)>& draw) {
+    const Settings& settings = shared();
+    const std::string dataFile = settings.dataFileName;
+    std::string base = dataFile.size() > 4 ? dataFile.substr(0, dataFile.size() - 4) : dataFile;
+    if (base.empty()) base = "KESTRA";
+    std::string written;
+    for (const char* extension : {".svg", ".pdf", ".png"}) {
+        const std::string name = base + "-" + kind + extension;
+        const std::string path = settings.dataDirectory + name;
+        std::string error;
+        if (sameFile(path, settings.dataDirectory + dataFile))
+            return name + " is the data file: the figure is not written over it";
+        if (writeFigure(path, width, height, 300, draw, error)) return error;
+        written += (written.empty() ? "" : ", ") + name;
+    }
+    return written + " written";
+}
+
+int writeOne(const FigureCommand& c, const BatchResult& r, const DiederShown& dieder, const FitResult& ratio,
+             const std::string& kind, const std::string& path, std::string& error) {
     if (sameFile(path, c.batch.file)) {
         error = path + " is the data file: the figure is not written over it";
         return 2;
@@ -70,9 +213,29 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const std::string& ki
         for (int k = 0; k < 3; ++k)
             f.axes[k] = {r.axes[k].plunge, r.axes[k].azimuth, r.cone[k]};
         f.caption = caption;
+        f.contours = c.contours;
+        horizontalStresses(f, r.R);
         const StereogramLayout l = stereogramLayout(f);
         return writeFigure(
             path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawStereogram(cr, f); }, error);
+    }
+    if (kind == "dieder") {
+        DiederFigure f = diederFigureOf(r.list, *dieder.grid, *dieder.result, NetView{c.wulff, c.upper}, true,
+                                        true, false);
+        f.caption =
+            diederCaption(utf8FromCp437(c.batch.file), r.sets, r.list, *dieder.result, dieder.options);
+        const DiederLayout l = diederLayout(f);
+        return writeFigure(
+            path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawDiederFigure(cr, f); }, error);
+    }
+    if (kind == "ratio") {
+        RatioFigure f = ratioFigureOf(ratio, r.mode);
+        f.caption = caption;
+        f.caption.insert(f.caption.begin() + 2, "ratio search about the result's axes: R from 0 to 1, then "
+                                                "about its optimum");
+        const RatioLayout l = ratioLayout(f);
+        return writeFigure(
+            path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawRatioFigure(cr, f); }, error);
     }
     std::vector<int> category(r.scores.size(), 0);
     std::vector<float> deviation(r.scores.size(), -1);
@@ -81,6 +244,9 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const std::string& ki
         if (!r.scores[i].undefinedSlip) deviation[i] = r.scores[i].alpha;
     }
     PlotFigure p = plotFigureOf(kind, r.list, category, deviation, r.axes, r.R);
+    p.frictionAngle = r.options.frictionAngle;
+    // the run's sigma1 is 100 and sigma3 0: the cohesion in units of S1 - S3
+    p.cohesion = r.options.cohesion / 100.0;
     p.caption = caption;
     p.height += 11.0 * static_cast<double>(caption.size());
     return writeFigure(
@@ -114,28 +280,50 @@ int runFigure(const FigureCommand& c, std::ostream& out, std::ostream& err) {
             jobs.emplace_back(k, suffixed(c.output, k));
     else
         jobs.emplace_back(c.kind, c.output);
-    for (const auto& [kind, path] : jobs)
+    bool withDieder = false, withRatio = false;
+    for (const auto& [kind, path] : jobs) {
         if (sameFile(path, c.batch.file)) {
             err << "kestra: " << path << " is the data file: the figure is not written over it\n";
             return 2;
         }
+        withDieder = withDieder || kind == "dieder";
+        withRatio = withRatio || kind == "ratio";
+    }
+    CountingGrid grid;
+    DiederResult result;
+    DiederShown dieder{&r.list, &grid, &result, {}, true, true, false};
+    if (withDieder && diederOf(r.list, grid, result, dieder.options, error)) {
+        err << "kestra: " << error << "\n";
+        return 2;
+    }
+    FitResult ratio;
+    std::string skipped;
+    if (withRatio && !ratioFitOf(r, ratio)) {
+        const std::string why = "the ratio search fits no curve in mode " + std::to_string(r.mode) +
+                                " (it scores no datum there)";
+        if (c.kind == "ratio") {
+            err << "kestra: " << why << "\n";
+            return 2;
+        }
+        skipped = suffixed(c.output, "ratio") + " not written: " + why;
+        jobs.pop_back();
+    }
     std::string written;
     for (const auto& [kind, path] : jobs) {
-        if (writeOne(c, r, kind, path, error)) {
+        if (writeOne(c, r, dieder, ratio, kind, path, error)) {
             err << "kestra: " << error << "\n";
             return 2;
         }
         written += (written.empty() ? "" : ", ") + path;
     }
     out << "wrote " << written << "\n";
+    if (!skipped.empty()) out << skipped << "\n";
     return 0;
 }
 
 std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor) {
     const Settings& settings = shared();
     const std::string dataFile = settings.dataFileName;
-    std::string base = dataFile.size() > 4 ? dataFile.substr(0, dataFile.size() - 4) : dataFile;
-    if (base.empty()) base = "KESTRA";
     FaultDataList list;
     int count = 0;
     for (int i = 1; i <= n && i < static_cast<int>(shown.weight.size()); ++i) {
@@ -164,18 +352,35 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
         f.caption.push_back("S1 " + axisText(tensor->s1) + "   S2 " + axisText(tensor->s2) + "   S3 " +
                             axisText(tensor->s3) + "   R = " + fixed(tensor->R, 3));
     }
+    if (tensor) horizontalStresses(f, tensor->R);
     const StereogramLayout l = stereogramLayout(f);
-    std::string written;
-    for (const char* extension : {".svg", ".pdf", ".png"}) {
-        const std::string name = base + "-stereogram" + extension;
-        const std::string path = settings.dataDirectory + name;
-        std::string error;
-        if (sameFile(path, settings.dataDirectory + dataFile))
-            return name + " is the data file: the figure is not written over it";
-        if (writeFigure(
-                path, l.width, l.height, 300, [&](cairo_t* cr) { drawStereogram(cr, f); }, error))
-            return error;
-        written += (written.empty() ? "" : ", ") + name;
-    }
-    return written + " written";
+    return writeBeside("stereogram", l.width, l.height, [&](cairo_t* cr) { drawStereogram(cr, f); });
+}
+
+std::string writeShownDieder(const DiederShown& shown) {
+    const Settings& settings = shared();
+    if (!shown.list || !shown.grid || !shown.result) return "no counting net to write";
+    DiederFigure f = diederFigureOf(*shown.list, *shown.grid, *shown.result,
+                                    netViewOf(settings.projection, settings.hemisphere), shown.axes,
+                                    shown.histogram, shown.data);
+    std::vector<int> sets;
+    for (int s = 0; s <= 9; ++s)
+        for (int j = 1; j <= shown.list->count(); ++j)
+            if ((*shown.list)[j].dataSet == s) {
+                sets.push_back(s);
+                break;
+            }
+    f.caption =
+        diederCaption(utf8FromCp437(settings.dataFileName), sets, *shown.list, *shown.result, shown.options);
+    if (shown.options.countingDeviation != "Y") f.caption.pop_back();
+    const DiederLayout l = diederLayout(f);
+    return writeBeside("dieder", l.width, l.height, [&](cairo_t* cr) { drawDiederFigure(cr, f); });
+}
+
+std::string writeShownRatio(const FitResult& fit, int mode, const std::string& title) {
+    RatioFigure f = ratioFigureOf(fit, mode);
+    f.caption.push_back("file: " + utf8FromCp437(shared().dataFileName) +
+                        (title.empty() ? "" : "   " + utf8FromCp437(title)));
+    const RatioLayout l = ratioLayout(f);
+    return writeBeside("ratio", l.width, l.height, [&](cairo_t* cr) { drawRatioFigure(cr, f); });
 }

@@ -1,19 +1,23 @@
 #pragma once
 // Figures from the command line: the tensor a batch run finds with the same options, drawn as a stereogram,
-// Mohr diagram, rose or histogram into an SVG, PDF or PNG file (the format from the extension). No terminal;
-// one line on err and status 2 for bad input.
+// Mohr diagram, rose, histogram or ratio curve, and the right-dihedron counting net of the same data, into an
+// SVG, PDF or PNG file (the format from the extension). No terminal; one line on err and status 2 for bad
+// input.
 #include <ostream>
 #include <string>
 
+#include "dihedron/diederfigurehook.h"
 #include "graphics/stereogramdata.h"
+#include "optimisation/search.h"
 #include "shell/batch.h"
 
 struct FigureCommand {
-    std::string kind;   // stereogram, mohr, rose, histogram or all
+    std::string kind;   // stereogram, mohr, rose, histogram, dieder, ratio or all
     std::string output; // OUT.svg, OUT.pdf or OUT.png; with all, OUT-stereogram.svg and so on
     BatchOptions batch; // the data file and the inversion's options
     int dpi = 300;
     bool wulff = false, upper = false;
+    bool contours = false; // Kamb contours on the stereogram
 };
 
 // The figure kinds, for the option's check and the usage text.
@@ -24,3 +28,9 @@ int runFigure(const FigureCommand& command, std::ostream& out, std::ostream& err
 // Ctrl+S on the program's stereogram: the figure of the data and tensor shown, as SVG, PDF and PNG beside the
 // current data file, named after it (DIGNE-stereogram.svg ...); the line saying what was written or why not.
 std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor);
+
+// Ctrl+S on the counting net: its figure beside the data file (DIGNE-dieder.svg ...); the line saying what
+// was written or why not.
+std::string writeShownDieder(const DiederShown& shown);
+// Ctrl+S on the plot of the ratio search: the curve's figure beside the data file (DIGNE-ratio.svg ...).
+std::string writeShownRatio(const FitResult& fit, int mode, const std::string& title);

@@ -26,6 +26,9 @@ class FigureRun : public InTempDir {
         InTempDir::SetUp();
         std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/samples/DIGNE.DAT",
                                    "DIGNE.DAT");
+        // the counting grid of the right dihedra, as the installation holds it
+        std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/griddata.def",
+                                   "griddata.def");
     }
 };
 
@@ -89,7 +92,7 @@ TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
 TEST_F(FigureRun, AllWritesOneFilePerKind) {
     const Outcome r = run("--figure all DIGNE.DAT out.pdf --dpi 150");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* kind : {"stereogram", "mohr", "rose", "histogram"}) {
+    for (const char* kind : {"stereogram", "mohr", "rose", "histogram", "dieder", "ratio"}) {
         const std::string bytes = fileBytes(std::string("out-") + kind + ".pdf");
         EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u) << kind;
     }
