@@ -5,6 +5,7 @@
 
 #include "data/codes.h"
 #include "data/notations.h"
+#include "dihedron/diederfigurehook.h"
 #include "geometry/common.h"
 #include "graphics/histogramscreen.h"
 #include "graphics/stereogramscreen.h"
@@ -27,6 +28,8 @@
 #include "ui/orthodialog.h"
 
 namespace {
+
+DiederFigureHook figureHook = nullptr;
 
 const std::vector<std::string> frameRows = {
     "╔═══════════════════════════════════════════════════════════════════════════╗",
@@ -330,7 +333,18 @@ struct DiederScreen {
                      .highlightRow = 2});
         if (planes.escaped() || planes.chosenText.empty()) return;
         drawCountingNet(symbol.chosenText, planes.chosenText == "Y");
-        waitAndLeaveGraphics();
+        for (;;) {
+            if (waitKey() != "\x13") break;
+            // Ctrl+S: the figure of what is shown, beside the data file
+            if (!figureHook || !gridLoaded) {
+                beep();
+                continue;
+            }
+            const std::string& s = symbol.chosenText;
+            DiederShown shown{&list, &grid, &result, options, s == "H" || s == "S", s == "H", planes.chosenText == "Y"};
+            noteOnBottomRow(figureHook(shown));
+        }
+        leaveGraphics();
     }
 
     void drawCountingNet(const std::string& symbol, bool withData) {
@@ -500,6 +514,10 @@ struct DiederScreen {
 };
 
 } // namespace
+
+void setDiederFigureHook(DiederFigureHook hook) {
+    figureHook = hook;
+}
 
 void diederOptions(std::string& weighting, std::string& countingDeviation, float& coneAngle) {
     MenuBoxOptions menu{.colours = {3, 15}, .place = {5, 15, 7, 40}, .itemCount = 7};

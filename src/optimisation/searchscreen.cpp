@@ -7,6 +7,7 @@
 #include "geometry/common.h"
 #include "inversion/bestfit.h"
 #include "optimisation/bestfitstep.h"
+#include "optimisation/ratiofigurehook.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -16,6 +17,14 @@
 #include "ui/box.h"
 #include "ui/errordialog.h"
 #include "ui/menubox.h"
+
+namespace {
+RatioFigureHook figureHook = nullptr;
+} // namespace
+
+void setRatioFigureHook(RatioFigureHook hook) {
+    figureHook = hook;
+}
 
 void showProcessingBox(int mode, int count, const std::string& modeText) {
     const char* top = mode == 1   ? " ╔══ Stress axis Optimisation ════╗ "
@@ -131,7 +140,15 @@ void plotFit(const FitResult& fit, int mode, const std::string& titleLine1, cons
                  14);
     drawLine(px(fit.xOptimum), 400, px(fit.xOptimum), 100, 12);
     drawCircle(px(fit.xOptimum), py(fit.fOptimum), 4, 12);
-    waitKey();
+    for (;;) {
+        if (waitKey() != "\x13" || !ratio) break;
+        // Ctrl+S on the ratio curve: its figure, beside the data file
+        if (!figureHook) {
+            beep();
+            continue;
+        }
+        noteOnBottomRow(figureHook(fit, mode, titleLine1));
+    }
     leaveGraphics();
 }
 

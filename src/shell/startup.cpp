@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include "dihedron/diederfigurehook.h"
 #include "graphics/stereogramscreen.h"
+#include "optimisation/ratiofigurehook.h"
 #include "shell/figurecli.h"
 
 #include <strings.h>
@@ -149,6 +151,8 @@ void farewell() {
 
 void runProgram() {
     setStereogramFigureHook(writeShownStereogram);
+    setDiederFigureHook(writeShownDieder);
+    setRatioFigureHook(writeShownRatio);
     for (;;) {
         try {
             titleScreen();
