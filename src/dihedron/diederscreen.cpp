@@ -341,7 +341,8 @@ struct DiederScreen {
                 continue;
             }
             const std::string& s = symbol.chosenText;
-            DiederShown shown{&list, &grid, &result, options, s == "H" || s == "S", s == "H", planes.chosenText == "Y"};
+            DiederShown shown{
+                &list, &grid, &result, options, s == "H" || s == "S", s == "H", planes.chosenText == "Y"};
             noteOnBottomRow(figureHook(shown));
         }
         leaveGraphics();

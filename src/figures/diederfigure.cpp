@@ -193,8 +193,8 @@ void drawDeviations(cairo_t* cr, const DiederFigure& f, const DiederLayout& l) {
     drawText(cr, 0, 0, "number of data", 0.5);
     cairo_restore(cr);
     drawText(cr, 24, y0 + 40,
-             "dashed: mean " + fixed(f.meanDeviation, 1) + "%; dotted: mean + 2\u03C3 (\u03C3 = " +
-                 fixed(f.deviationSpread, 1) + "%)");
+             "dashed: mean " + fixed(f.meanDeviation, 1) +
+                 "%; dotted: mean + 2\u03C3 (\u03C3 = " + fixed(f.deviationSpread, 1) + "%)");
 }
 
 } // namespace
@@ -292,8 +292,8 @@ void drawDiederFigure(cairo_t* cr, const DiederFigure& f) {
         drawMarker(cr, static_cast<int>(s), x0 + 4, y - 3, 2.4, setColourOf(static_cast<int>(s)), true);
         setColour(cr, 0x000000);
         drawText(cr, x0 + 14, y,
-                 "data set " + std::to_string(f.sets[s].set) + ": n = " + std::to_string(f.sets[s].data.size()) +
-                     " (planes, slip lines with sense)");
+                 "data set " + std::to_string(f.sets[s].set) +
+                     ": n = " + std::to_string(f.sets[s].data.size()) + " (planes, slip lines with sense)");
         y += rowHeight;
     }
     if (f.histogram) {
