@@ -72,8 +72,8 @@ TEST(DiederFigure, MapShowsTheCompressionWhereTheProjectionPutsIt) {
         std::string png, error;
         // 2 pixels a point
         ASSERT_EQ(renderFigure(
-                      FigureFormat::png, l.width, l.height, 144, [&](cairo_t* cr) { drawDiederFigure(cr, f); },
-                      png, error),
+                      FigureFormat::png, l.width, l.height, 144,
+                      [&](cairo_t* cr) { drawDiederFigure(cr, f); }, png, error),
                   0)
             << error;
         unsigned width = 0;
@@ -111,8 +111,8 @@ TEST(DiederFigure, AxesSitOnTheirProjectedPoints) {
         const DiederLayout l = diederLayout(f);
         std::string bytes, error;
         ASSERT_EQ(renderFigure(
-                      FigureFormat::svg, l.width, l.height, 300, [&](cairo_t* cr) { drawDiederFigure(cr, f); },
-                      bytes, error),
+                      FigureFormat::svg, l.width, l.height, 300,
+                      [&](cairo_t* cr) { drawDiederFigure(cr, f); }, bytes, error),
                   0);
         const std::vector<svg::Path> paths = svg::paths(bytes);
         for (int k = 0; k < 3; ++k) {
@@ -151,7 +151,8 @@ TEST(DiederFigure, DeviationHistogramCountsItsClasses) {
         if (svg::paints(p.style, "fill", 0x4D4D4D) && !p.subpaths.empty()) {
             double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
             for (const svg::Point& q : p.subpaths[0])
-                x0 = std::fmin(x0, q.x), x1 = std::fmax(x1, q.x), y0 = std::fmin(y0, q.y), y1 = std::fmax(y1, q.y);
+                x0 = std::fmin(x0, q.x), x1 = std::fmax(x1, q.x), y0 = std::fmin(y0, q.y),
+                y1 = std::fmax(y1, q.y);
             bars.push_back({x0, x1 - x0, y1 - y0});
         }
     ASSERT_EQ(bars.size(), 4u);

@@ -1,6 +1,6 @@
-// What the figures draw over the data: Kamb contours of a hand-made cluster where a count done here puts them,
-// the SHmax arrows at the azimuth found here by scanning the horizontal plane, the Mohr friction line with the
-// slope and intercept of the options.
+// What the figures draw over the data: Kamb contours of a hand-made cluster where a count done here puts
+// them, the SHmax arrows at the azimuth found here by scanning the horizontal plane, the Mohr friction line
+// with the slope and intercept of the options.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,20 +47,22 @@ bool inside(const svg::Point& p, const svg::Path& path) {
     for (const auto& s : path.subpaths)
         for (size_t i = 1; i < s.size(); ++i) {
             const svg::Point a = s[i - 1], b = s[i];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x)) ++crossings;
+            if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+                ++crossings;
         }
     return crossings % 2 == 1;
 }
 
-// 30 poles within 3 degrees of the pole 50/200 and 20 spread over the hemisphere: the highest contour drawn is
-// the level of the density at the cluster, counted here, and it rings the cluster's centre.
+// 30 poles within 3 degrees of the pole 50/200 and 20 spread over the hemisphere: the highest contour drawn
+// is the level of the density at the cluster, counted here, and it rings the cluster's centre.
 TEST(StereogramContours, HighestLevelRingsATightCluster) {
     StereogramFigure f;
     f.contours = true;
     FigureDataSet set{1, {}};
     auto addPole = [&](double plunge, double azimuth) {
         FigureDatum d;
-        d.dip = static_cast<float>(90 - plunge), d.dipDirection = static_cast<float>(std::fmod(azimuth + 180, 360));
+        d.dip = static_cast<float>(90 - plunge),
+        d.dipDirection = static_cast<float>(std::fmod(azimuth + 180, 360));
         set.data.push_back(d);
     };
     for (int i = 0; i < 30; ++i)
@@ -83,7 +85,8 @@ TEST(StereogramContours, HighestLevelRingsATightCluster) {
     for (int p = 0; p <= 90; ++p)
         for (int a = 0; a < 360; ++a)
             largest = std::fmax(largest, density(lineOf(p, a)));
-    const int inner = static_cast<int>(std::floor(atCentre / 2)), top = static_cast<int>(std::floor(largest / 2));
+    const int inner = static_cast<int>(std::floor(atCentre / 2)),
+              top = static_cast<int>(std::floor(largest / 2));
     ASSERT_GE(inner, 3);
     ASSERT_LE(top, contourColourCount);
     const StereogramLayout l = stereogramLayout(f);
@@ -134,9 +137,9 @@ TEST(StereogramStresses, ArrowsPointAlongTheHorizontalStresses) {
         bool extension; // S3 horizontal: the outward arrows of the least horizontal stress are drawn
     } cases[] = {
         {{5, 70, 0}, {85, 250, 0}, {0, 160, 0}, 0.5, true},  // strike slip
-        {{35, 62, 0}, {55, 250, 0}, {4, 154, 0}, 0.3, true},  // oblique: SHmax off every axis
-        {{80, 10, 0}, {6, 130, 0}, {8, 221, 0}, 0.6, true},   // extension
-        {{3, 100, 0}, {6, 10, 0}, {83, 217, 0}, 0.4, false},  // compression: S3 vertical
+        {{35, 62, 0}, {55, 250, 0}, {4, 154, 0}, 0.3, true}, // oblique: SHmax off every axis
+        {{80, 10, 0}, {6, 130, 0}, {8, 221, 0}, 0.6, true},  // extension
+        {{3, 100, 0}, {6, 10, 0}, {83, 217, 0}, 0.4, false}, // compression: S3 vertical
     };
     for (const auto& c : cases) {
         StereogramFigure f;
@@ -150,7 +153,8 @@ TEST(StereogramStresses, ArrowsPointAlongTheHorizontalStresses) {
         std::vector<double> in, out; // arrow azimuths outside the net
         for (const svg::Path& p : svg::paths(svgOf(f))) {
             const bool filled = svg::paints(p.style, "fill", shmaxColour);
-            const bool open = svg::paints(p.style, "fill", 0xFFFFFF) && svg::paints(p.style, "stroke", shmaxColour);
+            const bool open =
+                svg::paints(p.style, "fill", 0xFFFFFF) && svg::paints(p.style, "stroke", shmaxColour);
             if (!filled && !open) continue;
             const svg::Point m = svg::centre(p);
             // around the net, not in the legend below it
@@ -172,9 +176,7 @@ TEST(StereogramStresses, ArrowsPointAlongTheHorizontalStresses) {
 // The friction line from the options: its slope on the page is tan(phi) (the two stress axes share a scale)
 // and it starts on the shear axis at the cohesion.
 TEST(MohrFigure, FrictionLineHasTheOptionsSlopeAndCohesion) {
-    const struct {
-        double angle, cohesion;
-    } cases[] = {{30, 0.1}, {16.7, 0}, {40, 0.05}};
+    const struct { double angle, cohesion; } cases[] = {{30, 0.1}, {16.7, 0}, {40, 0.05}};
     for (const auto& c : cases) {
         PlotFigure f;
         f.kind = "mohr";

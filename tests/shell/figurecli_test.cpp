@@ -10,8 +10,18 @@
 
 #include "data/datafile.h"
 #include "data/datasets.h"
+#include "data/notations.h"
+#include "dihedron/diederscreen.h"
+#include "dihedron/orthogonalisationkey.h"
+#include "figures/diederfigure.h"
+#include "figures/ratiofigure.h"
 #include "figures/stereofigure.h"
+#include "geometry/orthogonalise.h"
 #include "graphics/stereogramscreen.h"
+#include "optimisation/ratiofigurehook.h"
+#include "optimisation/searchscreen.h"
+#include "optimisation/synthetic.h"
+#include "platform/graphics.h"
 #include "platform/settings.h"
 #include "shell/figurecli.h"
 #include "support/fixtures.h"
@@ -19,6 +29,47 @@
 #include "support/svgpaths.h"
 
 namespace {
+
+constexpr double degree = M_PI / 180;
+
+// Where the equal-area formula puts the line plunge/azimuth on a net of centre (cx, cy) and radius R.
+svg::Point onNet(double cx, double cy, double R, double plunge, double azimuth) {
+    const double r = R * std::sqrt(2.0) * std::sin((90 - plunge) / 2 * degree);
+    return {cx + r * std::sin(azimuth * degree), cy - r * std::cos(azimuth * degree)};
+}
+
+// The centre of the symbol filled with colour nearest to want, and its distance.
+double nearestFill(const std::string& svgText, unsigned colour, const svg::Point& want,
+                   svg::Point* found = nullptr) {
+    double best = 1e9;
+    for (const svg::Path& p : svg::paths(svgText))
+        if (svg::paints(p.style, "fill", colour)) {
+            const svg::Point c = svg::centre(p);
+            if (std::hypot(c.x - want.x, c.y - want.y) < best) {
+                best = std::hypot(c.x - want.x, c.y - want.y);
+                if (found) *found = c;
+            }
+        }
+    return best;
+}
+
+// The drawn frame of a ratio figure (left, right, top, bottom) and R of a point on it.
+struct Frame {
+    double left = 0, right = 0, top = 0, bottom = 0;
+};
+Frame frameOf(const std::string& svgText) {
+    Frame f;
+    for (const svg::Path& p : svg::paths(svgText))
+        if (svg::paints(p.style, "stroke", 0x000000) && p.style.find("fill:none") != std::string::npos &&
+            !p.subpaths.empty() && p.subpaths[0].size() == 5) {
+            Frame g{p.subpaths[0][0].x, p.subpaths[0][0].x, p.subpaths[0][0].y, p.subpaths[0][0].y};
+            for (const svg::Point& q : p.subpaths[0])
+                g.left = std::fmin(g.left, q.x), g.right = std::fmax(g.right, q.x),
+                g.top = std::fmin(g.top, q.y), g.bottom = std::fmax(g.bottom, q.y);
+            if (g.right - g.left > 100) return g;
+        }
+    return f;
+}
 
 class FigureRun : public InTempDir {
   protected:
@@ -89,6 +140,124 @@ TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
     EXPECT_LT(best, 0.5);
 }
 
+// The counting net's P and T stars sit where the projection puts the orthogonalised S1 and S3 of the
+// right-dihedron computation on the same data, and the figure names the counted data.
+TEST_F(FigureRun, DiederShowsTheAxesOfTheRightDihedra) {
+    const Outcome figure = run("--figure dieder DIGNE.DAT net.svg");
+    ASSERT_EQ(figure.status, 0) << figure.err;
+    EXPECT_EQ(figure.out, "wrote net.svg\n");
+    DataFile file;
+    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
+    std::array<bool, 10> sets;
+    sets.fill(true);
+    FaultDataList list;
+    buildDataList(file, file.dataLineCount(), sets, list);
+    CountingGrid grid;
+    ASSERT_EQ(readCountingGrid(grid), 0);
+    DiederResult result;
+    runPasses(list, DiederOptions{}, grid, result);
+    ASSERT_TRUE(extractAxes(grid, result));
+    std::string texts[4];
+    for (int k = 1; k <= 3; ++k)
+        texts[k] = axisText(result.mean[k].plunge, result.mean[k].azimuth);
+    if (!axisTextsPerpendicular(texts)) orthogonaliseAxisTexts(1, texts);
+    const std::string bytes = fileBytes("net.svg");
+    const DiederLayout l = diederLayout(DiederFigure{});
+    for (int k : {1, 3}) {
+        float plunge = 0, azimuth = 0;
+        readOrientationText(texts[k], plunge, azimuth);
+        EXPECT_LT(nearestFill(bytes, axisColours[k - 1], onNet(l.cx, l.cy, l.R, plunge, azimuth)), 0.5)
+            << "S" << k << " " << texts[k];
+    }
+}
+
+// Ctrl+S on the counting net of data made from a known tensor: three files named after the data file, and P
+// (S1) and T (S3) drawn within the method's reach of the tensor's axes.
+TEST_F(FigureRun, CtrlSOnTheCountingNetWritesItsFigure) {
+    const synthetic::Tensor truth = synthetic::makeTensor(70, 120, 15, 330, 0.4);
+    FaultDataList list = synthetic::generate(truth, 120, 7).list;
+    shared().dataDirectory = "";
+    shared().dataFileName = "SYNTH.DAT";
+    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    setDiederFigureHook(writeShownDieder);
+    TensorTexts tensor{};
+    useHeadless("{Esc}" + orthogonalisationKey(list) + "{F9}HN" + "\x13");
+    EXPECT_THROW(diederProgram("SYNTH.DAT", list, list.count(), "Synthetic", tensor), KeysExhausted);
+    EXPECT_TRUE(graphicsActive());
+    leaveGraphics();
+    setDiederFigureHook(nullptr);
+    for (const char* extension : {".svg", ".pdf", ".png"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("SYNTH-dieder") + extension)) << extension;
+    const std::string bytes = fileBytes("SYNTH-dieder.svg");
+    const DiederLayout l = diederLayout(DiederFigure{});
+    for (int k : {0, 2}) {
+        double plunge, azimuth;
+        synthetic::toOrientation(truth.axis[k], plunge, azimuth);
+        // the star nearest the true axis, taken back to a direction on the net
+        svg::Point at;
+        nearestFill(bytes, axisColours[k], onNet(l.cx, l.cy, l.R, plunge, azimuth), &at);
+        double p, a;
+        ASSERT_TRUE(netDirection(NetView{}, l.cx, l.cy, l.R, at.x, at.y, p, a));
+        const synthetic::Vec drawn = synthetic::fromOrientation(p, a);
+        const double angle =
+            std::acos(std::fmin(1.0, std::fabs(synthetic::dot(drawn, truth.axis[k])))) / degree;
+        EXPECT_LT(angle, 15) << "S" << k + 1 << " drawn at " << p << "/" << a;
+    }
+}
+
+// Ctrl+S on the plot of the ratio search, over data made with R = 0.4 about axes held at the true ones: the
+// figure's optimum lies at R = 0.4 on its drawn frame.
+TEST_F(FigureRun, CtrlSOnTheRatioCurveWritesItsFigure) {
+    const synthetic::Tensor truth = synthetic::makeTensor(60, 40, 25, 200, 0.4);
+    FaultDataList list = synthetic::generate(truth, 60, 3).list;
+    const PreparedData vectors = prepareData(list);
+    OptimisationOptions options;
+    options.optimisationMode = 1; // the mean slip deviation: 0 at the true tensor
+    shared().dataDirectory = "";
+    shared().dataFileName = "SYNTH.DAT";
+    setRatioFigureHook(writeShownRatio);
+    SearchContext ctx = screenSearchContext(list, vectors, options, "Synthetic");
+    DirectionCosines axes[4];
+    for (int k = 0; k < 3; ++k)
+        axes[k + 1] =
+            DirectionCosines{static_cast<float>(truth.axis[k][0]), static_cast<float>(truth.axis[k][1]),
+                             static_cast<float>(truth.axis[k][2])};
+    useHeadless(std::string("\x13") + "x");
+    const SearchResult found = ratioSearch(1, axes, 0.5f, 0, ctx, true);
+    setRatioFigureHook(nullptr);
+    EXPECT_NEAR(found.value, 0.4, 0.02);
+    for (const char* extension : {".svg", ".pdf", ".png"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("SYNTH-ratio") + extension)) << extension;
+    const std::string bytes = fileBytes("SYNTH-ratio.svg");
+    const Frame frame = frameOf(bytes);
+    ASSERT_GT(frame.right - frame.left, 100);
+    // the optimum, the one vermillion diamond inside the frame
+    int markers = 0;
+    for (const svg::Path& p : svg::paths(bytes))
+        if (svg::paints(p.style, "fill", 0xD55E00)) {
+            const svg::Point c = svg::centre(p);
+            if (c.x < frame.left || c.x > frame.right || c.y < frame.top || c.y > frame.bottom) continue;
+            ++markers;
+            EXPECT_NEAR((c.x - frame.left) / (frame.right - frame.left), 0.4, 0.02);
+        }
+    EXPECT_EQ(markers, 1);
+}
+
+// In a mode whose ratio search scores no datum, ratio alone is refused and all leaves it out and says so.
+TEST_F(FigureRun, RatioWithoutACurve) {
+    const Outcome alone = run("--figure ratio DIGNE.DAT r.svg --mode 3");
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_NE(alone.err.find("fits no curve in mode 3"), std::string::npos) << alone.err;
+    EXPECT_FALSE(std::filesystem::exists("r.svg"));
+    const Outcome all = run("--figure all DIGNE.DAT o.svg --mode 3");
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find("o-ratio.svg not written: the ratio search fits no curve in mode 3"),
+              std::string::npos)
+        << all.out;
+    EXPECT_TRUE(std::filesystem::exists("o-dieder.svg"));
+    EXPECT_FALSE(std::filesystem::exists("o-ratio.svg"));
+}
+
 TEST_F(FigureRun, AllWritesOneFilePerKind) {
     const Outcome r = run("--figure all DIGNE.DAT out.pdf --dpi 150");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -111,6 +280,7 @@ TEST_F(FigureRun, RefusalsAreOneLineAndWriteNothing) {
         {"--figure stereogram site.svg ./site.svg", "is the data file"},
         {"--figure stereogram site.svg link.svg", "is the data file"},
         {"--figure pie DIGNE.DAT x.svg", "--figure takes stereogram"},
+        {"--contours", "--contours"},
         {"--figure rose DIGNE.DAT x.eps", "must end in .svg, .pdf or .png"},
         {"--figure rose DIGNE.DAT x.png --dpi 5", "--dpi takes 10 to 2400"},
         {"--figure rose DIGNE.DAT x.svg --net polar", "--net takes schmidt or wulff"},
