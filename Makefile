@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-sanitized fuzz soak bench validate clean format format-check
+.PHONY: all deps build run test test-sanitized goldens fuzz soak bench validate clean format format-check
 
 all: build
 
@@ -22,6 +22,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the golden figures (tests/figures/golden/) after an intended change to a figure; check the diff.
+goldens: build
+	KESTRA_REFRESH_GOLDENS=1 $(BUILD)/test_shell --gtest_filter='FigureGoldens.*'
 
 test-sanitized: deps
 	cmake -S . -B build-sanitized -G Ninja -DKESTRA_SANITIZE=ON
