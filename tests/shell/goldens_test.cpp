@@ -52,7 +52,8 @@ std::string pixelDigest(const std::string& png) {
     for (unsigned char b : pixels)
         h = (h ^ b) * 1099511628211ull;
     char text[64];
-    std::snprintf(text, sizeof text, "%ux%u:%016llx", image.width, image.height, static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%ux%u:%016llx", image.width, image.height,
+                  static_cast<unsigned long long>(h));
     return text;
 }
 
@@ -61,11 +62,14 @@ std::string normalised(std::string svg) {
     const std::string key = "data:image/png;base64,";
     for (size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
         const size_t end = svg.find('"', at);
-        const std::string digest = "data:image/png;pixels=" + pixelDigest(base64Decoded(svg.substr(at + key.size(), end - at - key.size())));
+        const std::string digest =
+            "data:image/png;pixels=" +
+            pixelDigest(base64Decoded(svg.substr(at + key.size(), end - at - key.size())));
         svg.replace(at, end - at, digest);
     }
     // the font's outlines
-    svg = std::regex_replace(svg, std::regex(R"(<symbol overflow="visible" id="glyph[^"]*">[\s\S]*?</symbol>\n?)"), "");
+    svg = std::regex_replace(
+        svg, std::regex(R"(<symbol overflow="visible" id="glyph[^"]*">[\s\S]*?</symbol>\n?)"), "");
     // ids renumbered in order of first appearance
     std::map<std::string, int> ids;
     std::string out;
@@ -81,19 +85,23 @@ std::string normalised(std::string svg) {
         last = static_cast<size_t>(m.position() + m.length());
     }
     out += svg.substr(last);
-    // numbers to 0.1
+    // numbers to 0.1 (a word that holds digits, a name or a digest, stays as it is)
     std::string rounded;
-    const std::regex number(R"(-?\d+(\.\d+)?(e-?\d+)?)");
+    const std::regex number(R"([A-Za-z_][A-Za-z0-9_.:-]*|-?\d+(\.\d+)?(e-?\d+)?)");
     last = 0;
     for (auto it = std::sregex_iterator(out.begin(), out.end(), number); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         rounded += out.substr(last, static_cast<size_t>(m.position()) - last);
+        last = static_cast<size_t>(m.position() + m.length());
+        if (std::isalpha(static_cast<unsigned char>(m.str()[0])) || m.str()[0] == '_') {
+            rounded += m.str();
+            continue;
+        }
         char text[64];
         double v = std::strtod(m.str().c_str(), nullptr);
         v = std::round(v * 10) / 10;
         std::snprintf(text, sizeof text, "%.1f", v == 0 ? 0.0 : v);
         rounded += text;
-        last = static_cast<size_t>(m.position() + m.length());
     }
     rounded += out.substr(last);
     return rounded;
