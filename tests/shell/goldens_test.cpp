@@ -113,9 +113,16 @@ std::string firstDifference(const std::string& a, const std::string& b) {
     for (int line = 1;; ++line) {
         const bool ga = static_cast<bool>(std::getline(sa, la)), gb = static_cast<bool>(std::getline(sb, lb));
         if (!ga && !gb) return "";
-        if (!ga || !gb || la != lb)
-            return "line " + std::to_string(line) + ":\n  golden: " + (ga ? la.substr(0, 200) : "(end)") +
-                   "\n  now:    " + (gb ? lb.substr(0, 200) : "(end)");
+        if (!ga || !gb || la != lb) {
+            // from a little before the first byte that differs
+            size_t at = 0;
+            while (at < la.size() && at < lb.size() && la[at] == lb[at])
+                ++at;
+            const size_t from = at > 60 ? at - 60 : 0;
+            return "line " + std::to_string(line) + ", column " + std::to_string(at + 1) +
+                   ":\n  golden: " + (ga ? la.substr(from, 160) : "(end)") +
+                   "\n  now:    " + (gb ? lb.substr(from, 160) : "(end)");
+        }
     }
 }
 
