@@ -1,4 +1,5 @@
-// A stereogram figure of 500 data in three sets with the three cones, drawn to SVG and PDF in memory.
+// A stereogram figure of 500 data in three sets with the three cones, drawn to SVG and PDF in memory, without
+// and with the Kamb contours of the poles and the horizontal stress arrows.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -33,8 +34,12 @@ StereogramFigure figureOf500() {
     return f;
 }
 
-void figure(benchmark::State& state, FigureFormat format) {
-    const StereogramFigure f = figureOf500();
+void figure(benchmark::State& state, FigureFormat format, bool contours = false) {
+    StereogramFigure f = figureOf500();
+    if (contours) {
+        f.contours = true;
+        horizontalStresses(f, 0.4);
+    }
     const StereogramLayout l = stereogramLayout(f);
     std::string bytes, error;
     for (auto _ : state) {
@@ -50,7 +55,15 @@ void BM_StereogramFigureSvg(benchmark::State& state) {
 void BM_StereogramFigurePdf(benchmark::State& state) {
     figure(state, FigureFormat::pdf);
 }
+void BM_StereogramContoursSvg(benchmark::State& state) {
+    figure(state, FigureFormat::svg, true);
+}
+void BM_StereogramContoursPdf(benchmark::State& state) {
+    figure(state, FigureFormat::pdf, true);
+}
 BENCHMARK(BM_StereogramFigureSvg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StereogramFigurePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereogramContoursSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StereogramContoursPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

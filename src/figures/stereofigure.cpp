@@ -386,7 +386,8 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
     cairo_clip(cr);
-    // the density under everything else
+    drawFigureData(cr, f.view, cx, cy, R, f.sets, f.poles);
+    // the density over the data, which would hide it, under the axes
     std::vector<Axis3> poles;
     double top = 0, interval = 2;
     int levels = 0;
@@ -396,7 +397,7 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
             const DensityField field = kambField(poles, f.view, cx, cy, R, 2.5);
             top = largest(field);
             interval = contourInterval(top);
-            cairo_set_line_width(cr, 0.9);
+            cairo_set_line_width(cr, 1.1);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             for (double level = interval; level <= top; level += interval, ++levels) {
                 setColour(cr, contourColours[std::min(levels, contourColourCount - 1)]);
@@ -407,7 +408,6 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         }
     }
-    drawFigureData(cr, f.view, cx, cy, R, f.sets, f.poles);
     if (f.tensor) {
         cairo_set_line_width(cr, 1.1);
         for (int k = 0; k < 3; ++k) {
