@@ -107,7 +107,7 @@ void drawRatioFigure(cairo_t* cr, const RatioFigure& f) {
     cairo_rotate(cr, -M_PI / 2);
     drawText(cr, 0, 0, "F: " + functionName(f.mode), 0.5);
     cairo_restore(cr);
-    // inside the frame: the curve, the optimum's line, the samples, the optimum
+    // inside the frame: the curve and the optimum's line
     cairo_save(cr);
     cairo_rectangle(cr, l.x0, l.y0 - l.h, l.w, l.h);
     cairo_clip(cr);
@@ -129,10 +129,11 @@ void drawRatioFigure(cairo_t* cr, const RatioFigure& f) {
     cairo_set_dash(cr, dash, 2, 0);
     line(cr, ox, l.y0, ox, l.y0 - l.h);
     cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_restore(cr);
+    // the markers whole, also on the frame
     for (size_t i = 0; i < f.x.size(); ++i)
         drawMarker(cr, 0, l.x(f.x[i] / 100.0), l.y(f.f[i]), 2.6, 0x000000, false);
     drawMarker(cr, 3, ox, oy, 4, optimumColour, true);
-    cairo_restore(cr);
     // legend
     double y = l.y0 + 46;
     const double x0 = 24;
