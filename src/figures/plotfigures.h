@@ -8,6 +8,7 @@
 
 #include "data/faultdata.h"
 #include "geometry/vectors.h"
+#include "graphics/classcount.h"
 #include "graphics/projection.h"
 
 struct MohrDatum {
@@ -23,6 +24,13 @@ struct PlotFigure {
     std::vector<MohrDatum> mohr;
     std::vector<float> values; // rose: strikes (0-180); histogram: slip deviations (0-180)
     double classWidth = 10;    // degrees
+    // The rose of the values: strikes both ways, or as the rose screens count them (dip angles and plunges
+    // 0-90 in a quarter rose, dip directions and azimuths 0-360).
+    RoseKind rose = RoseKind::strike;
+    std::vector<float> weights; // per value, as the screens weigh the classes; empty: each value counts 1
+    // The options' Coulomb criterion (cohesion in the units of the magnitudes sigma1 > sigma3 the reduced
+    // axes stand for, friction angle in degrees), for the friction line.
+    double cohesion = 0, frictionAngle = 0, sigma1 = 1, sigma3 = 0;
     std::vector<std::string> caption;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "geometry/common.h"
 #include "graphics/classcount.h"
@@ -36,6 +37,22 @@ std::string menuKey(const std::vector<std::string>& lines, int top, int left, in
         .chosenText;
 }
 
+RoseFigureHook figureHook = nullptr;
+
+RoseShown shownRose(RoseKind kind, const RoseList& list) {
+    RoseShown r;
+    r.kind = kind;
+    r.values = roseValues(kind, list.first, list.second);
+    r.weights = list.weight;
+    return r;
+}
+
+// Until a key other than Ctrl+S, which writes the figure of the roses shown.
+void waitOnRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor) {
+    waitKeyWritingFigure(figureHook ? std::function<std::string()>([&] { return figureHook(roses, tensor); })
+                                    : std::function<std::string()>());
+}
+
 void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sectorColour) {
     const bool quarter = kind == RoseKind::dipAngle || kind == RoseKind::plunge;
     const std::vector<float> p = rosePercentages(kind, list.first, list.second, list.weight);
@@ -43,7 +60,7 @@ void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sect
 }
 
 void twoRoses(const std::string& title1, const std::string& title2, const std::string& weighting, bool planes,
-              RoseKind second, const RoseList& list) {
+              RoseKind second, const RoseList& list, const StereogramTensor* tensor) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 8, (planes ? "Rose diagram of planes : " : "Rose diagram of lines  : ") + title1);
@@ -63,12 +80,13 @@ void twoRoses(const std::string& title1, const std::string& title2, const std::s
     printAt(18, 36, cp437("270°"));
     printAt(28, 57, cp437("180°"));
     rose(second, list, 460, 280, 130, 14);
-    waitKey();
+    waitOnRoses({shownRose(planes ? RoseKind::dipAngle : RoseKind::plunge, list), shownRose(second, list)},
+                tensor);
     leaveGraphics();
 }
 
 void fourRoses(const std::string& title1, const std::string& title2, const std::string& weighting,
-               const RoseList& planes, const RoseList& lines) {
+               const RoseList& planes, const RoseList& lines, const StereogramTensor* tensor) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 6, (title1 + ": " + title2).substr(0, 73));
@@ -84,10 +102,16 @@ void fourRoses(const std::string& title1, const std::string& title2, const std::
     printAt(17, 58, "N     azimuth");
     rose(RoseKind::plunge, lines, 50, 285, 170, 11);
     rose(RoseKind::azimuth, lines, 460, 375, 90, 11);
-    waitKey();
+    waitOnRoses({shownRose(RoseKind::dipAngle, planes), shownRose(RoseKind::strike, planes),
+                 shownRose(RoseKind::plunge, lines), shownRose(RoseKind::azimuth, lines)},
+                tensor);
     leaveGraphics();
 }
 } // namespace
+
+void setRoseFigureHook(RoseFigureHook hook) {
+    figureHook = hook;
+}
 
 void drawRose(int x0, int y0, float R, int k, float width, const std::vector<float>& percentages,
               const std::string& style, int backgroundColour, int sectorColour) {
@@ -130,7 +154,7 @@ void drawRose(int x0, int y0, float R, int k, float width, const std::vector<flo
 }
 
 void showRoseDiagrams(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
-                      std::string& weighting) {
+                      std::string& weighting, const StereogramTensor* tensor) {
     if (n <= 0) {
         beep();
         return;
@@ -170,7 +194,7 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     }
 
     if (kind == "A") {
-        fourRoses(title1, title2, weighting, planes, lines);
+        fourRoses(title1, title2, weighting, planes, lines, tensor);
         return;
     }
     if (kind == "P") {
@@ -180,10 +204,10 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
                                          10, 22, 36);
         if (type != "A" && type != "B") return;
         twoRoses(title1, title2, weighting, true, type == "A" ? RoseKind::strike : RoseKind::dipDirection,
-                 planes);
+                 planes, tensor);
     } else {
         if (lines.count() == 0) return;
-        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines);
+        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines, tensor);
     }
     restoreScreen("Picture.pic");
 }

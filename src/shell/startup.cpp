@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "graphics/mohrscreen.h"
+#include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
 #include "shell/figurecli.h"
 
@@ -149,6 +151,8 @@ void farewell() {
 
 void runProgram() {
     setStereogramFigureHook(writeShownStereogram);
+    setMohrFigureHook(writeShownMohr);
+    setRoseFigureHook(writeShownRoses);
     for (;;) {
         try {
             titleScreen();
