@@ -1,6 +1,6 @@
-// Ctrl+S on the Mohr diagram, the roses and the stereogram with its histogram: the three files beside the data
-// file, holding what the screen showed (points at the stresses recomputed here, class counts made here from the
-// data), the line on the bottom row, and failed writes that say why and leave no partial file.
+// Ctrl+S on the Mohr diagram, the roses and the stereogram with its histogram: the three files beside the
+// data file, holding what the screen showed (points at the stresses recomputed here, class counts made here
+// from the data), the line on the bottom row, and failed writes that say why and leave no partial file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,8 +144,8 @@ std::set<std::string> folder() {
 } // namespace
 
 // Every fracture the Mohr screen plots is one marker of its category's colour, at the normal and shear stress
-// recomputed here from the tensor (the figure's axes run from S3 to S1, read from its largest circle); the data
-// the screen leaves out are not in the figure.
+// recomputed here from the tensor (the figure's axes run from S3 to S1, read from its largest circle); the
+// data the screen leaves out are not in the figure.
 TEST_F(ShownFigures, MohrFigureHoldsThePlottedFractures) {
     const Tensor t = testTensor();
     const Optimised o = optimise(list, t);
@@ -211,8 +211,8 @@ TEST_F(ShownFigures, MohrFigureHoldsThePlottedFractures) {
 }
 
 namespace {
-// The petals of each rose of a figure: per rose (in reading order) its centre and, per petal, the angle of its
-// middle on the page (degrees, clockwise from the right, y down) and its radius.
+// The petals of each rose of a figure: per rose (in reading order) its centre and, per petal, the angle of
+// its middle on the page (degrees, clockwise from the right, y down) and its radius.
 struct Petal {
     double angle = 0, radius = 0;
 };
@@ -223,7 +223,8 @@ struct Rose {
 std::vector<Rose> rosesOf(const std::string& svgText) {
     std::vector<Rose> roses;
     for (const svg::Path& p : svg::paths(svgText)) {
-        if (!svg::paints(p.style, "fill", 0x4D4D4D) || p.subpaths.empty() || p.subpaths[0].size() < 3) continue;
+        if (!svg::paints(p.style, "fill", 0x4D4D4D) || p.subpaths.empty() || p.subpaths[0].size() < 3)
+            continue;
         const auto& s = p.subpaths[0];
         const svg::Point c = s[0];
         // the arc's middle point: the sampled point farthest along from its first point
@@ -344,8 +345,8 @@ TEST_F(ShownFigures, RoseFigureHoldsTheRosesShown) {
     }
 }
 
-// With the histogram of slip deviations on the stereogram, Ctrl+S writes it beside the stereogram: its bars in
-// classes of 5 degrees, the joints left out and the data sets answered N too.
+// With the histogram of slip deviations on the stereogram, Ctrl+S writes it beside the stereogram: its bars
+// in classes of 5 degrees, the joints left out and the data sets answered N too.
 TEST_F(ShownFigures, HistogramBesideTheStereogram) {
     StereogramData d = stereogramDataOf(list);
     for (int i = 1; i <= list.count(); ++i)
@@ -371,7 +372,8 @@ TEST_F(ShownFigures, HistogramBesideTheStereogram) {
     EXPECT_EQ(bottomRow(), " DIGNE-stereogram.svg/.pdf/.png and DIGNE-histogram.svg/.pdf/.png written");
     for (const char* kind : {"stereogram", "histogram"})
         for (const char* extension : {".svg", ".pdf", ".png"})
-            EXPECT_TRUE(std::filesystem::exists(std::string("DIGNE-") + kind + extension)) << kind << extension;
+            EXPECT_TRUE(std::filesystem::exists(std::string("DIGNE-") + kind + extension))
+                << kind << extension;
     std::map<int, double> counts;
     for (int i = 1; i <= list.count(); ++i)
         if (d.dataType[i] != 4 && d.weight[i] != 0 && d.index[i] != left)
@@ -411,7 +413,8 @@ TEST_F(ShownFigures, FailedWritesSayWhyAndLeaveNoPartialFile) {
     EXPECT_NE(bottomRow().find("Is a directory"), std::string::npos) << bottomRow();
     EXPECT_TRUE(std::filesystem::is_directory("DIGNE-mohr.pdf"));
     EXPECT_TRUE(std::filesystem::is_empty("DIGNE-mohr.pdf"));
-    EXPECT_EQ(folder(), (std::set<std::string>{"DIGNE.DAT", "DIGNE-mohr.svg", "DIGNE-mohr.pdf", "picture.pic"}));
+    EXPECT_EQ(folder(),
+              (std::set<std::string>{"DIGNE.DAT", "DIGNE-mohr.svg", "DIGNE-mohr.pdf", "picture.pic"}));
     EXPECT_NE(fileBytes("DIGNE-mohr.svg").find("</svg>"), std::string::npos);
 
     // the test folder is not the unprivileged user's: nothing may be written into it
