@@ -39,6 +39,12 @@ std::string menuKey(const std::vector<std::string>& lines, int top, int left, in
 
 RoseFigureHook figureHook = nullptr;
 
+// What the figure of Ctrl+S says of where the roses come from.
+struct RoseSource {
+    const StereogramTensor* tensor = nullptr;
+    bool computedShears = false;
+};
+
 RoseShown shownRose(RoseKind kind, const RoseList& list) {
     RoseShown r;
     r.kind = kind;
@@ -48,9 +54,9 @@ RoseShown shownRose(RoseKind kind, const RoseList& list) {
 }
 
 // Until a key other than Ctrl+S, which writes the figure of the roses shown.
-void waitOnRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor) {
-    waitKeyWritingFigure(figureHook ? std::function<std::string()>([&] { return figureHook(roses, tensor); })
-                                    : std::function<std::string()>());
+void waitOnRoses(const std::vector<RoseShown>& roses, const RoseSource& source) {
+    auto write = [&] { return figureHook(roses, source.tensor, source.computedShears); };
+    waitKeyWritingFigure(figureHook ? std::function<std::string()>(write) : std::function<std::string()>());
 }
 
 void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sectorColour) {
@@ -60,7 +66,7 @@ void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sect
 }
 
 void twoRoses(const std::string& title1, const std::string& title2, const std::string& weighting, bool planes,
-              RoseKind second, const RoseList& list, const StereogramTensor* tensor) {
+              RoseKind second, const RoseList& list, const RoseSource& source) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 8, (planes ? "Rose diagram of planes : " : "Rose diagram of lines  : ") + title1);
@@ -81,12 +87,12 @@ void twoRoses(const std::string& title1, const std::string& title2, const std::s
     printAt(28, 57, cp437("180°"));
     rose(second, list, 460, 280, 130, 14);
     waitOnRoses({shownRose(planes ? RoseKind::dipAngle : RoseKind::plunge, list), shownRose(second, list)},
-                tensor);
+                source);
     leaveGraphics();
 }
 
 void fourRoses(const std::string& title1, const std::string& title2, const std::string& weighting,
-               const RoseList& planes, const RoseList& lines, const StereogramTensor* tensor) {
+               const RoseList& planes, const RoseList& lines, const RoseSource& source) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 6, (title1 + ": " + title2).substr(0, 73));
@@ -104,7 +110,7 @@ void fourRoses(const std::string& title1, const std::string& title2, const std::
     rose(RoseKind::azimuth, lines, 460, 375, 90, 11);
     waitOnRoses({shownRose(RoseKind::dipAngle, planes), shownRose(RoseKind::strike, planes),
                  shownRose(RoseKind::plunge, lines), shownRose(RoseKind::azimuth, lines)},
-                tensor);
+                source);
     leaveGraphics();
 }
 } // namespace
@@ -154,7 +160,7 @@ void drawRose(int x0, int y0, float R, int k, float width, const std::vector<flo
 }
 
 void showRoseDiagrams(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
-                      std::string& weighting, const StereogramTensor* tensor) {
+                      std::string& weighting, const StereogramTensor* tensor, bool computedShears) {
     if (n <= 0) {
         beep();
         return;
@@ -174,6 +180,7 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     selectData(n, data.weight, data.index, counts, shown, selected, maxIndex, choice);
     if (choice != 1 && choice != 2) return;
 
+    const RoseSource source{tensor, computedShears};
     RoseList planes, lines;
     auto take = [&](int i) {
         const float w = valueAt(data.weight, i);
@@ -194,7 +201,7 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     }
 
     if (kind == "A") {
-        fourRoses(title1, title2, weighting, planes, lines, tensor);
+        fourRoses(title1, title2, weighting, planes, lines, source);
         return;
     }
     if (kind == "P") {
@@ -204,10 +211,10 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
                                          10, 22, 36);
         if (type != "A" && type != "B") return;
         twoRoses(title1, title2, weighting, true, type == "A" ? RoseKind::strike : RoseKind::dipDirection,
-                 planes, tensor);
+                 planes, source);
     } else {
         if (lines.count() == 0) return;
-        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines, tensor);
+        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines, source);
     }
     restoreScreen("Picture.pic");
 }

@@ -74,7 +74,7 @@ void roses(const ProcessedResults& r) {
     // The answer to the weighting question heads the roses; the optimisation keeps its own option.
     std::string weighting = r.options.weighting;
     const StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
-    showRoseDiagrams(r.fileName, r.areaName, p.data, p.n, weighting, &tensor);
+    showRoseDiagrams(r.fileName, r.areaName, p.data, p.n, weighting, &tensor, object == "B");
 }
 
 void mohr(const ProcessedResults& r) {

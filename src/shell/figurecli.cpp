@@ -268,7 +268,8 @@ std::string writeShownMohr(const MohrData& plotted, float C, float phi, float S1
     return writtenText(names);
 }
 
-std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor) {
+std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor,
+                            bool computedShears) {
     constexpr double panelWidth = 360, panelHeight = 340;
     std::vector<PlotFigure> panels;
     int planes = -1, lines = -1;
@@ -298,7 +299,9 @@ std::string writeShownRoses(const std::vector<RoseShown>& roses, const Stereogra
     if (panels.empty()) return "no rose to write";
     std::string n;
     if (planes >= 0) n = std::to_string(planes) + " planes";
-    if (lines >= 0) n += (n.empty() ? "" : ", ") + std::to_string(lines) + " lines";
+    if (lines >= 0)
+        n += (n.empty() ? "" : ", ") + std::to_string(lines) +
+             (computedShears ? " computed shears" : " lines");
     const std::vector<std::string> caption = shownCaption(n, tensor);
     const int rows = (static_cast<int>(panels.size()) + 1) / 2;
     const double width = 2 * panelWidth, height = rows * panelHeight + 11.0 * caption.size() + 14;

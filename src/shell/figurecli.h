@@ -34,5 +34,7 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
 // The Mohr diagram of the fractures plotted (weight not 0), with the options' cohesion and friction angle.
 std::string writeShownMohr(const MohrData& plotted, float C, float phi, float S1, float S2, float S3,
                            const StereogramTensor* tensor);
-// The roses shown, side by side and in rows of two as on the screen.
-std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor);
+// The roses shown, side by side and in rows of two as on the screen; computedShears: the lines are the
+// tensor's computed shears.
+std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor,
+                            bool computedShears);

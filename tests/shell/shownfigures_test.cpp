@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -343,6 +344,48 @@ TEST_F(ShownFigures, RoseFigureHoldsTheRosesShown) {
             expectRose(roses[k], countsOf(list, c.kinds[k]), c.kinds[k]);
         }
     }
+}
+
+// From the optimisation's graphics menu, the roses of computed shears are those of the shear directions
+// recomputed here from the tensor (non activated data have none), and the caption says what the lines are.
+TEST_F(ShownFigures, RosesOfComputedShears) {
+    const Tensor t = testTensor();
+    Optimised o = optimise(list, t);
+    o.options.weighting = "Y";
+    runGraphicsMenu(list, o, std::string("RBYSA") + "\x13");
+    EXPECT_EQ(bottomRow(), " DIGNE-rose.svg, DIGNE-rose.pdf, DIGNE-rose.png written");
+    std::map<int, double> plunges, azimuths;
+    int shears = 0;
+    for (int i = 1; i <= list.count(); ++i) {
+        const FaultDatum& d = list[i];
+        if (d.weight == 0 || o.scores[i].category == categoryNonActivated) continue;
+        const Vec n = lineVector(90 - d.planeDip, d.planeDipDirection + 180);
+        const double s[3] = {1, t.R, 0};
+        Vec traction;
+        for (int k = 0; k < 3; ++k) {
+            const double c = dot(n, t.axes[k]) * s[k];
+            traction.x += c * t.axes[k].x, traction.y += c * t.axes[k].y, traction.z += c * t.axes[k].z;
+        }
+        const double normal = dot(traction, n);
+        Vec shear{traction.x - normal * n.x, traction.y - normal * n.y, traction.z - normal * n.z};
+        if (shear.z > 0) shear = {-shear.x, -shear.y, -shear.z}; // as a line, downwards
+        const double length = std::sqrt(dot(shear, shear));
+        const double plunge = std::asin(-shear.z / length) * 180 / pi;
+        const double azimuth = std::fmod(std::atan2(shear.x, shear.y) * 180 / pi + 360, 360.0);
+        plunges[std::min(17, static_cast<int>(plunge / 5))] += d.weight;
+        azimuths[std::min(35, static_cast<int>(azimuth / 10))] += d.weight;
+        ++shears;
+    }
+    const std::vector<Rose> roses = rosesOf(fileBytes("DIGNE-rose.svg"));
+    ASSERT_EQ(roses.size(), 2u);
+    expectRose(roses[0], plunges, Rosed::plunge);
+    expectRose(roses[1], azimuths, Rosed::azimuth);
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) absent";
+    ASSERT_EQ(std::system("pdftotext DIGNE-rose.pdf rose.txt"), 0);
+    EXPECT_NE(fileBytes("rose.txt").find("n = " + std::to_string(shears) + " computed shears"),
+              std::string::npos)
+        << fileBytes("rose.txt");
 }
 
 // With the histogram of slip deviations on the stereogram, Ctrl+S writes it beside the stereogram: its bars
