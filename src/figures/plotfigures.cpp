@@ -88,9 +88,9 @@ void drawMohr(cairo_t* cr, const PlotFigure& f) {
     cairo_set_dash(cr, dash, 2, 0);
     // to the end of the sigma axis, or where it leaves the tau axis' top
     const double slope = std::tan(f.frictionAngle * degree);
-    const double end = slope > 0 ? std::min(1.05, (0.6 - f.cohesion) / slope) : 1.05;
-    if (end > 0 && f.cohesion <= 0.6)
-        line(cr, x0, y0 - k * f.cohesion, x0 + k * end, y0 - k * (f.cohesion + slope * end));
+    const double at0 = f.cohesion + slope * f.s3;
+    const double end = slope > 0 ? std::min(1.05, (0.6 - at0) / slope) : 1.05;
+    if (end > 0 && at0 <= 0.6) line(cr, x0, y0 - k * at0, x0 + k * end, y0 - k * (at0 + slope * end));
     cairo_set_dash(cr, nullptr, 0, 0);
     // the data by category
     cairo_save(cr);
@@ -124,40 +124,88 @@ void drawMohr(cairo_t* cr, const PlotFigure& f) {
     captionAt(cr, f, y + 17);
 }
 
-void drawRose(cairo_t* cr, const PlotFigure& f) {
-    const double cx = f.width / 2, cy = 170, R = 130;
-    const int classes = static_cast<int>(std::lround(180 / f.classWidth));
-    std::vector<int> count(classes, 0);
-    for (float v : f.values) {
-        double a = std::fmod(v, 180.0);
-        if (a < 0) a += 180;
-        ++count[std::min(classes - 1, static_cast<int>(a / f.classWidth))];
+// The weight of value i: 1 unless the figure carries weights.
+double weightOf(const PlotFigure& f, size_t i) {
+    return i < f.weights.size() ? f.weights[i] : 1.0;
+}
+
+bool weighted(const PlotFigure& f) {
+    return std::any_of(f.weights.begin(), f.weights.end(), [](float w) { return w != 1; });
+}
+
+// A class sum as text: whole numbers without decimals, weighted sums to 0.01.
+std::string countText(double c) {
+    if (std::fabs(c - std::round(c)) < 1e-6) return fixed(c, 0);
+    std::string t = fixed(c, 2);
+    while (t.back() == '0')
+        t.pop_back();
+    return t;
+}
+
+std::string roseName(RoseKind kind) {
+    switch (kind) {
+    case RoseKind::dipAngle:
+        return "dip angles";
+    case RoseKind::dipDirection:
+        return "dip directions";
+    case RoseKind::plunge:
+        return "plunges";
+    case RoseKind::azimuth:
+        return "azimuths";
+    default:
+        return "strikes";
     }
-    const int most = std::max(1, *std::max_element(count.begin(), count.end()));
+}
+
+void drawRose(cairo_t* cr, const PlotFigure& f) {
+    const RoseKind kind = f.rose;
+    const bool quarter = kind == RoseKind::dipAngle || kind == RoseKind::plunge;
+    const bool strikes = kind == RoseKind::strike;
+    const double span = quarter ? 90 : (strikes ? 180 : 360);
+    // A quarter rose hangs from its corner, 0 degrees to the right and 90 down, as on the screen.
+    const double cx = quarter ? 60 : f.width / 2, cy = quarter ? 44 : 170, R = quarter ? 250 : 130;
+    const int classes = static_cast<int>(std::lround(span / f.classWidth));
+    std::vector<double> count(classes, 0);
+    for (size_t i = 0; i < f.values.size(); ++i) {
+        double a = f.values[i];
+        if (!quarter) {
+            a = std::fmod(a, span);
+            if (a < 0) a += span;
+        }
+        // the last class takes its upper end (a vertical plane, a vertical line)
+        count[std::clamp(static_cast<int>(a / f.classWidth), 0, classes - 1)] += weightOf(f, i);
+    }
+    const double most = std::max(1.0, *std::max_element(count.begin(), count.end()));
     const double step = std::max(1.0, std::round(niceStep(most)));
-    const double top = std::ceil(most / step) * step;
+    const double top = std::ceil(most / step - 1e-9) * step;
     setColour(cr, 0x000000);
     figureFont(cr, 9);
-    drawText(cr, cx, 18,
-             "rose of strikes, class width " + fixed(f.classWidth, 0) +
+    drawText(cr, f.width / 2, 18,
+             "rose of " + roseName(kind) + ", class width " + fixed(f.classWidth, 0) +
                  "\u00B0, n = " + std::to_string(f.values.size()),
              0.5);
+    // Angles on the page: compass azimuths from north clockwise, quarter-rose angles below the horizontal.
+    const double from = 0, to = quarter ? M_PI / 2 : 2 * M_PI;
+    auto pageAngle = [&](double value) { return (quarter ? value : value - 90) * degree; };
     // the count circles
     cairo_set_line_width(cr, 0.4);
     setColour(cr, 0x808080);
     figureFont(cr, 7);
     for (double c = step; c <= top + 1e-9; c += step) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, R * c / top, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, R * c / top, from, to);
         cairo_stroke(cr);
-        drawText(cr, cx + 2, cy - R * c / top - 1.5, fixed(c, 0));
+        if (quarter)
+            drawText(cr, cx + R * c / top + 1.5, cy - 2, fixed(c, 0));
+        else
+            drawText(cr, cx + 2, cy - R * c / top - 1.5, fixed(c, 0));
     }
-    // the petals, both ways along each strike
+    // the petals; strikes both ways
     for (int i = 0; i < classes; ++i) {
         if (count[i] == 0) continue;
         const double r = R * count[i] / top;
-        for (double base : {0.0, 180.0}) {
-            const double a1 = (base + i * f.classWidth - 90) * degree, a2 = a1 + f.classWidth * degree;
+        for (double base : strikes ? std::vector<double>{0.0, 180.0} : std::vector<double>{0.0}) {
+            const double a1 = pageAngle(base + i * f.classWidth), a2 = a1 + f.classWidth * degree;
             cairo_move_to(cr, cx, cy);
             cairo_arc(cr, cx, cy, r, a1, a2);
             cairo_close_path(cr);
@@ -171,25 +219,40 @@ void drawRose(cairo_t* cr, const PlotFigure& f) {
     setColour(cr, 0x000000);
     cairo_set_line_width(cr, 0.8);
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, R, 0, 2 * M_PI);
+    if (quarter) {
+        cairo_move_to(cr, cx + R * 1.05, cy);
+        cairo_line_to(cr, cx, cy);
+        cairo_line_to(cr, cx, cy + R * 1.05);
+        cairo_new_sub_path(cr);
+    }
+    cairo_arc(cr, cx, cy, R, from, to);
     cairo_stroke(cr);
-    figureFont(cr, 10, true);
-    drawText(cr, cx, cy - R - 6, "N", 0.5);
+    if (quarter) {
+        figureFont(cr, 8);
+        drawText(cr, cx + R * 1.05 + 3, cy + 3, "0\u00B0");
+        drawText(cr, cx, cy + R * 1.05 + 10, "90\u00B0", 0.5);
+    } else {
+        figureFont(cr, 10, true);
+        drawText(cr, cx, cy - R - 6, "N", 0.5);
+    }
+    const double below = quarter ? cy + R + 34 : cy + R + 22;
     figureFont(cr, 8);
-    drawText(cr, 24, cy + R + 22,
-             "count scale: circles every " + fixed(step, 0) + " data; largest class " + std::to_string(most));
-    captionAt(cr, f, cy + R + 39);
+    drawText(cr, 24, below,
+             std::string(weighted(f) ? "count scale (data weights): circles every "
+                                     : "count scale: circles every ") +
+                 fixed(step, 0) + (weighted(f) ? "" : " data") + "; largest class " + countText(most));
+    captionAt(cr, f, below + 17);
 }
 
 void drawHistogram(cairo_t* cr, const PlotFigure& f) {
     const double x0 = 54, y0 = 220, w = 280, h = 180;
     const int classes = static_cast<int>(std::lround(180 / f.classWidth));
-    std::vector<int> count(classes, 0);
-    for (float v : f.values)
-        ++count[std::clamp(static_cast<int>(v / f.classWidth), 0, classes - 1)];
-    const int most = std::max(1, *std::max_element(count.begin(), count.end()));
+    std::vector<double> count(classes, 0);
+    for (size_t i = 0; i < f.values.size(); ++i)
+        count[std::clamp(static_cast<int>(f.values[i] / f.classWidth), 0, classes - 1)] += weightOf(f, i);
+    const double most = std::max(1.0, *std::max_element(count.begin(), count.end()));
     const double step = std::max(1.0, std::round(niceStep(most)));
-    const double top = std::ceil(most / step) * step;
+    const double top = std::ceil(most / step - 1e-9) * step;
     setColour(cr, 0x000000);
     figureFont(cr, 9);
     drawText(cr, f.width / 2, 18,
@@ -224,7 +287,7 @@ void drawHistogram(cairo_t* cr, const PlotFigure& f) {
     cairo_save(cr);
     cairo_translate(cr, x0 - 28, y0 - h / 2);
     cairo_rotate(cr, -M_PI / 2);
-    drawText(cr, 0, 0, "number of data", 0.5);
+    drawText(cr, 0, 0, weighted(f) ? "number of data x weight" : "number of data", 0.5);
     cairo_restore(cr);
     captionAt(cr, f, y0 + 46);
 }

@@ -8,6 +8,7 @@
 
 #include "data/faultdata.h"
 #include "geometry/vectors.h"
+#include "graphics/classcount.h"
 #include "graphics/projection.h"
 
 struct MohrDatum {
@@ -22,9 +23,14 @@ struct PlotFigure {
     // The Coulomb line tau = cohesion + sigma tan(frictionAngle): the angle in degrees, the cohesion in the
     // figure's units of S1 - S3.
     double frictionAngle = 16.7, cohesion = 0;
+    double s3 = 0; // S3 / (S1 - S3): the normal stress at the figure's 0, which the line counts from zero
     std::vector<MohrDatum> mohr;
     std::vector<float> values; // rose: strikes (0-180); histogram: slip deviations (0-180)
     double classWidth = 10;    // degrees
+    // The rose of the values: strikes both ways, or as the rose screens count them (dip angles and plunges
+    // 0-90 in a quarter rose, dip directions and azimuths 0-360).
+    RoseKind rose = RoseKind::strike;
+    std::vector<float> weights; // per value, as the screens weigh the classes; empty: each value counts 1
     std::vector<std::string> caption;
 };
 

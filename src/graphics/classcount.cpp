@@ -34,10 +34,10 @@ void classPercentages(int k, const std::vector<float>& classes, std::vector<floa
         percentages[j] = classes[j] * 100 / sum;
 }
 
-std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& first,
-                                   const std::vector<float>& second, const std::vector<float>& weights) {
-    const int n = static_cast<int>(std::min({first.size(), second.size(), weights.size()})) - 1;
-    std::vector<float> values(static_cast<size_t>(std::max(n, 0)) + 1, 0.0f), classes, percentages;
+std::vector<float> roseValues(RoseKind kind, const std::vector<float>& first,
+                              const std::vector<float>& second) {
+    const int n = static_cast<int>(std::min(first.size(), second.size())) - 1;
+    std::vector<float> values(static_cast<size_t>(std::max(n, 0)) + 1, 0.0f);
     for (int i = 1; i <= n; ++i) {
         float v;
         switch (kind) {
@@ -59,6 +59,14 @@ std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& firs
         }
         values[i] = v;
     }
+    return values;
+}
+
+std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& first,
+                                   const std::vector<float>& second, const std::vector<float>& weights) {
+    const int n = static_cast<int>(std::min({first.size(), second.size(), weights.size()})) - 1;
+    const std::vector<float> values = roseValues(kind, first, second);
+    std::vector<float> classes, percentages;
     if (kind == RoseKind::dipAngle || kind == RoseKind::plunge) {
         classCounts(n, values, weights, 18, 5, classes);
         classPercentages(18, classes, percentages);

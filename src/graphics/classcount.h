@@ -14,6 +14,10 @@ void classPercentages(int k, const std::vector<float>& classes, std::vector<floa
 
 // The five rose types: their values from the orientations and their class tables.
 enum class RoseKind { dipAngle, strike, dipDirection, plunge, azimuth };
+// The values one rose counts (1-based): dips or plunges as they are, strikes (dip direction + 90) in
+// [0, 180), dip directions and azimuths in [0, 360).
+std::vector<float> roseValues(RoseKind kind, const std::vector<float>& first,
+                              const std::vector<float>& second);
 // Percentages of one rose (1-based, k entries: 18 for the dip and plunge roses, 36 for the others) from the
 // first values (dips or plunges) or the second (dip directions or azimuths) of a list, degrees, with weights.
 std::vector<float> rosePercentages(RoseKind kind, const std::vector<float>& first,

@@ -1,8 +1,10 @@
 #include "graphics/mohrscreen.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "geometry/common.h"
+#include "graphics/stereogramscreen.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -22,6 +24,8 @@ void disc(double x, double y, int radius, int colour) {
 }
 
 const double pi = 3.141592654;
+
+MohrFigureHook figureHook = nullptr;
 
 } // namespace
 
@@ -75,8 +79,12 @@ void plotMohrPoint(const MohrFrame& f, float sigmaN, float tau, int colour) {
     if (mohrPoint(f, sigmaN, tau, x, y)) disc(x, y, 3, colour);
 }
 
+void setMohrFigureHook(MohrFigureHook hook) {
+    figureHook = hook;
+}
+
 void showMohrDiagram(const std::string& title, const MohrData& data, float C, float phi, float S1, float S2,
-                     float S3, int choice, const std::array<bool, 5>& shown) {
+                     float S3, int choice, const std::array<bool, 5>& shown, const StereogramTensor* tensor) {
     MohrFrame f = drawMohrFrame(title, C, S1, S2, S3, phi);
     if (S1 == 0) return;
     int nw = 0, largest = 0;
@@ -90,6 +98,8 @@ void showMohrDiagram(const std::string& title, const MohrData& data, float C, fl
             largest = std::max(largest, c);
         }
     }
+    MohrData plotted = data;
+    plotted.weights.assign(static_cast<size_t>(data.n) + 1, 0);
     // The scale is undefined without a drawn frame: the texts stay, no points.
     if (f.drawn && choice != 27) {
         for (int pass = 0; pass <= (choice == 2 ? largest : 0); ++pass)
@@ -98,6 +108,8 @@ void showMohrDiagram(const std::string& title, const MohrData& data, float C, fl
                 int c = data.categories[i];
                 if (choice == 2 && (c != pass || c < 0 || c > 4 || !shown[c])) continue;
                 plotMohrPoint(f, data.sigmaN[i], data.tau[i], choice == 1 ? 14 : mohrColour(c));
+                double x, y;
+                if (mohrPoint(f, data.sigmaN[i], data.tau[i], x, y)) plotted.weights[i] = data.weights[i];
             }
     }
     setColor(15, 0);
@@ -114,6 +126,9 @@ void showMohrDiagram(const std::string& title, const MohrData& data, float C, fl
             if (choice != 2 || shown[j]) disc(450, 118 + 16 * j, 5, mohrColour(j));
     }
     refreshScreen();
-    waitKey();
+    // Without a frame there is no diagram to write.
+    auto write = [&] { return figureHook(plotted, C, phi, S1, S2, S3, tensor); };
+    waitKeyWritingFigure(figureHook && f.drawn ? std::function<std::string()>(write)
+                                               : std::function<std::string()>());
     leaveGraphics();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "geometry/common.h"
 #include "graphics/classcount.h"
@@ -36,6 +37,28 @@ std::string menuKey(const std::vector<std::string>& lines, int top, int left, in
         .chosenText;
 }
 
+RoseFigureHook figureHook = nullptr;
+
+// What the figure of Ctrl+S says of where the roses come from.
+struct RoseSource {
+    const StereogramTensor* tensor = nullptr;
+    bool computedShears = false;
+};
+
+RoseShown shownRose(RoseKind kind, const RoseList& list) {
+    RoseShown r;
+    r.kind = kind;
+    r.values = roseValues(kind, list.first, list.second);
+    r.weights = list.weight;
+    return r;
+}
+
+// Until a key other than Ctrl+S, which writes the figure of the roses shown.
+void waitOnRoses(const std::vector<RoseShown>& roses, const RoseSource& source) {
+    auto write = [&] { return figureHook(roses, source.tensor, source.computedShears); };
+    waitKeyWritingFigure(figureHook ? std::function<std::string()>(write) : std::function<std::string()>());
+}
+
 void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sectorColour) {
     const bool quarter = kind == RoseKind::dipAngle || kind == RoseKind::plunge;
     const std::vector<float> p = rosePercentages(kind, list.first, list.second, list.weight);
@@ -43,7 +66,7 @@ void rose(RoseKind kind, const RoseList& list, int x0, int y0, float R, int sect
 }
 
 void twoRoses(const std::string& title1, const std::string& title2, const std::string& weighting, bool planes,
-              RoseKind second, const RoseList& list) {
+              RoseKind second, const RoseList& list, const RoseSource& source) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 8, (planes ? "Rose diagram of planes : " : "Rose diagram of lines  : ") + title1);
@@ -63,12 +86,13 @@ void twoRoses(const std::string& title1, const std::string& title2, const std::s
     printAt(18, 36, cp437("270°"));
     printAt(28, 57, cp437("180°"));
     rose(second, list, 460, 280, 130, 14);
-    waitKey();
+    waitOnRoses({shownRose(planes ? RoseKind::dipAngle : RoseKind::plunge, list), shownRose(second, list)},
+                source);
     leaveGraphics();
 }
 
 void fourRoses(const std::string& title1, const std::string& title2, const std::string& weighting,
-               const RoseList& planes, const RoseList& lines) {
+               const RoseList& planes, const RoseList& lines, const RoseSource& source) {
     enterGraphics();
     setColor(15, 0);
     printAt(1, 6, (title1 + ": " + title2).substr(0, 73));
@@ -84,10 +108,16 @@ void fourRoses(const std::string& title1, const std::string& title2, const std::
     printAt(17, 58, "N     azimuth");
     rose(RoseKind::plunge, lines, 50, 285, 170, 11);
     rose(RoseKind::azimuth, lines, 460, 375, 90, 11);
-    waitKey();
+    waitOnRoses({shownRose(RoseKind::dipAngle, planes), shownRose(RoseKind::strike, planes),
+                 shownRose(RoseKind::plunge, lines), shownRose(RoseKind::azimuth, lines)},
+                source);
     leaveGraphics();
 }
 } // namespace
+
+void setRoseFigureHook(RoseFigureHook hook) {
+    figureHook = hook;
+}
 
 void drawRose(int x0, int y0, float R, int k, float width, const std::vector<float>& percentages,
               const std::string& style, int backgroundColour, int sectorColour) {
@@ -130,7 +160,7 @@ void drawRose(int x0, int y0, float R, int k, float width, const std::vector<flo
 }
 
 void showRoseDiagrams(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
-                      std::string& weighting) {
+                      std::string& weighting, const StereogramTensor* tensor, bool computedShears) {
     if (n <= 0) {
         beep();
         return;
@@ -150,6 +180,7 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     selectData(n, data.weight, data.index, counts, shown, selected, maxIndex, choice);
     if (choice != 1 && choice != 2) return;
 
+    const RoseSource source{tensor, computedShears};
     RoseList planes, lines;
     auto take = [&](int i) {
         const float w = valueAt(data.weight, i);
@@ -170,7 +201,7 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
     }
 
     if (kind == "A") {
-        fourRoses(title1, title2, weighting, planes, lines);
+        fourRoses(title1, title2, weighting, planes, lines, source);
         return;
     }
     if (kind == "P") {
@@ -180,10 +211,10 @@ void showRoseDiagrams(const std::string& title1, const std::string& title2, cons
                                          10, 22, 36);
         if (type != "A" && type != "B") return;
         twoRoses(title1, title2, weighting, true, type == "A" ? RoseKind::strike : RoseKind::dipDirection,
-                 planes);
+                 planes, source);
     } else {
         if (lines.count() == 0) return;
-        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines);
+        twoRoses(title1, title2, weighting, false, RoseKind::azimuth, lines, source);
     }
     restoreScreen("Picture.pic");
 }

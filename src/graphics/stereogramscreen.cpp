@@ -308,6 +308,17 @@ void setStereogramFigureHook(StereogramFigureHook hook) {
     figureHook = hook;
 }
 
+std::string waitKeyWritingFigure(const std::function<std::string()>& write) {
+    for (;;) {
+        std::string raw = waitKey();
+        if (raw != "\x13") return raw; // Ctrl+S
+        if (write)
+            noteOnBottomRow(write());
+        else
+            beep();
+    }
+}
+
 void showStereogram(const std::string& title1, const std::string& title2, const StereogramData& data, int n,
                     const StereogramTensor& tensor, int stressChoice, int lineChoice,
                     const std::string& weighting, const std::string& rank) {
@@ -338,24 +349,19 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
     }
     Contours contours = Contours::none;
     drawPicture(p, contours);
-    for (;;) {
-        const std::string raw = waitKey();
-        if (raw == "\x13") { // Ctrl+S: the figure of what is shown, beside the data file
-            if (!figureHook) {
-                beep();
-                continue;
-            }
-            StereogramData shown = data;
-            for (int i = 1; i <= p.n; ++i) {
-                const int index = valueAt(data.index, i);
-                if (p.choice == 2 && index >= 0 && index < static_cast<int>(p.shown.size()) &&
-                    !p.shown[index])
-                    shown.weight[i] = 0;
-            }
-            const bool withTensor = stressChoice == 1 || stressChoice == 2;
-            noteOnBottomRow(figureHook(shown, p.n, withTensor ? &p.tensor : nullptr));
-            continue;
+    const bool withTensor = stressChoice == 1 || stressChoice == 2;
+    auto write = [&] {
+        StereogramData shown = data;
+        for (int i = 1; i <= p.n; ++i) {
+            const int index = valueAt(data.index, i);
+            if (p.choice == 2 && index >= 0 && index < static_cast<int>(p.shown.size()) && !p.shown[index])
+                shown.weight[i] = 0;
         }
+        return figureHook(shown, p.n, withTensor ? &p.tensor : nullptr, stressChoice == 1 && p.n > 0);
+    };
+    for (;;) {
+        const std::string raw = waitKeyWritingFigure(figureHook ? std::function<std::string()>(write)
+                                                                : std::function<std::string()>());
         const int key = keyNumberUpper(raw);
         if (key != 'K' || p.n == 0) break;
         contours = contours == Contours::none

@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen stereogram of a data set, optionally with a reduced stress tensor, and the data-selection
 // and plotting-mode dialogues it shares with the rose diagrams and the Mohr diagram.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,15 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
 
 // What Ctrl+S on the stereogram writes: the publication figure of what is shown (the figures sit above this
 // layer, so the program installs it). The shown data (weights of the data sets left out set to 0), their
-// count and the tensor when one is shown in; the line to show on the bottom row out.
+// count, the tensor when one is shown and whether the histogram of its slip deviations is (of the shown
+// data but the joints) in; the line to show on the bottom row out.
 using StereogramFigureHook = std::string (*)(const StereogramData& shown, int n,
-                                             const StereogramTensor* tensor);
+                                             const StereogramTensor* tensor, bool histogram);
 void setStereogramFigureHook(StereogramFigureHook hook);
+
+// The wait of a graphics screen that has a figure: Ctrl+S calls write, shows its line on the bottom row and
+// waits again (a beep when write is empty: no writer installed). The key that ends the wait out.
+std::string waitKeyWritingFigure(const std::function<std::string()>& write);
 
 // The data-selection dialogue on weights[1..n] and indexes[1..n]. choice 4 on entry offers the two-item
 // variant (ALL together / SELECT); on return choice is 1 (all in one colour, or all together), 2 (SELECT),

@@ -73,7 +73,8 @@ void roses(const ProcessedResults& r) {
     const ResultsPicture p = resultsPicture(r.list, r.scores, r.options, object[0]);
     // The answer to the weighting question heads the roses; the optimisation keeps its own option.
     std::string weighting = r.options.weighting;
-    showRoseDiagrams(r.fileName, r.areaName, p.data, p.n, weighting);
+    const StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
+    showRoseDiagrams(r.fileName, r.areaName, p.data, p.n, weighting, &tensor, object == "B");
 }
 
 void mohr(const ProcessedResults& r) {
@@ -90,7 +91,8 @@ void mohr(const ProcessedResults& r) {
     if (choice == 2)
         for (int k = 0; k < 5; ++k)
             shown[k] = k < static_cast<int>(shownIndexes.size()) ? static_cast<bool>(shownIndexes[k]) : true;
-    mohrOfResults(r.fileName, r.list, r.scores, r.options, r.magnitudes, choice, shown);
+    const StereogramTensor tensor = resultsTensor(r.fields, r.magnitudes.R, r.statistics.meanAlpha[0]);
+    mohrOfResults(r.fileName, r.list, r.scores, r.options, r.magnitudes, choice, shown, &tensor);
 }
 
 } // namespace

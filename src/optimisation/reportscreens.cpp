@@ -180,7 +180,7 @@ std::vector<int> focalPlaneSeparation(const FaultDataList& list, const std::vect
 
 void mohrOfResults(const std::string& title, const FaultDataList& list, const std::vector<DatumScore>& scores,
                    const OptimisationOptions& options, const StressMagnitudes& magnitudes, int choice,
-                   const std::array<bool, 5>& shown) {
+                   const std::array<bool, 5>& shown, const StereogramTensor* tensor) {
     MohrData data;
     data.n = list.count();
     data.weights.assign(data.n + 1, 0);
@@ -193,5 +193,5 @@ void mohrOfResults(const std::string& title, const FaultDataList& list, const st
         data.sigmaN[i] = s.Nmag, data.tau[i] = s.Tmag, data.categories[i] = s.category;
     }
     showMohrDiagram(title, data, options.cohesion, options.frictionAngle, magnitudes.sigma1,
-                    magnitudes.sigma2, magnitudes.sigma3, choice, shown);
+                    magnitudes.sigma2, magnitudes.sigma3, choice, shown, tensor);
 }

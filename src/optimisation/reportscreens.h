@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/stereogramdata.h"
 #include "optimisation/reports.h"
 
 // F5: the detail menu, the comment prompt, then the report appended to the information file of the data
@@ -26,7 +27,7 @@ std::vector<int> focalPlaneSeparation(const FaultDataList& list, const std::vect
 // The Mohr diagram of the last processing, for the graphics menu: the datum weights, Nmag, Tmag and category
 // of each datum, the cohesion and friction angle of the options and the magnitudes of the table. choice and
 // shown are the answer of the data selection (1 all in one colour, 2 the shown categories, 3 by category, 27
-// none).
+// none). tensor: the tensor of the table, for the figure of Ctrl+S.
 void mohrOfResults(const std::string& title, const FaultDataList& list, const std::vector<DatumScore>& scores,
                    const OptimisationOptions& options, const StressMagnitudes& magnitudes, int choice,
-                   const std::array<bool, 5>& shown);
+                   const std::array<bool, 5>& shown, const StereogramTensor* tensor = nullptr);

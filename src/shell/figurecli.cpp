@@ -1,5 +1,7 @@
 #include "shell/figurecli.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -178,26 +180,6 @@ bool ratioFitOf(const BatchResult& r, FitResult& fit) {
     return fitted;
 }
 
-// The three files of a figure beside the current data file, named after it and the kind.
-std::string writeBeside(const std::string& kind, double width, double height,
-                        const std::function<void(cairo_t*)>& draw) {
-    const Settings& settings = shared();
-    const std::string dataFile = settings.dataFileName;
-    std::string base = dataFile.size() > 4 ? dataFile.substr(0, dataFile.size() - 4) : dataFile;
-    if (base.empty()) base = "KESTRA";
-    std::string written;
-    for (const char* extension : {".svg", ".pdf", ".png"}) {
-        const std::string name = base + "-" + kind + extension;
-        const std::string path = settings.dataDirectory + name;
-        std::string error;
-        if (sameFile(path, settings.dataDirectory + dataFile))
-            return name + " is the data file: the figure is not written over it";
-        if (writeFigure(path, width, height, 300, draw, error)) return error;
-        written += (written.empty() ? "" : ", ") + name;
-    }
-    return written + " written";
-}
-
 int writeOne(const FigureCommand& c, const BatchResult& r, const DiederShown& dieder, const FitResult& ratio,
              const std::string& kind, const std::string& path, std::string& error) {
     if (sameFile(path, c.batch.file)) {
@@ -321,9 +303,79 @@ int runFigure(const FigureCommand& c, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
-std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor) {
+namespace {
+
+// The data file's name without its last four characters, as the program's derived names are built.
+std::string figureBase(const std::string& dataFile) {
+    std::string base = dataFile.size() > 4 ? dataFile.substr(0, dataFile.size() - 4) : dataFile;
+    return base.empty() ? "KESTRA" : base;
+}
+
+// The caption of a figure of what a screen shows: the file and n, and the tensor when there is one.
+std::vector<std::string> shownCaption(const std::string& count, const StereogramTensor* tensor) {
+    std::vector<std::string> lines{"file: " + utf8FromCp437(shared().dataFileName) + "   n = " + count};
+    if (tensor)
+        lines.push_back("S1 " + axisText(tensor->s1) + "   S2 " + axisText(tensor->s2) + "   S3 " +
+                        axisText(tensor->s3) + "   R = " + fixed(tensor->R, 3));
+    return lines;
+}
+
+// One figure as SVG, PDF and PNG beside the data file, BASE-kind.svg ...; the names written are added to
+// names. 0, or the code with error the line saying why (each file is complete or not there).
+int writeBesideDataFile(const std::string& kind, double width, double height,
+                        const std::function<void(cairo_t*)>& draw, std::vector<std::string>& names,
+                        std::string& error) {
     const Settings& settings = shared();
-    const std::string dataFile = settings.dataFileName;
+    for (const char* extension : {".svg", ".pdf", ".png"}) {
+        const std::string name = figureBase(settings.dataFileName) + "-" + kind + extension;
+        const std::string path = settings.dataDirectory + name;
+        if (sameFile(path, settings.dataDirectory + settings.dataFileName)) {
+            error = name + " is the data file: the figure is not written over it";
+            return 64;
+        }
+        if (int code = writeFigure(path, width, height, 300, draw, error)) return code;
+        names.push_back(name);
+    }
+    return 0;
+}
+
+std::string writtenText(const std::vector<std::string>& names) {
+    std::string written;
+    for (const std::string& name : names)
+        written += (written.empty() ? "" : ", ") + name;
+    return written + " written";
+}
+
+// One figure beside the data file; the line saying what was written or why not.
+std::string writeShown(const std::string& kind, double width, double height,
+                       const std::function<void(cairo_t*)>& draw) {
+    std::vector<std::string> names;
+    std::string error;
+    if (writeBesideDataFile(kind, width, height, draw, names, error)) return error;
+    return writtenText(names);
+}
+
+// The histogram figure of the slip deviations the stereogram shows beside the net: the data shown but the
+// joints, in the screen's classes of 5 degrees.
+PlotFigure shownHistogram(const StereogramData& shown, int n) {
+    PlotFigure h;
+    h.kind = "histogram";
+    h.classWidth = 5;
+    for (int i = 1; i <= n && i < static_cast<int>(shown.weight.size()); ++i) {
+        const float alpha = shown.alpha[i], w = shown.weight[i];
+        if (w == 0 || shown.dataType[i] == 4 || !(alpha >= 0 && alpha <= 180)) continue;
+        h.values.push_back(alpha);
+        h.weights.push_back(w);
+    }
+    h.height = 300;
+    return h;
+}
+
+} // namespace
+
+std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor,
+                                 bool histogram) {
+    const Settings& settings = shared();
     FaultDataList list;
     int count = 0;
     for (int i = 1; i <= n && i < static_cast<int>(shown.weight.size()); ++i) {
@@ -343,18 +395,111 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
     StereogramFigure f;
     f.view = netViewOf(settings.projection, settings.hemisphere);
     f.sets = figureDataSets(list);
-    f.caption.push_back("file: " + utf8FromCp437(dataFile) + "   n = " + std::to_string(count));
+    f.caption = shownCaption(std::to_string(count), tensor);
     if (tensor) {
         f.tensor = true;
         const AxisOrientation* axes[3] = {&tensor->s1, &tensor->s2, &tensor->s3};
         for (int k = 0; k < 3; ++k)
             f.axes[k] = {axes[k]->plunge, axes[k]->azimuth, 0};
-        f.caption.push_back("S1 " + axisText(tensor->s1) + "   S2 " + axisText(tensor->s2) + "   S3 " +
-                            axisText(tensor->s3) + "   R = " + fixed(tensor->R, 3));
     }
     if (tensor) horizontalStresses(f, tensor->R);
     const StereogramLayout l = stereogramLayout(f);
-    return writeBeside("stereogram", l.width, l.height, [&](cairo_t* cr) { drawStereogram(cr, f); });
+    std::vector<std::string> names;
+    std::string error;
+    if (writeBesideDataFile(
+            "stereogram", l.width, l.height, [&](cairo_t* cr) { drawStereogram(cr, f); }, names, error))
+        return error;
+    PlotFigure h = shownHistogram(shown, n);
+    // The screen draws no histogram when no deviation falls in its classes.
+    if (!histogram || h.values.empty()) return writtenText(names);
+    h.caption = shownCaption(std::to_string(h.values.size()), tensor);
+    h.height += 11.0 * static_cast<double>(h.caption.size());
+    if (writeBesideDataFile(
+            "histogram", h.width, h.height, [&](cairo_t* cr) { drawPlotFigure(cr, h); }, names, error))
+        return error;
+    // Six names do not fit the bottom row: each figure once, with its three extensions.
+    const std::string base = figureBase(settings.dataFileName);
+    return base + "-stereogram.svg/.pdf/.png and " + base + "-histogram.svg/.pdf/.png written";
+}
+
+std::string writeShownMohr(const MohrData& plotted, float C, float phi, float S1, float S2, float S3,
+                           const StereogramTensor* tensor) {
+    // The figure's axes are the reduced ones: S3 at 0, S1 at 1.
+    const double range = static_cast<double>(S1) - S3;
+    if (!(range > 0)) return "no Mohr diagram to write: S1 is not above S3";
+    PlotFigure p;
+    p.kind = "mohr";
+    p.R = (static_cast<double>(S2) - S3) / range;
+    // the options' cohesion is in the units of the magnitudes; the figure's are those of S1 - S3
+    p.cohesion = C / range, p.frictionAngle = phi, p.s3 = S3 / range;
+    for (int i = 1; i <= plotted.n && i < static_cast<int>(plotted.weights.size()); ++i) {
+        const int category = plotted.categories[i];
+        if (plotted.weights[i] == 0 || category < 1 || category > 4) continue;
+        p.mohr.push_back({(plotted.sigmaN[i] - S3) / range, plotted.tau[i] / range, category});
+    }
+    p.caption = shownCaption(std::to_string(p.mohr.size()), tensor);
+    p.height = 292 + 11.0 * static_cast<double>(p.caption.size());
+    std::vector<std::string> names;
+    std::string error;
+    if (writeBesideDataFile(
+            "mohr", p.width, p.height, [&](cairo_t* cr) { drawPlotFigure(cr, p); }, names, error))
+        return error;
+    return writtenText(names);
+}
+
+std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor,
+                            bool computedShears) {
+    constexpr double panelWidth = 360, panelHeight = 340;
+    std::vector<PlotFigure> panels;
+    int planes = -1, lines = -1;
+    for (const RoseShown& shown : roses) {
+        PlotFigure p;
+        p.kind = "rose";
+        p.rose = shown.kind;
+        const bool quarter = shown.kind == RoseKind::dipAngle || shown.kind == RoseKind::plunge;
+        p.classWidth = quarter ? 5 : 10;
+        const double span = quarter ? 90 : (shown.kind == RoseKind::strike ? 180 : 360);
+        const size_t count = std::min(shown.values.size(), shown.weights.size());
+        for (size_t i = 1; i < count; ++i) {
+            // the screen's classes take what lies from 0 to their end, both included
+            const float v = shown.values[i], w = shown.weights[i];
+            if (w == 0 || !(v >= 0 && v <= span)) continue;
+            p.values.push_back(v);
+            p.weights.push_back(w);
+        }
+        const bool ofPlanes = shown.kind == RoseKind::dipAngle || shown.kind == RoseKind::strike ||
+                              shown.kind == RoseKind::dipDirection;
+        if (ofPlanes)
+            planes = static_cast<int>(count) - 1;
+        else
+            lines = static_cast<int>(count) - 1;
+        panels.push_back(p);
+    }
+    if (panels.empty()) return "no rose to write";
+    std::string n;
+    if (planes >= 0) n = std::to_string(planes) + " planes";
+    if (lines >= 0)
+        n += (n.empty() ? "" : ", ") + std::to_string(lines) +
+             (computedShears ? " computed shears" : " lines");
+    const std::vector<std::string> caption = shownCaption(n, tensor);
+    const int rows = (static_cast<int>(panels.size()) + 1) / 2;
+    const double width = 2 * panelWidth, height = rows * panelHeight + 11.0 * caption.size() + 14;
+    auto draw = [&](cairo_t* cr) {
+        for (size_t k = 0; k < panels.size(); ++k) {
+            cairo_save(cr);
+            cairo_translate(cr, panelWidth * (k % 2), panelHeight * (k / 2));
+            drawPlotFigure(cr, panels[k]);
+            cairo_restore(cr);
+        }
+        setColour(cr, 0x000000);
+        figureFont(cr, 7.5);
+        for (size_t k = 0; k < caption.size(); ++k)
+            drawText(cr, 24, rows * panelHeight + 8 + 11.0 * k, caption[k]);
+    };
+    std::vector<std::string> names;
+    std::string error;
+    if (writeBesideDataFile("rose", width, height, draw, names, error)) return error;
+    return writtenText(names);
 }
 
 std::string writeShownDieder(const DiederShown& shown) {
@@ -374,7 +519,7 @@ std::string writeShownDieder(const DiederShown& shown) {
         diederCaption(utf8FromCp437(settings.dataFileName), sets, *shown.list, *shown.result, shown.options);
     if (shown.options.countingDeviation != "Y") f.caption.pop_back();
     const DiederLayout l = diederLayout(f);
-    return writeBeside("dieder", l.width, l.height, [&](cairo_t* cr) { drawDiederFigure(cr, f); });
+    return writeShown("dieder", l.width, l.height, [&](cairo_t* cr) { drawDiederFigure(cr, f); });
 }
 
 std::string writeShownRatio(const FitResult& fit, int mode, const std::string& title) {
@@ -382,5 +527,5 @@ std::string writeShownRatio(const FitResult& fit, int mode, const std::string& t
     f.caption.push_back("file: " + utf8FromCp437(shared().dataFileName) +
                         (title.empty() ? "" : "   " + utf8FromCp437(title)));
     const RatioLayout l = ratioLayout(f);
-    return writeBeside("ratio", l.width, l.height, [&](cairo_t* cr) { drawRatioFigure(cr, f); });
+    return writeShown("ratio", l.width, l.height, [&](cairo_t* cr) { drawRatioFigure(cr, f); });
 }

@@ -5,8 +5,11 @@
 // input.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "dihedron/diederfigurehook.h"
+#include "graphics/mohrscreen.h"
+#include "graphics/rosescreen.h"
 #include "graphics/stereogramdata.h"
 #include "optimisation/search.h"
 #include "shell/batch.h"
@@ -25,9 +28,20 @@ bool figureKindKnown(const std::string& kind);
 
 int runFigure(const FigureCommand& command, std::ostream& out, std::ostream& err);
 
-// Ctrl+S on the program's stereogram: the figure of the data and tensor shown, as SVG, PDF and PNG beside the
-// current data file, named after it (DIGNE-stereogram.svg ...); the line saying what was written or why not.
-std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor);
+// Ctrl+S on the program's graphics screens: the figure of what is shown, as SVG, PDF and PNG beside the
+// current data file, named after it (DIGNE-stereogram.svg, DIGNE-mohr.svg, DIGNE-rose.svg ...); the line
+// saying what was written or why not.
+// The stereogram of the data and tensor shown and, with histogram, DIGNE-histogram.svg ... of the slip
+// deviations shown beside it.
+std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor,
+                                 bool histogram);
+// The Mohr diagram of the fractures plotted (weight not 0), with the options' cohesion and friction angle.
+std::string writeShownMohr(const MohrData& plotted, float C, float phi, float S1, float S2, float S3,
+                           const StereogramTensor* tensor);
+// The roses shown, side by side and in rows of two as on the screen; computedShears: the lines are the
+// tensor's computed shears.
+std::string writeShownRoses(const std::vector<RoseShown>& roses, const StereogramTensor* tensor,
+                            bool computedShears);
 
 // Ctrl+S on the counting net: its figure beside the data file (DIGNE-dieder.svg ...); the line saying what
 // was written or why not.

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include "dihedron/diederfigurehook.h"
+#include "graphics/mohrscreen.h"
+#include "graphics/rosescreen.h"
 #include "graphics/stereogramscreen.h"
 #include "optimisation/ratiofigurehook.h"
 #include "shell/figurecli.h"
@@ -153,6 +155,8 @@ void runProgram() {
     setStereogramFigureHook(writeShownStereogram);
     setDiederFigureHook(writeShownDieder);
     setRatioFigureHook(writeShownRatio);
+    setMohrFigureHook(writeShownMohr);
+    setRoseFigureHook(writeShownRoses);
     for (;;) {
         try {
             titleScreen();

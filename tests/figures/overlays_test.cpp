@@ -174,14 +174,16 @@ TEST(StereogramStresses, ArrowsPointAlongTheHorizontalStresses) {
 }
 
 // The friction line from the options: its slope on the page is tan(phi) (the two stress axes share a scale)
-// and it starts on the shear axis at the cohesion.
+// and it starts on the shear axis at the cohesion, plus tan(phi) S3 where S3 (the figure's 0) is not zero.
 TEST(MohrFigure, FrictionLineHasTheOptionsSlopeAndCohesion) {
-    const struct { double angle, cohesion; } cases[] = {{30, 0.1}, {16.7, 0}, {40, 0.05}};
+    const struct {
+        double angle, cohesion, s3;
+    } cases[] = {{30, 0.1, 0}, {16.7, 0, 0}, {40, 0.05, 0}, {30, 0.02, 0.25}};
     for (const auto& c : cases) {
         PlotFigure f;
         f.kind = "mohr";
         f.R = 0.4;
-        f.frictionAngle = c.angle, f.cohesion = c.cohesion;
+        f.frictionAngle = c.angle, f.cohesion = c.cohesion, f.s3 = c.s3;
         f.height = 292;
         std::string bytes, error;
         ASSERT_EQ(renderFigure(
@@ -205,7 +207,8 @@ TEST(MohrFigure, FrictionLineHasTheOptionsSlopeAndCohesion) {
                 const svg::Point a = p.subpaths[0][0], b = p.subpaths[0][1];
                 EXPECT_NEAR((a.y - b.y) / (b.x - a.x), std::tan(c.angle * degree), 1e-4) << c.angle;
                 EXPECT_NEAR(a.x, origin.x, 1e-3);
-                EXPECT_NEAR((origin.y - a.y) / k, c.cohesion, 1e-4) << c.angle;
+                EXPECT_NEAR((origin.y - a.y) / k, c.cohesion + c.s3 * std::tan(c.angle * degree), 1e-4)
+                    << c.angle;
                 ++found;
             }
         EXPECT_EQ(found, 1) << c.angle;

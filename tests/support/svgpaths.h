@@ -1,8 +1,10 @@
 #pragma once
 // The paths of an SVG file as cairo writes them: each <path> element's style colours and its d data as
 // subpaths of points (M starts a subpath, L adds its end point, C points along the cubic curve, Z closes it).
-// Enough to find a drawn symbol or curve in a figure without trusting the code that drew it.
+// Enough to find a drawn symbol or curve in a figure without trusting the code that drew it. Points are on
+// the page: a path's transform is applied.
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,14 @@ inline std::vector<Path> paths(const std::string& text) {
             }
         }
         flush();
+        // a path drawn under a moved origin carries it: transform="matrix(a,b,c,d,e,f)"
+        double m[6];
+        const std::string transform = attribute(element, "transform");
+        if (std::sscanf(transform.c_str(), "matrix(%lf,%lf,%lf,%lf,%lf,%lf)", &m[0], &m[1], &m[2], &m[3],
+                        &m[4], &m[5]) == 6)
+            for (auto& subpath : p.subpaths)
+                for (Point& q : subpath)
+                    q = {m[0] * q.x + m[2] * q.y + m[4], m[1] * q.x + m[3] * q.y + m[5]};
         out.push_back(p);
     }
     return out;
