@@ -215,6 +215,11 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const DiederShown& di
         f.caption = caption;
         f.caption.insert(f.caption.begin() + 2, "ratio search about the result's axes: R from 0 to 1, then "
                                                 "about its optimum");
+        // The search counts fewer data than the result's F: a reader would otherwise take the curve's
+        // minimum below F for a better tensor.
+        f.caption.insert(f.caption.begin() + 3,
+                         std::string("its F counts the data above the friction angle") +
+                             (r.mode == 5 ? ", faults alone" : "") + ", as the search on the screen does");
         const RatioLayout l = ratioLayout(f);
         return writeFigure(
             path, l.width, l.height, c.dpi, [&](cairo_t* cr) { drawRatioFigure(cr, f); }, error);
