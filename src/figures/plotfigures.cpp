@@ -107,11 +107,14 @@ void drawMohr(cairo_t* cr, const PlotFigure& f) {
     int counts[5] = {0, 0, 0, 0, 0};
     for (const MohrDatum& d : f.mohr)
         ++counts[std::clamp(d.category, 1, 4)];
+    // each entry after the text before it: counts of three or four digits would run into the next
+    double x = 24;
     for (int c = 1; c <= 4; ++c) {
-        const double x = 24 + (c - 1) * 82;
+        const std::string text = std::string(categoryNames[c]) + " (" + std::to_string(counts[c]) + ")";
         drawMarker(cr, c - 1, x + 4, y - 3, 2.4, setColourOf(c - 1), c <= 2);
         setColour(cr, 0x000000);
-        drawText(cr, x + 11, y, std::string(categoryNames[c]) + " (" + std::to_string(counts[c]) + ")");
+        drawText(cr, x + 11, y, text);
+        x = std::max(x + 82, x + 11 + textWidth(cr, text) + 8);
     }
     y += 13;
     cairo_set_line_width(cr, 0.7);
@@ -197,8 +200,9 @@ void drawRose(cairo_t* cr, const PlotFigure& f) {
         cairo_stroke(cr);
         if (quarter)
             drawText(cr, cx + R * c / top + 1.5, cy - 2, fixed(c, 0));
-        else
-            drawText(cr, cx + 2, cy - R * c / top - 1.5, fixed(c, 0));
+        else // along 20 degrees east of north, clear of the N above the rose
+            drawText(cr, cx + R * c / top * std::sin(20 * degree) + 2,
+                     cy - R * c / top * std::cos(20 * degree) - 1.5, fixed(c, 0));
     }
     // the petals; strikes both ways
     for (int i = 0; i < classes; ++i) {
