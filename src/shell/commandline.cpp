@@ -64,7 +64,7 @@ std::string usage() {
            "  --wsm OUT.csv      also write the stress-map record of the result (SHmax, type, quality,\n"
            "                     regime NF NS SS TS TF U, axes, R, n, SD of SHmax, position)\n"
            "  --separate K       split the data into K stress states (1-4; auto or no K: chosen by\n"
-           "                     the Bayesian information criterion) and print each state's tensor\n"
+           "                     an information criterion) and print each state's tensor\n"
            "  --threshold DEG    a datum farther than DEG from every state stays unassigned (30)\n"
            "  --write-index      write each datum's state (0 unassigned) into the index column\n"
            "                     (column 58) of FILE; with --force only when that changes the file\n"
