@@ -20,23 +20,6 @@ constexpr int maxRounds = 30;
 // still found.
 constexpr double statePenalty = 2;
 
-// The slip angle of datum j under the stress tensor M of spread D (stressMatrix).
-double slipAngleOf(const FastData& d, int j, const double M[6], double D) {
-    const double x = d.nx[j], y = d.ny[j], z = d.nz[j];
-    const double px = M[0] * x + M[3] * y + M[4] * z;
-    const double py = M[3] * x + M[1] * y + M[5] * z;
-    const double pz = M[4] * x + M[5] * y + M[2] * z;
-    const double N = x * px + y * py + z * pz;
-    const double tx = N * x - px, ty = N * y - py, tz = N * z - pz;
-    const double T = std::sqrt(tx * tx + ty * ty + tz * tz);
-    // as the best fit scores it: below the guard the shear says nothing of the slip
-    const bool defined = D > 0 && T / D >= d.minShear && T > 0;
-    const double ts = defined ? (tx * d.sx[j] + ty * d.sy[j] + tz * d.sz[j]) / T : 0;
-    const double k = d.slip[j];
-    const double cosine = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : std::fabs(ts));
-    return std::acos(std::clamp(cosine, -1.0, 1.0)) * (180 / pi);
-}
-
 // The data with only the entries at picks (a random subset).
 FastData subsetOf(const FastData& d, const std::vector<int>& picks) {
     FastData s;
@@ -289,7 +272,7 @@ std::vector<BestFitTensor> seedsOfTheGrid(const Context& c, int threads) {
     std::vector<BestFitTensor> seeds;
     while (seeds.size() < kept && !queue.empty()) {
         std::pop_heap(queue.begin(), queue.end());
-        auto [old, i] = queue.back();
+        const int i = queue.back().second;
         queue.pop_back();
         const double g = gain(-i);
         if (!queue.empty() && g < queue.front().first) {
@@ -308,13 +291,12 @@ std::vector<BestFitTensor> seedsOfTheGrid(const Context& c, int threads) {
 // The criterion of a separation (lower is better); +infinity for none.
 double informationCriterion(const Context& c, const Candidate& x) {
     if (!x.valid) return infinity;
-    const std::vector<std::vector<double>>& fit = x.fit;
     const int n = c.data.count(), K = static_cast<int>(x.tensors.size());
     std::vector<int> members(K + 1, 0);
     double squares = 0;
     for (int j = 0; j < n; ++j) {
         ++members[x.state[j]];
-        if (x.state[j] > 0) squares += fit[x.state[j] - 1][j] * fit[x.state[j] - 1][j];
+        if (x.state[j] > 0) squares += x.fit[x.state[j] - 1][j] * x.fit[x.state[j] - 1][j];
     }
     const int assigned = n - members[0];
     if (assigned == 0) return infinity;
@@ -337,7 +319,7 @@ double informationCriterion(const Context& c, const Candidate& x) {
             density[0] = share[0] / angleRange;
             double total = density[0];
             for (int k = 0; k < K; ++k) {
-                const double a = fit[k][j];
+                const double a = x.fit[k][j];
                 density[k + 1] = share[k + 1] * scale * std::exp(-0.5 * a * a / variance);
                 total += density[k + 1];
             }
@@ -345,7 +327,7 @@ double informationCriterion(const Context& c, const Candidate& x) {
             for (int k = 0; k <= K; ++k)
                 sums[k] += density[k] / total;
             for (int k = 0; k < K; ++k) {
-                weighted += density[k + 1] / total * fit[k][j] * fit[k][j];
+                weighted += density[k + 1] / total * x.fit[k][j] * x.fit[k][j];
                 responsibility += density[k + 1] / total;
             }
         }
@@ -363,8 +345,21 @@ std::vector<double> slipAngles(const FastData& d, const BestFitTensor& t, double
     stressMatrix(t.S1, t.S2, t.R, ratioS3S1, M, D);
     const int n = d.count();
     std::vector<double> angle(n);
-    for (int j = 0; j < n; ++j)
-        angle[j] = slipAngleOf(d, j, M, D);
+    for (int j = 0; j < n; ++j) {
+        const double x = d.nx[j], y = d.ny[j], z = d.nz[j];
+        const double px = M[0] * x + M[3] * y + M[4] * z;
+        const double py = M[3] * x + M[1] * y + M[5] * z;
+        const double pz = M[4] * x + M[5] * y + M[2] * z;
+        const double N = x * px + y * py + z * pz;
+        const double tx = N * x - px, ty = N * y - py, tz = N * z - pz;
+        const double T = std::sqrt(tx * tx + ty * ty + tz * tz);
+        // as the best fit scores it: below the guard the shear says nothing of the slip
+        const bool defined = D > 0 && T / D >= d.minShear && T > 0;
+        const double ts = defined ? (tx * d.sx[j] + ty * d.sy[j] + tz * d.sz[j]) / T : 0;
+        const double k = d.slip[j];
+        const double cosine = k == 0 ? 1.0 : (k == 1 ? (defined ? ts : -1.0) : std::fabs(ts));
+        angle[j] = std::acos(std::clamp(cosine, -1.0, 1.0)) * (180 / pi);
+    }
     return angle;
 }
 

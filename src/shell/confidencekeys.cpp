@@ -26,7 +26,8 @@ nlohmann::ordered_json confidenceJson(const Confidence& c) {
     };
     ordered_json j;
     j["S1"] = cone(0), j["S2"] = cone(1), j["S3"] = cone(2);
-    j["R"] = c.RResolved ? ordered_json::array({rounded(c.RLow, 3), rounded(c.RHigh, 3)}) : ordered_json(nullptr);
+    j["R"] =
+        c.RResolved ? ordered_json::array({rounded(c.RLow, 3), rounded(c.RHigh, 3)}) : ordered_json(nullptr);
     j["resolved"] = {{"S1", c.cone[0].resolved},
                      {"S2", c.cone[1].resolved},
                      {"S3", c.cone[2].resolved},
@@ -46,11 +47,10 @@ std::string confidenceText(const Confidence& c) {
     auto cone = [&](int k) {
         return c.cone[k].resolved ? number(c.cone[k].radius, 2) + " deg" : std::string("not resolved");
     };
-    std::string text = "95% confidence (" + std::to_string(c.samples) + " resamples, seed " +
-                       std::to_string(c.seed) + "): S1 " + cone(0) + ", S2 " + cone(1) + ", S3 " + cone(2) +
-                       ", R " +
-                       (c.RResolved ? number(c.RLow, 3) + " - " + number(c.RHigh, 3) : std::string("not resolved")) +
-                       "\n";
+    std::string text =
+        "95% confidence (" + std::to_string(c.samples) + " resamples, seed " + std::to_string(c.seed) +
+        "): S1 " + cone(0) + ", S2 " + cone(1) + ", S3 " + cone(2) + ", R " +
+        (c.RResolved ? number(c.RLow, 3) + " - " + number(c.RHigh, 3) : std::string("not resolved")) + "\n";
     if (c.fewDistinct) text += "warning: fewer than 6 distinct data in the resamples\n";
     if (c.senseUnknown) text += "warning: sense unknown for all data: S1 and S3 may swap\n";
     return text;
