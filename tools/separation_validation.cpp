@@ -26,8 +26,10 @@ double axisError(const BestFitTensor& t, const Tensor& truth) {
 struct Case {
     const char* name;
     std::vector<Tensor> tensors;
+    std::vector<double> shares; // of all the data, the random faults being the rest (10%)
     int total;
     double noise;
+    bool required = true; // false: reported only, beyond what the limits are set for
 };
 
 } // namespace
@@ -37,25 +39,40 @@ int main(int argc, char** argv) {
     const Tensor normal = synthetic::makeTensor(85, 100, 5, 270, 0.4);
     const Tensor strikeSlip = synthetic::makeTensor(5, 0, 85, 180, 0.5);
     const Tensor reverse = synthetic::makeTensor(10, 45, 5, 315, 0.6);
+    // the ends of the ranges: shares 20-60%, 60 to 300 data, 5 and 10 degrees of noise; the last two cases
+    // are smaller than the limits are set for (45 data of a state at 10 degrees: the best fit of that state's
+    // own data alone errs by up to 4.5 degrees; 18 data of a state) and are reported only
     const Case cases[] = {
-        {"2 states, 60 data, 5 deg", {normal, strikeSlip}, 60, 5},
-        {"2 states, 300 data, 10 deg", {normal, strikeSlip}, 300, 10},
-        {"3 states, 90 data, 5 deg", {normal, strikeSlip, reverse}, 90, 5},
-        {"3 states, 300 data, 10 deg", {normal, strikeSlip, reverse}, 300, 10},
-        {"1 state, 100 data, 10 deg", {reverse}, 100, 10},
+        {"2 states 60/30%, 60 data, 5 deg", {normal, strikeSlip}, {0.6, 0.3}, 60, 5},
+        {"2 states 30/60%, 300 data, 10 deg", {normal, strikeSlip}, {0.3, 0.6}, 300, 10},
+        {"2 states 45/45%, 300 data, 10 deg", {normal, strikeSlip}, {0.45, 0.45}, 300, 10},
+        {"3 states 30/30/30%, 90 data, 5 deg", {normal, strikeSlip, reverse}, {0.3, 0.3, 0.3}, 90, 5},
+        {"3 states 20/20/50%, 120 data, 5 deg", {normal, strikeSlip, reverse}, {0.2, 0.2, 0.5}, 120, 5},
+        {"3 states 20/30/40%, 300 data, 10 deg", {normal, strikeSlip, reverse}, {0.2, 0.3, 0.4}, 300, 10},
+        {"3 states 30/30/30%, 300 data, 10 deg", {normal, strikeSlip, reverse}, {0.3, 0.3, 0.3}, 300, 10},
+        {"1 state, 60 data, 5 deg", {reverse}, {0.9}, 60, 5},
+        {"1 state, 300 data, 10 deg", {reverse}, {0.9}, 300, 10},
+        {"2 states 30/60%, 150 data, 10 deg", {normal, strikeSlip}, {0.3, 0.6}, 150, 10, false},
+        {"3 states 30/30/30%, 60 data, 5 deg", {normal, strikeSlip, reverse}, {0.3, 0.3, 0.3}, 60, 5, false},
     };
     const int replications = 10;
     bool ok = true;
     for (const Case& c : cases) {
-        int rightK = 0, good = 0;
+        int rightK = 0, tensorsWithin = 0, sharesWithin = 0, good = 0, aboveOne = 0;
         double worstAxis = 0, worstR = 0, worstShare = 1;
         for (int r = 0; r < replications; ++r) {
-            const int perState = static_cast<int>(c.total / 1.1 / c.tensors.size() + 0.5);
-            mixture::Mixture m = mixture::make(c.tensors, perState, c.noise, 0.1, 1000 + r);
+            std::vector<int> counts;
+            int made = 0;
+            for (double share : c.shares)
+                counts.push_back(static_cast<int>(share * c.total + 0.5)), made += counts.back();
+            mixture::Mixture m = mixture::make(c.tensors, counts, c.noise,
+                                               (c.total - made) / static_cast<double>(made), 1000 + r);
             OptimisationOptions options;
             options.optimisationMode = 1;
             FastData data = fastData(m.list, prepareData(m.list), options);
             Separation s = separateStates(data, 0);
+            // never worse than one tensor for all the data
+            aboveOne += s.found && s.totalMisfit > bestFit(data, 0).F + 1e-9;
             if (verbose) {
                 std::printf("  rep %d: K %zu, bic", r, s.states.size());
                 for (size_t k = 1; k < s.bic.size(); ++k)
@@ -79,6 +96,8 @@ int main(int argc, char** argv) {
                 worstAxis = std::max(worstAxis, e), worstR = std::max(worstR, dR);
                 within = within && e <= 5 && dR <= 0.1;
             }
+            tensorsWithin += within;
+            bool assigned = true;
             // measured against the data the true tensors themselves give to their own state (a noisy datum
             // may fit another tensor better)
             std::vector<std::vector<double>> trueFit;
@@ -99,19 +118,39 @@ int main(int argc, char** argv) {
                 generated[origin] += own;
                 if (s.state[j] > 0 && match[s.state[j] - 1] == origin - 1) ++right[origin];
             }
+            if (verbose) {
+                // each found state: the tensor it stands for, its errors and where its data came from
+                for (size_t k = 0; k < s.states.size(); ++k) {
+                    std::vector<int> from(c.tensors.size() + 1, 0);
+                    for (int j = 0; j < data.count(); ++j)
+                        if (s.state[j] == static_cast<int>(k) + 1)
+                            ++from[m.origin[m.list[data.index[j]].lineNumber]];
+                    std::printf("    state %zu ~ tensor %d: axes %.1f deg, R %+.3f, data from", k + 1,
+                                match[k] + 1, axisError(s.states[k].tensor, c.tensors[match[k]]),
+                                s.states[k].tensor.R - c.tensors[match[k]].R);
+                    for (size_t t = 0; t < from.size(); ++t)
+                        std::printf(" %s%d", t == 0 ? "random " : "", from[t]);
+                    std::printf("\n");
+                }
+            }
             for (size_t k = 1; k <= c.tensors.size(); ++k) {
                 const double share = static_cast<double>(right[k]) / generated[k];
                 worstShare = std::min(worstShare, share);
-                within = within && share >= 0.9;
+                assigned = assigned && share >= 0.9;
             }
-            good += within;
+            sharesWithin += assigned;
+            good += within && assigned;
         }
-        const bool pass = rightK >= 9 && good >= 9;
-        ok = ok && pass;
+        const bool pass = rightK >= 9 && good >= 9 && aboveOne == 0;
+        ok = ok && (pass || !c.required);
         std::printf(
-            "%-30s K right %2d/%d, all within limits %2d/%d, worst axis %.2f deg, R %.3f, share %.3f  %s\n",
-            c.name, rightK, replications, good, replications, worstAxis, worstR, worstShare,
-            pass ? "ok" : "FAILED");
+            "%-38s K right %2d, tensors within %2d, 90%% assigned %2d, all %2d of %d; worst: axis %.2f "
+            "deg, R %.3f, share %.3f; above one tensor %d  %s\n",
+            c.name, rightK, tensorsWithin, sharesWithin, good, replications, worstAxis, worstR, worstShare,
+            aboveOne,
+            pass         ? "ok"
+            : c.required ? "FAILED"
+                         : "(reported)");
     }
     return ok ? 0 : 1;
 }

@@ -14,6 +14,14 @@ struct StereogramData {
     std::vector<float> alpha;  // slip deviation (only read with the histogram)
     std::vector<float> weight; // 0: not shown, not counted
 
+    // The axes of the tensor each index stands for (the states of a separation), drawn in its colour while
+    // its data are shown.
+    struct IndexAxes {
+        int index = 0;
+        AxisOrientation axis[3]; // S1, S2, S3
+    };
+    std::vector<IndexAxes> indexAxes;
+
     // Room for data 1..count, every value 0.
     void zeroFor(int count) {
         const size_t size = static_cast<size_t>(count) + 1;

@@ -98,6 +98,10 @@ void drawContours(const Picture& p, Contours contours) {
     printAt(29, 62, "n=" + numberItem(static_cast<float>(axes.size())));
 }
 
+bool withTensorOf(const Picture& p) {
+    return p.stressChoice == 1 || p.stressChoice == 2;
+}
+
 void drawPicture(const Picture& p, Contours contours) {
     const StereogramData& d = *p.data;
     enterGraphics();
@@ -130,7 +134,28 @@ void drawPicture(const Picture& p, Contours contours) {
 
     if (contours != Contours::none) drawContours(p, contours);
 
-    const bool withTensor = p.stressChoice == 1 || p.stressChoice == 2;
+    // each index's own axes over its data, in its colour (in one colour the indexes could not be told apart)
+    for (const StereogramData::IndexAxes& a : d.indexAxes) {
+        const bool shownIndex =
+            p.choice != 2 || (a.index >= 0 && a.index < static_cast<int>(p.shown.size()) && p.shown[a.index]);
+        if (!shownIndex) continue;
+        const int colour = p.choice == 1 ? 14 : indexColour(a.index);
+        for (int k = 0; k < 3; ++k) {
+            plotAxisSymbol("L", netX, netY, p.R, a.axis[k].plunge, a.axis[k].azimuth, 30, 0);
+            plotAxisSymbol("L", netX, netY, p.R, a.axis[k].plunge, a.axis[k].azimuth, 7 + k, colour);
+        }
+    }
+    if (!d.indexAxes.empty() && !withTensorOf(p)) {
+        setColor(15, 0);
+        printAt(12, 1, "    S1");
+        printAt(13, 1, "    S2");
+        printAt(14, 1, "    S3");
+        plotAxisSymbol("L", 15, 182, p.R, 90, 0, 7, 15);
+        plotAxisSymbol("L", 15, 198, p.R, 90, 0, 8, 15);
+        plotAxisSymbol("L", 15, 214, p.R, 90, 0, 9, 15);
+    }
+
+    const bool withTensor = withTensorOf(p);
     StressRegime regime;
     if (withTensor) {
         const StereogramTensor& t = p.tensor;

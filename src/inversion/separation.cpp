@@ -13,6 +13,12 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // a datum's misfit when it fits no state (the uniform density of the mixture spans this)
 constexpr double angleRange = 180;
 constexpr int maxRounds = 30;
+// The criterion's penalty per parameter, in units of the Bayesian one. Which data a state takes is chosen
+// too, not only its tensor: with the Bayesian penalty alone a handful of random faults that some tensor
+// happens to fit (or a true state's data split in two) passed for a state of its own in two to five of ten
+// synthetic mixtures; with twice the penalty in none, while every true state of 20% or more of the data was
+// still found.
+constexpr double statePenalty = 2;
 
 // The data with only the entries at picks (a random subset).
 FastData subsetOf(const FastData& d, const std::vector<int>& picks) {
@@ -168,6 +174,120 @@ int nextSeed(const Context& c, const std::vector<std::vector<double>>& poolFit,
     return static_cast<int>(std::max_element(gain.begin(), gain.end()) - gain.begin());
 }
 
+// The largest angle (degrees) between the like axes of two tensors.
+double axesApart(const BestFitTensor& a, const BestFitTensor& b) {
+    const double* u[3] = {a.S1, a.S2, a.S3};
+    const double* v[3] = {b.S1, b.S2, b.S3};
+    double least = 1;
+    for (int i = 0; i < 3; ++i)
+        least = std::min(least, std::fabs(u[i][0] * v[i][0] + u[i][1] * v[i][1] + u[i][2] * v[i][2]));
+    return std::acos(std::min(1.0, least)) * (180 / pi);
+}
+
+// Assign and refit only ever lower the total, so a start that gave one true state's data to two tensors, or
+// two true states to one, stays so. Swap moves leave such a minimum: one state replaced by a tensor of the
+// pool, each swap judged first by the total its assignment gives at once; for each state the most promising
+// few are settled, and the best of them kept when it lowers the total, until no swap does.
+void improveBySwaps(const Context& c, Candidate& x, const std::vector<BestFitTensor>& pool,
+                    const std::vector<std::vector<double>>& poolFit, int threads) {
+    constexpr int perState = 3, maxSwapRounds = 8;
+    constexpr double distinct = 10; // degrees: a pool tensor nearer a state than this is no new start
+    const int n = c.data.count(), K = static_cast<int>(x.tensors.size()), m = static_cast<int>(pool.size());
+    for (int round = 0; round < maxSwapRounds && x.valid; ++round) {
+        // per datum its least and second least angle over the states, and the state of the least
+        std::vector<double> first(n, c.o.threshold), second(n, c.o.threshold);
+        std::vector<int> of(n, -1);
+        for (int k = 0; k < K; ++k)
+            for (int j = 0; j < n; ++j) {
+                const double a = x.fit[k][j];
+                if (a < first[j])
+                    second[j] = first[j], first[j] = a, of[j] = k;
+                else if (a < second[j])
+                    second[j] = a;
+            }
+        std::vector<char> usable(m, 1);
+        for (int i = 0; i < m; ++i)
+            for (int k = 0; k < K && usable[i]; ++k)
+                usable[i] = axesApart(pool[i], x.tensors[k]) > distinct;
+        std::vector<std::pair<int, int>> swaps; // (state, pool tensor)
+        for (int k = 0; k < K; ++k) {
+            std::vector<std::pair<double, int>> at;
+            for (int i = 0; i < m; ++i) {
+                if (!usable[i]) continue;
+                double total = 0;
+                for (int j = 0; j < n; ++j)
+                    total += c.data.weight[j] * std::min(of[j] == k ? second[j] : first[j], poolFit[i][j]);
+                at.push_back({total, i});
+            }
+            const int take = std::min(perState, static_cast<int>(at.size()));
+            std::partial_sort(at.begin(), at.begin() + take, at.end());
+            for (int t = 0; t < take; ++t)
+                swaps.push_back({k, at[t].second});
+        }
+        std::vector<Candidate> tried(swaps.size());
+        forEachIndex(static_cast<int>(swaps.size()), threads, [&](int s) {
+            std::vector<BestFitTensor> seeds = x.tensors;
+            seeds[swaps[s].first] = pool[swaps[s].second];
+            tried[s] = settle(c, seeds, false);
+        });
+        int best = -1;
+        for (size_t s = 0; s < tried.size(); ++s)
+            if (tried[s].valid && tried[s].total < x.total - 1e-9 &&
+                (best < 0 || tried[s].total < tried[best].total))
+                best = static_cast<int>(s);
+        if (best < 0) return;
+        x = std::move(tried[best]);
+    }
+}
+
+// The grid's local minima on all the data that fit some of them best, chosen one by one: each the minimum
+// that lowers most the sum over the data of the least angle (cut at a small angle) to those chosen before.
+// So each group of data that fits one tensor gets its seed, a minority state's as well (ranked by F on all
+// the data, or by its own cut sum, its tensor comes hundreds of places down, below the variants of the
+// majority's). The gains only shrink as seeds are added, so each is recomputed only when it could lead.
+std::vector<BestFitTensor> seedsOfTheGrid(const Context& c, int threads) {
+    constexpr double cut = 20;
+    constexpr size_t kept = 64;
+    const std::vector<BestFitTensor> minima = bestFitCells(c.data, c.ratio, false, nullptr, true);
+    const int m = static_cast<int>(minima.size()), n = c.data.count();
+    std::vector<std::vector<float>> angle(m);
+    forEachIndex(m, threads, [&](int i) {
+        const std::vector<double> a = slipAngles(c.data, minima[i], c.ratio);
+        angle[i].resize(n);
+        for (int j = 0; j < n; ++j)
+            angle[i][j] = static_cast<float>(std::min(a[j], cut));
+    });
+    std::vector<double> least(n, cut);
+    auto gain = [&](int i) {
+        double g = 0;
+        for (int j = 0; j < n; ++j)
+            g += c.data.weight[j] * std::max(0.0, least[j] - angle[i][j]);
+        return g;
+    };
+    // (gain as last computed, -index): the first minimum wins a tie
+    std::vector<std::pair<double, int>> queue;
+    for (int i = 0; i < m; ++i)
+        queue.push_back({gain(i), -i});
+    std::make_heap(queue.begin(), queue.end());
+    std::vector<BestFitTensor> seeds;
+    while (seeds.size() < kept && !queue.empty()) {
+        std::pop_heap(queue.begin(), queue.end());
+        const int i = queue.back().second;
+        queue.pop_back();
+        const double g = gain(-i);
+        if (!queue.empty() && g < queue.front().first) {
+            queue.push_back({g, i});
+            std::push_heap(queue.begin(), queue.end());
+            continue;
+        }
+        if (g <= 0) break;
+        seeds.push_back(minima[-i]);
+        for (int j = 0; j < n; ++j)
+            least[j] = std::min(least[j], static_cast<double>(angle[-i][j]));
+    }
+    return seeds;
+}
+
 // The criterion of a separation (lower is better); +infinity for none.
 double informationCriterion(const Context& c, const Candidate& x) {
     if (!x.valid) return infinity;
@@ -180,13 +300,42 @@ double informationCriterion(const Context& c, const Candidate& x) {
     }
     const int assigned = n - members[0];
     if (assigned == 0) return infinity;
-    // a spread below a tenth of a degree only measures the rounding of the data
-    const double variance = std::max(squares / assigned, 0.01);
-    double logL = -0.5 * squares / variance + assigned * std::log(2 / std::sqrt(2 * pi * variance));
+    // The likelihood of the mixture, not of the assignment: a datum counts by its density under every state
+    // and the uniform part together, so two states sharing data explain them hardly better than one. The
+    // shares and the spread start from the assignment and are fitted with the tensors fixed.
+    std::vector<double> share(K + 1);
     for (int k = 0; k <= K; ++k)
-        if (members[k] > 0) logL += members[k] * std::log(static_cast<double>(members[k]) / n);
-    logL += members[0] * std::log(1 / angleRange);
-    return -2 * logL + (5.0 * K + 1) * std::log(static_cast<double>(n));
+        share[k] = std::max(members[k], 1) / static_cast<double>(n + 1);
+    // a spread below a tenth of a degree only measures the rounding of the data
+    double variance = std::max(squares / assigned, 0.01);
+    std::vector<double> density(K + 1);
+    double logL = 0;
+    for (int iteration = 0; iteration <= 30; ++iteration) {
+        const double scale = 2 / std::sqrt(2 * pi * variance);
+        std::vector<double> sums(K + 1, 0);
+        double weighted = 0, responsibility = 0;
+        logL = 0;
+        for (int j = 0; j < n; ++j) {
+            density[0] = share[0] / angleRange;
+            double total = density[0];
+            for (int k = 0; k < K; ++k) {
+                const double a = x.fit[k][j];
+                density[k + 1] = share[k + 1] * scale * std::exp(-0.5 * a * a / variance);
+                total += density[k + 1];
+            }
+            logL += std::log(total);
+            for (int k = 0; k <= K; ++k)
+                sums[k] += density[k] / total;
+            for (int k = 0; k < K; ++k) {
+                weighted += density[k + 1] / total * x.fit[k][j] * x.fit[k][j];
+                responsibility += density[k + 1] / total;
+            }
+        }
+        for (int k = 0; k <= K; ++k)
+            share[k] = std::max(sums[k], 1e-9) / n;
+        variance = std::max(responsibility > 0 ? weighted / responsibility : variance, 0.01);
+    }
+    return -2 * logL + statePenalty * (5.0 * K + 1) * std::log(static_cast<double>(n));
 }
 
 } // namespace
@@ -230,8 +379,7 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
 
     // The pool of seeds: the grid's distinct local minima on all the data and the best fits of random subsets
     // of minMembers + 2 data (each subset drawn from its own seeded generator).
-    std::vector<BestFitTensor> pool = bestFitCells(data, ratioS3S1, false, nullptr, true);
-    if (pool.size() > 64) pool.resize(64);
+    std::vector<BestFitTensor> pool = seedsOfTheGrid(c, threads);
     const int subsetSize = std::min(n, o.minMembers + 2);
     std::vector<BestFitTensor> fromSubsets(o.subsets);
     forEachIndex(o.subsets, threads, [&](int i) {
@@ -257,7 +405,8 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
                  [&](int i) { poolFit[i] = slipAngles(data, pool[i], ratioS3S1); });
 
     std::vector<Candidate> bestOf(maxK + 1);
-    for (int K = o.states > 0 ? o.states : 1; K <= maxK; ++K) {
+    // a fixed K too is reached from the solutions with fewer states, its best starts
+    for (int K = 1; K <= maxK; ++K) {
         // start 0: the solution with one state fewer and the greedy seed for one more (for K = 1 the best fit
         // of all the data); start 1: that solution and the best fit of the data it leaves; start 2: greedy
         // seeds alone; the others: seeds drawn at random
@@ -295,10 +444,19 @@ Separation separateStates(const FastData& input, double ratioS3S1, const Separat
             }
             tried[s] = settle(c, seeds, false);
         });
-        // the least total, the first start on a tie, then taken to the fine stage
+        // the least total, the first start on a tie; the states every start settled on join the pool of the
+        // swaps
+        std::vector<BestFitTensor> movePool = pool;
+        std::vector<std::vector<double>> moveFit = poolFit;
+        for (const Candidate& x : tried)
+            if (x.valid)
+                for (int k = 0; k < K; ++k)
+                    movePool.push_back(x.tensors[k]), moveFit.push_back(x.fit[k]);
         for (Candidate& x : tried)
             if (x.valid && (!bestOf[K].valid || x.total < bestOf[K].total)) bestOf[K] = std::move(x);
+        // then taken to the fine stage
         if (bestOf[K].valid) {
+            improveBySwaps(c, bestOf[K], movePool, moveFit, threads);
             Candidate fine = settle(c, bestOf[K].tensors, true);
             if (fine.valid) bestOf[K] = std::move(fine);
         }

@@ -1,12 +1,14 @@
 #pragma once
 // Separation of the stress states mixed in one outcrop: K tensors and each datum given to the one that fits
-// it best. From many starts (the best fits of random subsets, the grid's distinct local minima, the solution
-// with one state fewer) the data are assigned and each state refitted by the best fit on its own data until
-// no datum changes state; the assignment of least total misfit is kept. The misfit of a datum is its slip
-// angle (mode 1, whatever the data's mode): a datum fitting no state within the threshold stays unassigned
-// and counts as the threshold. With K automatic, K from 1 to maxStates minimises the Bayesian information
-// criterion of a mixture: the angles of each state's data half-normal with one spread for all, unassigned
-// data uniform over 0-180 degrees, 5 K + 1 parameters (4 per tensor, a share per state, the spread).
+// it best. From many starts (the best fits of random subsets, the grid's local minima that fit distinct
+// groups of the data, the solution with one state fewer) the data are assigned and each state refitted by the
+// best fit on its own data until no datum changes state; each result is tried again with one state swapped
+// for another seed, and the assignment of least total misfit is kept. The misfit of a datum is its slip angle
+// (mode 1, whatever the data's mode): a datum fitting no state within the threshold stays unassigned and
+// counts as the threshold. With K automatic, K from 1 to maxStates minimises an information criterion of a
+// mixture: the angles of each state's data half-normal with one spread for all, unassigned data uniform over
+// 0-180 degrees, twice the Bayesian penalty for its 5 K + 1 parameters (4 per tensor, a share per state, the
+// spread).
 #include <cstdint>
 #include <vector>
 

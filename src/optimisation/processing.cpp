@@ -1,6 +1,7 @@
 #include "optimisation/processing.h"
 
 #include "geometry/common.h"
+#include "inversion/bestfit.h"
 
 void clearInactiveData(FaultDataList& list, const OptimisationOptions& options) {
     for (int i = 1; i <= list.count(); ++i) {
@@ -52,4 +53,20 @@ ProcessingResult processTensor(const FaultDataList& list, const PreparedData& ve
     r.nTUsed = r.nTRaised ? r.n : nT;
     r.quality = qualityRanking(r.n, r.nTUsed, r.CLw, r.statistics.meanAlpha[0], r.DTw, r.Plen, r.Slen);
     return r;
+}
+
+ProcessingResult processPart(const FaultDataList& list, const std::vector<int>& members,
+                             const BestFitTensor& t, double ratioS3S1, const OptimisationOptions& options) {
+    FaultDataList part;
+    for (int i : members)
+        part.add(list[i]);
+    clearInactiveData(part, options);
+    DirectionCosines axes[4];
+    bestFitAxes(t, axes);
+    StressMagnitudes m;
+    m.sigma1 = 100;
+    m.R = static_cast<float>(t.R);
+    m.ratioS3S1 = static_cast<float>(ratioS3S1);
+    deriveMagnitudes(m);
+    return processTensor(part, prepareData(part), axes, m, options, 0);
 }

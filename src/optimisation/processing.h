@@ -10,6 +10,8 @@
 #include "optimisation/misfit.h"
 #include "results/regime.h"
 
+struct BestFitTensor;
+
 struct ProcessingResult {
     std::vector<DatumScore> scores; // scores[0] unused; inactive data keep a zero score
     CategoryStatistics statistics;
@@ -34,3 +36,9 @@ ProcessingResult processTensor(const FaultDataList& list, const PreparedData& ve
                                const DirectionCosines axes[4], const StressMagnitudes& m,
                                const OptimisationOptions& options, int nT,
                                const std::function<void(int)>& progress = {});
+
+// The processing of a tensor on some of the data alone (a separated state): the data at the 1-based indexes
+// members of list, inactive ones without their orientations, with their own count as the initial count;
+// sigma1 100.
+ProcessingResult processPart(const FaultDataList& list, const std::vector<int>& members,
+                             const BestFitTensor& t, double ratioS3S1, const OptimisationOptions& options);

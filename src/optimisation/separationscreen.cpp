@@ -10,9 +10,12 @@
 #include "data/datasets.h"
 #include "geometry/common.h"
 #include "geometry/orientationtext.h"
+#include "graphics/stereogramscreen.h"
 #include "inversion/bootstrap.h"
 #include "inversion/separation.h"
 #include "optimisation/bestfitstep.h"
+#include "optimisation/optionsettings.h"
+#include "optimisation/processing.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -33,7 +36,10 @@ struct Outcome {
     Separation separation;
     int usable = 0;
     int minMembers = 0;
-    std::map<int, int> stateOfLine; // data line of each separated datum: 0 unassigned, 1..K
+    std::map<int, int> stateOfLine;   // data line of each separated datum: 0 unassigned, 1..K
+    FaultDataList list;               // the data in file order
+    std::vector<int> at;              // the list index of each separated datum
+    std::vector<QualityRank> quality; // per state, ranked on its own data
 };
 
 // "pp/aaa" in whole degrees; an azimuth that rounds to 360 is north.
@@ -68,11 +74,22 @@ Outcome separate(const FaultDataList& selected) {
     SeparationOptions so;
     o.usable = data.count();
     o.minMembers = so.minMembers;
+    o.list = list;
+    o.at = data.index;
     if (data.count() < so.minMembers) return o;
     o.separation = separateStates(data, 0, so);
     if (!o.separation.found) return o;
     for (int j = 0; j < data.count(); ++j)
         o.stateOfLine[list[data.index[j]].lineNumber] = o.separation.state[j];
+    // each state ranked as a single result is, on its own data, with the options of the settings
+    OptimisationOptions ranking = optionsFromSettings(withSettingsFile(shared()));
+    ranking.optimisationMode = 1;
+    for (size_t k = 0; k < o.separation.states.size(); ++k) {
+        std::vector<int> members;
+        for (int j = 0; j < data.count(); ++j)
+            if (o.separation.state[j] == static_cast<int>(k) + 1) members.push_back(data.index[j]);
+        o.quality.push_back(processPart(list, members, o.separation.states[k].tensor, 0, ranking).quality);
+    }
     return o;
 }
 
@@ -111,7 +128,7 @@ void drawStates(const Outcome& o) {
         std::snprintf(title, sizeof title, "═ %d state%s in %d data ", static_cast<int>(s.states.size()),
                       s.states.size() == 1 ? "" : "s", o.usable);
         rows.push_back(boxRule("╔", "═", "╗", title, inner));
-        std::vector<std::string> lines(9);
+        std::vector<std::string> lines(10);
         for (size_t k = 0; k < s.states.size(); ++k) {
             const BestFitTensor& t = s.states[k].tensor;
             const StressRegime r = regimeOf(t);
@@ -131,6 +148,7 @@ void drawStates(const Outcome& o) {
             // two rows: "Oblique radial COMPRESSIVE" is wider than a column
             lines[7] += cell(regime.substr(0, space));
             lines[8] += cell(space == std::string::npos ? "" : regime.substr(space + 1));
+            lines[9] += cell("QRw " + trim(o.quality[k].QRw) + "  QRt " + trim(o.quality[k].QRt));
         }
         for (const std::string& l : lines)
             rows.push_back(boxRow(l, inner));
@@ -144,9 +162,10 @@ void drawStates(const Outcome& o) {
     setColor(1, 15);
     printBox(3, 1, rows);
     setColor(15, 1);
-    const std::string keys =
-        s.found ? "  <W>=Write index  <T>=Tensor list  <F1>=Help  <Esc>=Exit" : "  <F1>=Help  <Esc>=Exit";
-    printBox(22, 7, {boxRule("╔", "═", "╗", "", 64), boxRow(keys, 64), boxRule("╚", "═", "╝", "", 64)});
+    const std::string keys = s.found
+                                 ? " <W>=Write index  <T>=Tensor list  <G>=Stereogram  <F1>=Help  <Esc>=Exit"
+                                 : " <F1>=Help  <Esc>=Exit";
+    printBox(22, 2, {boxRule("╔", "═", "╗", "", 74), boxRow(keys, 74), boxRule("╚", "═", "╝", "", 74)});
 }
 
 // The states into column 58 of the separated data lines, after the user agreed to replace the indexes.
@@ -179,21 +198,54 @@ void writeIndex(const std::string& fileName, const Outcome& o) {
                     " data lines set to the states");
 }
 
+// The tensor texts of state k (0-based) as the list keeps them, and the label and remark of its entry (the
+// entry keeps 13 characters of the label: the remark carries the state's number as well).
+struct StateEntry {
+    TensorTexts texts{};
+    std::string label, remark;
+};
+StateEntry stateEntry(const Outcome& o, size_t k) {
+    const BestFitTensor& t = o.separation.states[k].tensor;
+    StateEntry e;
+    e.texts[1] = axisOf(t.S1);
+    e.texts[2] = axisOf(t.S2);
+    e.texts[3] = axisOf(t.S3);
+    e.texts[9] = numberText(roundTo(static_cast<float>(t.R), 2));
+    e.texts[10] = "0";
+    e.label = "Separation: state " + std::to_string(k + 1);
+    e.remark = "state " + std::to_string(k + 1);
+    return e;
+}
+
+// True when the list already holds the entry of every state: pressing T again (or after W, which changes
+// the indexes but not the states) would store the same tensors twice.
+bool alreadyListed(const std::string& fileName, const Outcome& o, int initialCount) {
+    std::vector<std::string> entries;
+    if (readTensorEntries(shared().dataDirectory, fileName, entries) != 0) return false;
+    for (size_t k = 0; k < o.separation.states.size(); ++k) {
+        StateEntry e = stateEntry(o, k);
+        const std::string line =
+            tensorEntryLine(e.label, o.separation.states[k].count, initialCount, e.texts,
+                            static_cast<float>(o.separation.states[k].tensor.F), 0, e.remark)
+                .substr(0, 76);
+        if (std::find(entries.begin(), entries.end(), line) == entries.end()) return false;
+    }
+    return true;
+}
+
 void appendTensors(const std::string& fileName, const Outcome& o, int initialCount) {
     const std::vector<SeparatedState>& states = o.separation.states;
+    if (alreadyListed(fileName, o, initialCount)) {
+        beep();
+        noteOnBottomRow(tensorListName(fileName) +
+                        ": these states are already in the list, nothing appended");
+        return;
+    }
     for (size_t k = 0; k < states.size(); ++k) {
         const BestFitTensor& t = states[k].tensor;
-        TensorTexts texts{};
-        texts[1] = axisOf(t.S1);
-        texts[2] = axisOf(t.S2);
-        texts[3] = axisOf(t.S3);
-        texts[9] = numberText(roundTo(static_cast<float>(t.R), 2));
-        texts[10] = "0";
-        const std::string number = std::to_string(k + 1);
-        // the entry keeps 13 characters of the label: the remark carries the state's number as well
-        int code = appendTensorEntry(shared().dataDirectory, fileName, "Separation: state " + number,
-                                     states[k].count, initialCount, texts, static_cast<float>(t.F), 0,
-                                     "state " + number);
+        StateEntry e = stateEntry(o, k);
+        int code = appendTensorEntry(shared().dataDirectory, fileName, e.label, states[k].count, initialCount,
+                                     e.texts, static_cast<float>(t.F), 0, e.remark);
         if (code != 0) {
             showErrorDialog(code);
             noteOnBottomRow(tensorListName(fileName) + ": " + std::to_string(k) + " of " +
@@ -203,6 +255,33 @@ void appendTensors(const std::string& fileName, const Outcome& o, int initialCou
     }
     noteOnBottomRow(tensorListName(fileName) + ": " + std::to_string(states.size()) +
                     (states.size() == 1 ? " tensor" : " tensors") + " of the separation appended");
+}
+
+// The stereogram of the separated data, each state's data in the colour of its number (0 the unassigned) and
+// its axes in the same colour; the data that took no part are not shown.
+void showStates(const std::string& fileName, const Outcome& o) {
+    StereogramData d = stereogramDataOf(o.list);
+    for (int i = 1; i <= o.list.count(); ++i)
+        d.weight[i] = 0;
+    for (size_t j = 0; j < o.at.size(); ++j) {
+        d.index[o.at[j]] = o.separation.state[j];
+        d.weight[o.at[j]] = 1;
+    }
+    for (size_t k = 0; k < o.separation.states.size(); ++k) {
+        const BestFitTensor& t = o.separation.states[k].tensor;
+        StereogramData::IndexAxes a;
+        a.index = static_cast<int>(k) + 1;
+        const double* axes[3] = {t.S1, t.S2, t.S3};
+        for (int i = 0; i < 3; ++i) {
+            double plunge = 0, azimuth = 0;
+            axisOrientation(axes[i], plunge, azimuth);
+            a.axis[i] = {static_cast<float>(plunge), static_cast<float>(azimuth)};
+        }
+        d.indexAxes.push_back(a);
+    }
+    saveScreen("pictureS.pic");
+    showStereogram(fileName, "stress states", d, o.list.count(), StereogramTensor{}, 3, 1, "N", "");
+    restoreScreen("pictureS.pic");
 }
 
 } // namespace
@@ -223,12 +302,14 @@ void separationProgram(const std::string& fileName, const FaultDataList& list, i
             saveScreen("pictureS.pic");
             helpViewer("SEPARATE.txt", 0);
             restoreScreen("pictureS.pic");
-        } else if ((key == 'W' || key == 'T') && !o.separation.found) {
+        } else if ((key == 'W' || key == 'T' || key == 'G') && !o.separation.found) {
             beep();
         } else if (key == 'W') {
             writeIndex(fileName, o);
         } else if (key == 'T') {
             appendTensors(fileName, o, initialCount);
+        } else if (key == 'G') {
+            showStates(fileName, o);
         }
     }
 }

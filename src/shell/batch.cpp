@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "results/regime.h"
+#include "shell/confidencekeys.h"
 
 namespace {
 
@@ -417,31 +418,7 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
         j["regime"] = regime;
         if (!o.wsm.empty()) j["wsm"] = jsonText(o.wsm);
         j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
-        if (o.bootstrap > 0) {
-            auto cone = [&](int k) -> ordered_json {
-                return confidence.cone[k].resolved ? ordered_json(rounded(confidence.cone[k].radius, 2))
-                                                   : ordered_json(nullptr);
-            };
-            ordered_json c;
-            c["S1"] = cone(0), c["S2"] = cone(1), c["S3"] = cone(2);
-            c["R"] = confidence.RResolved
-                         ? ordered_json::array({rounded(confidence.RLow, 3), rounded(confidence.RHigh, 3)})
-                         : ordered_json(nullptr);
-            c["resolved"] = {{"S1", confidence.cone[0].resolved},
-                             {"S2", confidence.cone[1].resolved},
-                             {"S3", confidence.cone[2].resolved},
-                             {"R", confidence.RResolved}};
-            c["R_bca"] =
-                ordered_json::array({rounded(confidence.RBcaLow, 3), rounded(confidence.RBcaHigh, 3)});
-            c["R_bias"] = rounded(confidence.RBias, 3);
-            c["R_acceleration"] = rounded(confidence.RAcceleration, 3);
-            c["distinct_data"] = confidence.distinctData;
-            c["few_distinct"] = confidence.fewDistinct;
-            c["sense_unknown"] = confidence.senseUnknown;
-            c["samples"] = confidence.samples;
-            c["seed"] = confidence.seed;
-            j["confidence"] = c;
-        }
+        if (o.bootstrap > 0) j["confidence"] = confidenceJson(confidence);
         if (linear.linear.solved) {
             ordered_json l;
             for (int k = 0; k < 3; ++k)
@@ -491,19 +468,7 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
         out << "linear inversion: not enough faults with a known sense\n";
     }
     if (!o.wsm.empty()) out << o.wsm << ": stress-map record written\n";
-    if (o.bootstrap > 0) {
-        auto cone = [&](int k) {
-            return confidence.cone[k].resolved ? number(confidence.cone[k].radius, 2) + " deg"
-                                               : std::string("not resolved");
-        };
-        out << "95% confidence (" << confidence.samples << " resamples, seed " << confidence.seed << "): S1 "
-            << cone(0) << ", S2 " << cone(1) << ", S3 " << cone(2) << ", R "
-            << (confidence.RResolved ? number(confidence.RLow, 3) + " - " + number(confidence.RHigh, 3)
-                                     : std::string("not resolved"))
-            << "\n";
-        if (confidence.fewDistinct) out << "warning: fewer than 6 distinct data in the resamples\n";
-        if (confidence.senseUnknown) out << "warning: sense unknown for all data: S1 and S3 may swap\n";
-    }
+    if (o.bootstrap > 0) out << confidenceText(confidence);
     return 0;
 }
 

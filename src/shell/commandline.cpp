@@ -39,8 +39,8 @@ std::string usage() {
            "       kestra --batch FILE [--sets 1,2,...] [--mode N] [--search specified|best]\n"
            "                           [--bootstrap N] [--seed S] [--json] [--wsm OUT.csv [--force]]\n"
            "                           [--catalogue table|meca|grid]\n"
-           "       kestra --batch FILE --separate [K|auto] [--sets ...] [--threshold DEG] [--seed S]\n"
-           "                           [--json] [--write-index [--force]]\n"
+           "       kestra --batch FILE --separate [K|auto] [--sets ...] [--threshold DEG] [--bootstrap N]\n"
+           "                           [--seed S] [--json] [--write-index [--force]]\n"
            "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
            "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
            "                           [--net schmidt|wulff] [--hemisphere lower|upper] [--contours]\n"
@@ -55,7 +55,8 @@ std::string usage() {
            "  --mode N           the optimisation mode 1-9 (default: the settings file Default.def)\n"
            "  --search KIND      \"specified\": the automatic optimisation, runs 1 to 4 (default);\n"
            "                     \"best\": the exhaustive best fit\n"
-           "  --bootstrap N      the 95% confidence of the result from N resamples of the data\n"
+           "  --bootstrap N      the 95% confidence of the result from N resamples of the data (with\n"
+           "                     --separate: of each state, resampling its own data)\n"
            "  --seed S           the seed of the resamples (default 1)\n"
            "  --json             print one JSON object instead of text\n"
            "  --catalogue KIND   FILE is a catalogue of focal mechanisms, both nodal planes used: table\n"
@@ -64,7 +65,7 @@ std::string usage() {
            "  --wsm OUT.csv      also write the stress-map record of the result (SHmax, type, quality,\n"
            "                     regime NF NS SS TS TF U, axes, R, n, SD of SHmax, position)\n"
            "  --separate K       split the data into K stress states (1-4; auto or no K: chosen by\n"
-           "                     the Bayesian information criterion) and print each state's tensor\n"
+           "                     an information criterion) and print each state's tensor\n"
            "  --threshold DEG    a datum farther than DEG from every state stays unassigned (30)\n"
            "  --write-index      write each datum's state (0 unassigned) into the index column\n"
            "                     (column 58) of FILE; with --force only when that changes the file\n"
@@ -270,9 +271,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         c.batch.force = force;
         if (*separateOption) {
-            if (*modeOption || *searchOption || *bootstrapOption || *wsmOption || *catalogueOption) {
+            if (*modeOption || *searchOption || *wsmOption || *catalogueOption) {
                 c.action = CommandLine::Action::error;
-                c.text = "kestra: --separate takes no --mode, --search, --bootstrap, --wsm or --catalogue";
+                c.text = "kestra: --separate takes no --mode, --search, --wsm or --catalogue";
                 return c;
             }
             c.action = CommandLine::Action::separate;

@@ -13,8 +13,12 @@
 #include "inversion/bootstrap.h"
 #include "inversion/separation.h"
 #include "optimisation/bestfitstep.h"
+#include "optimisation/optionsettings.h"
+#include "optimisation/processing.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "results/regime.h"
+#include "shell/confidencekeys.h"
 
 namespace {
 
@@ -55,6 +59,7 @@ int separate(const SeparateCommand& c, std::ostream& out) {
     const BatchOptions& o = c.batch;
     if (c.states < 0 || c.states > 4) throw BadInput{"--separate takes 1 to 4 states or auto"};
     if (!(c.threshold > 0 && c.threshold <= 180)) throw BadInput{"--threshold takes 0 to 180 degrees"};
+    if (o.bootstrap < 0) throw BadInput{"--bootstrap must not be negative"};
     std::array<bool, 10> used{};
     for (int s : o.sets)
         used[s] = true;
@@ -95,6 +100,37 @@ int separate(const SeparateCommand& c, std::ostream& out) {
     for (std::vector<int>& m : members)
         std::sort(m.begin(), m.end());
 
+    // Each state ranked as a single result is, on its own data: the options of the settings (a missing
+    // settings file leaves the first-start values), the regime from the axes as printed. Its confidence
+    // resamples its own data, scored by the slip angle as the separation scores them.
+    OptimisationOptions ranking = optionsFromSettings(withSettingsFile(firstStartSettings()));
+    ranking.optimisationMode = 1;
+    struct StateResult {
+        Axis axes[3];
+        StressRegime regime;
+        QualityRank quality;
+        Confidence confidence;
+    };
+    std::vector<StateResult> results(s.states.size());
+    for (size_t k = 0; k < s.states.size(); ++k) {
+        const BestFitTensor& t = s.states[k].tensor;
+        StateResult& r = results[k];
+        r.axes[0] = axisOf(t.S1), r.axes[1] = axisOf(t.S2), r.axes[2] = axisOf(t.S3);
+        r.regime = stressRegime(static_cast<float>(r.axes[0].plunge), static_cast<float>(r.axes[1].plunge),
+                                static_cast<float>(r.axes[2].plunge), static_cast<float>(t.R));
+        std::vector<int> at;
+        for (int j = 0; j < data.count(); ++j)
+            if (s.state[j] == static_cast<int>(k) + 1) at.push_back(data.index[j]);
+        r.quality = processPart(list, at, t, 0, ranking).quality;
+        if (o.bootstrap > 0) {
+            FaultDataList own;
+            for (int i : at)
+                own.add(list[i]);
+            r.confidence =
+                bootstrapConfidence(fastData(own, prepareData(own), options), t, 0, o.bootstrap, o.seed);
+        }
+    }
+
     std::string written;
     if (c.writeIndex) {
         auto change = [&](int w, const std::string& line) {
@@ -132,16 +168,16 @@ int separate(const SeparateCommand& c, std::ostream& out) {
         ordered_json states = ordered_json::array();
         for (size_t k = 0; k < s.states.size(); ++k) {
             const BestFitTensor& t = s.states[k].tensor;
-            Axis a[3] = {axisOf(t.S1), axisOf(t.S2), axisOf(t.S3)};
+            const StateResult& r = results[k];
             ordered_json st;
             for (int i = 0; i < 3; ++i)
-                st[names[i]] = {{"plunge", a[i].plunge}, {"azimuth", a[i].azimuth}};
+                st[names[i]] = {{"plunge", r.axes[i].plunge}, {"azimuth", r.axes[i].azimuth}};
             st["R"] = rounded(t.R, 3);
             st["F"] = rounded(t.F, 3);
             st["n"] = s.states[k].count;
-            StressRegime r = stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
-                                          static_cast<float>(a[2].plunge), static_cast<float>(t.R));
-            st["regime"] = trimmed(r.regimeText);
+            st["regime"] = trimmed(r.regime.regimeText);
+            st["quality"] = {{"QRw", trimmed(r.quality.QRw)}, {"QRt", trimmed(r.quality.QRt)}};
+            if (o.bootstrap > 0) st["confidence"] = confidenceJson(r.confidence);
             st["members"] = members[k];
             states.push_back(st);
         }
@@ -154,14 +190,21 @@ int separate(const SeparateCommand& c, std::ostream& out) {
         << "   unassigned: " << s.unassigned << " (threshold " << number(c.threshold, 1) << " deg)\n";
     for (size_t k = 0; k < s.states.size(); ++k) {
         const BestFitTensor& t = s.states[k].tensor;
-        Axis a[3] = {axisOf(t.S1), axisOf(t.S2), axisOf(t.S3)};
-        StressRegime r = stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
-                                      static_cast<float>(a[2].plunge), static_cast<float>(t.R));
+        const StateResult& r = results[k];
         out << "state " << k + 1 << ": n " << s.states[k].count;
         for (int i = 0; i < 3; ++i)
-            out << "   " << names[i] << " " << number(a[i].plunge, 2) << "/" << number(a[i].azimuth, 2);
-        out << "   R " << number(t.R, 3) << "   F " << number(t.F, 3) << "   " << trimmed(r.regimeText)
-            << "\n";
+            out << "   " << names[i] << " " << number(r.axes[i].plunge, 2) << "/"
+                << number(r.axes[i].azimuth, 2);
+        out << "   R " << number(t.R, 3) << "   F " << number(t.F, 3) << "\n";
+        out << "  regime: " << trimmed(r.regime.regimeText) << "   QRw: " << trimmed(r.quality.QRw)
+            << "   QRt: " << trimmed(r.quality.QRt) << "\n";
+        if (o.bootstrap > 0) {
+            const std::string text = confidenceText(r.confidence);
+            for (size_t at = 0, end; at < text.size(); at = end + 1) {
+                end = text.find('\n', at);
+                out << "  " << text.substr(at, end - at) << "\n";
+            }
+        }
         out << "  lines:";
         for (int line : members[k])
             out << " " << line;

@@ -13,15 +13,15 @@ struct Mixture {
     std::vector<int> origin; // per datum (1-based, element 0 unused): 1..K, 0 random
 };
 
-// perState data from each tensor with noise degrees of slip noise, then randomShare of the total as faults of
+// counts[k] data from tensor k with noise degrees of slip noise, then randomShare of the total as faults of
 // random planes, slip lines and senses; data in a shuffled order, line numbers 1..n.
-inline Mixture make(const std::vector<synthetic::Tensor>& tensors, int perState, double noise,
-                    double randomShare, uint32_t seed) {
+inline Mixture make(const std::vector<synthetic::Tensor>& tensors, const std::vector<int>& counts,
+                    double noise, double randomShare, uint32_t seed) {
     std::mt19937 rng(seed);
     std::vector<std::pair<FaultDatum, int>> all;
     for (size_t k = 0; k < tensors.size(); ++k) {
         FaultDataList clean =
-            synthetic::generate(tensors[k], perState, seed * 31 + static_cast<uint32_t>(k)).list;
+            synthetic::generate(tensors[k], counts[k], seed * 31 + static_cast<uint32_t>(k)).list;
         FaultDataList noisy = noise > 0 ? synthetic::withSlipNoise(clean, noise, rng) : clean;
         for (int i = 1; i <= noisy.count(); ++i)
             all.push_back({noisy[i], static_cast<int>(k) + 1});
@@ -56,6 +56,12 @@ inline Mixture make(const std::vector<synthetic::Tensor>& tensors, int perState,
         m.origin.push_back(all[i].second);
     }
     return m;
+}
+
+// perState data from each tensor.
+inline Mixture make(const std::vector<synthetic::Tensor>& tensors, int perState, double noise,
+                    double randomShare, uint32_t seed) {
+    return make(tensors, std::vector<int>(tensors.size(), perState), noise, randomShare, seed);
 }
 
 } // namespace mixture

@@ -111,6 +111,30 @@ TEST(Separation, FindsTheTensorsOfAMixture) {
     }
 }
 
+// Three states of 27 data at 5 degrees where assign-and-refit from the earlier starts stopped with the normal
+// faults' data shared by two wrong tensors (one 79 degrees off), and a fixed K of 3 did no better.
+TEST(Separation, LeavesTheMinimumOfOneStateSharedByTwo) {
+    const std::vector<Tensor> truth = {normal, strikeSlip, reverse};
+    mixture::Mixture m = mixture::make(truth, 27, 5, 0.1, 1009);
+    FastData data = slipData(m.list);
+    for (int states : {0, 3}) {
+        SCOPED_TRACE(states);
+        SeparationOptions o;
+        o.states = states;
+        Separation s = separateStates(data, 0, o);
+        ASSERT_TRUE(s.found);
+        ASSERT_EQ(s.states.size(), 3u);
+        std::vector<int> match = matchStates(s, truth);
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_LT(axisError(s.states[k].tensor, truth[match[k]]), 5) << "state " << k + 1;
+            EXPECT_NEAR(s.states[k].tensor.R, truth[match[k]].R, 0.1) << "state " << k + 1;
+        }
+        std::sort(match.begin(), match.end());
+        EXPECT_TRUE(std::adjacent_find(match.begin(), match.end()) == match.end())
+            << "two states, one tensor";
+    }
+}
+
 TEST(Separation, OneStateStaysOne) {
     for (double noise : {5.0, 10.0}) {
         mixture::Mixture m = mixture::make({reverse}, 80, noise, 0.1, 5);

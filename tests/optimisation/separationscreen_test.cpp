@@ -3,9 +3,11 @@
 #include "optimisation/separationscreen.h"
 
 #include <cerrno>
+#include <cmath>
 
 #include "data/datafile.h"
 #include "data/datasets.h"
+#include "platform/graphics.h"
 #include "results/tensorlist.h"
 #include "support/fixtures.h"
 
@@ -60,12 +62,21 @@ TEST_F(SeparationScreen, TheSampleSplitsIntoItsNormalAndStrikeSlipStates) {
     EXPECT_EQ(rowSpan(10, 3, 6), " F  ");
     EXPECT_NE(rowSpan(10, 3, 21).find("°"), std::string::npos) << row(10);
     EXPECT_EQ(rowSpan(10, 22, 25), " F  ") << "the second column stays in its place";
-    EXPECT_NE(row(14).find("above 30° to every state"), std::string::npos) << row(14);
+    // each state's quality rank on its own data: two letters, the spread's never better than the weights'
+    for (int state = 1; state <= 2; ++state) {
+        const std::string q = rowSpan(13, 3 + 19 * (state - 1), 21 + 19 * (state - 1));
+        ASSERT_EQ(q.substr(0, 5), " QRw ") << q;
+        ASSERT_EQ(q.substr(6, 6), "  QRt ") << q;
+        EXPECT_TRUE(q[5] >= 'A' && q[5] <= 'E' && q[12] >= q[5] && q[12] <= 'E') << q;
+    }
+    EXPECT_NE(row(15).find("above 30° to every state"), std::string::npos) << row(15);
     EXPECT_EQ(rowSpan(4, 41, 78), std::string(38, ' ')) << "no third state";
-    const int unassigned = std::stoi(row(14).substr(row(14).find("Unassigned: ") + 12));
+    const int unassigned = std::stoi(row(15).substr(row(15).find("Unassigned: ") + 12));
     EXPECT_EQ(shownCount(1) + shownCount(2) + unassigned, 79);
     EXPECT_GT(shownCount(1), shownCount(2));
-    EXPECT_NE(row(23).find("<W>=Write index  <T>=Tensor list  <F1>=Help  <Esc>=Exit"), std::string::npos);
+    EXPECT_NE(row(23).find("<W>=Write index  <T>=Tensor list  <G>=Stereogram  <F1>=Help  <Esc>=Exit"),
+              std::string::npos)
+        << row(23);
     EXPECT_EQ(fileBytes("D.DAT"), original) << "showing writes nothing";
 }
 
@@ -133,6 +144,83 @@ TEST_F(SeparationScreen, AppendsEachStatesTensorToTheList) {
         EXPECT_NE(e.find("state " + std::to_string(k)), std::string::npos) << e;
     }
     EXPECT_EQ(fileBytes("D.DAT"), original);
+}
+
+// The same states are stored once: T again, or T after W (which changes the indexes, not the states), says
+// so and appends nothing; the separation of other data appends its own.
+TEST_F(SeparationScreen, AppendsTheSameStatesOnlyOnce) {
+    auto entries = [&] {
+        std::vector<std::string> e;
+        EXPECT_EQ(readTensorEntries(shared().dataDirectory, "D.DAT", e), 0);
+        return e;
+    };
+    for (const char* keys : {"TT", "TWRT"}) {
+        SCOPED_TRACE(keys);
+        std::filesystem::remove("D.kes");
+        writeBytes("D.DAT", original);
+        EXPECT_FALSE(run(keys));
+        EXPECT_NE(row(25).find("D.kes: these states are already in the list, nothing appended"),
+                  std::string::npos)
+            << row(25);
+        EXPECT_EQ(entries().size(), 2u);
+    }
+    // a later run on the same data finds them in the list as well
+    EXPECT_FALSE(run("T"));
+    EXPECT_EQ(entries().size(), 2u);
+    // without the last ten data the states differ: they are appended
+    FaultDataList fewer;
+    for (int i = 1; i <= list.count() - 10; ++i)
+        fewer.add(list[i]);
+    list = fewer;
+    EXPECT_FALSE(run("T"));
+    EXPECT_NE(row(25).find("D.kes: 2 tensors of the separation appended"), std::string::npos) << row(25);
+    EXPECT_EQ(entries().size(), 4u);
+}
+
+// G: the stereogram of the states, each state's data and axes in its index colour (after the colour-by-index
+// choice C and great circles G).
+TEST_F(SeparationScreen, StereogramColoursEachStateAndItsAxes) {
+    struct Capture : HeadlessBackend {
+        Framebuffer last;
+        bool captured = false;
+        std::string pollKey(int wait) override {
+            if (graphicsActive()) last = framebuffer(), captured = true;
+            return HeadlessBackend::pollKey(wait);
+        }
+    };
+    Capture capture;
+    for (auto& k : parseKeyScript("GCGx"))
+        capture.keys.push_back(k);
+    setConsoleBackend(&capture);
+    try {
+        separationProgram("D.DAT", list, 79);
+    } catch (const KeysExhausted&) {
+    }
+    ASSERT_TRUE(capture.captured);
+    EXPECT_NE(row(23).find("<G>=Stereogram"), std::string::npos) << "back on the separation screen";
+    // each state's S1 (the text screen's whole degrees) on the equal-area lower-hemisphere net of radius 160
+    // about (410, 252): the S1 disc in the colour of index 1 and 2
+    const int colours[3] = {0, 10, 9};
+    for (int state = 1; state <= 2; ++state) {
+        SCOPED_TRACE(state);
+        const std::string axis = shownAxis(state, 1);
+        const double plunge = std::stod(axis.substr(0, 2)), azimuth = std::stod(axis.substr(3, 3));
+        const double d = 3.14159265358979323846 / 180,
+                     r = 160 * std::sqrt(2.0) * std::sin((90 - plunge) * d / 2);
+        const int x = static_cast<int>(std::lround(410 + r * std::sin(azimuth * d)));
+        const int y = static_cast<int>(std::lround(252 - r * std::cos(azimuth * d)));
+        EXPECT_EQ(capture.last.at(x, y), colours[state]) << axis;
+    }
+    // the data of both states drawn in their colours within the net
+    long drawn[3] = {0, 0, 0};
+    for (int y = 252 - 150; y <= 252 + 150; ++y)
+        for (int x = 410 - 150; x <= 410 + 150; ++x)
+            for (int state = 1; state <= 2; ++state)
+                drawn[state] += capture.last.at(x, y) == colours[state];
+    EXPECT_GT(drawn[1], 1000);
+    EXPECT_GT(drawn[2], 500);
+    setConsoleBackend(nullptr);
+    useHeadless();
 }
 
 TEST_F(SeparationScreen, TooFewDataAreSaidAndNothingIsWritten) {

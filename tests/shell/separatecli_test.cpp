@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/datafile.h"
+#include "shell/batch.h"
 #include "shell/commandline.h"
 #include "support/fixtures.h"
 
@@ -52,6 +53,53 @@ TEST_F(SeparateCli, JsonStatesOfTheSample) {
     EXPECT_EQ(fileBytes("D.DAT"), original) << "no --write-index, no write";
 }
 
+// Each state is ranked, and its confidence resampled, on its own data: the same as a single run on a file
+// that holds only the state's data lines gives, with the keys of a single result.
+TEST_F(SeparateCli, EachStateRankedAndResampledOnItsOwnData) {
+    std::string out, err;
+    ASSERT_EQ(run({"--batch", "D.DAT", "--separate", "--bootstrap", "200", "--json"}, out, err), 0) << err;
+    const nlohmann::json j = nlohmann::json::parse(out);
+    ASSERT_EQ(j["states"].size(), 2u);
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < original.size(); at = end + 2) {
+        end = original.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(original.substr(at, end - at));
+    }
+    BatchOptions single;
+    single.search = "best", single.mode = 1, single.bootstrap = 200, single.json = true;
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k + 1);
+        const nlohmann::json& state = j["states"][k];
+        // the file's 20 header lines and the state's own data lines
+        std::string own;
+        for (size_t i = 0; i < 20; ++i)
+            own += lines[i] + "\r\n";
+        for (int line : state["members"])
+            own += lines[19 + line] + "\r\n";
+        writeBytes("OWN.DAT", own);
+        single.file = "OWN.DAT";
+        std::ostringstream o, e;
+        ASSERT_EQ(runBatch(single, o, e), 0) << e.str();
+        const nlohmann::json alone = nlohmann::json::parse(o.str());
+        ASSERT_EQ(alone["n"], state["n"]);
+        EXPECT_NEAR(alone["R"].get<double>(), state["R"].get<double>(), 0.002);
+        EXPECT_EQ(alone["regime"], state["regime"]);
+        EXPECT_EQ(alone["quality"], state["quality"]);
+        ASSERT_TRUE(state.contains("confidence"));
+        for (const auto& [key, value] : alone["confidence"].items())
+            EXPECT_TRUE(state["confidence"].contains(key)) << key;
+        // resampled within the state: its data, not the file's 79, are the distinct data
+        EXPECT_EQ(state["confidence"]["distinct_data"], alone["confidence"]["distinct_data"]);
+        EXPECT_LE(state["confidence"]["distinct_data"].get<int>(), state["n"].get<int>());
+        EXPECT_TRUE(state["confidence"]["resolved"]["S1"].get<bool>());
+    }
+    // the same in the text
+    EXPECT_EQ(run({"--batch", "D.DAT", "--separate", "--bootstrap", "50"}, out, err), 0) << err;
+    EXPECT_NE(out.find("  regime: Pure EXTENSIVE   QRw: "), std::string::npos) << out;
+    EXPECT_NE(out.find("  95% confidence (50 resamples, seed 1): S1 "), std::string::npos) << out;
+}
+
 TEST_F(SeparateCli, WritesTheIndexOnlyWithForce) {
     std::string out, err;
     EXPECT_EQ(run({"--batch", "D.DAT", "--separate", "2", "--write-index"}, out, err), 2);
@@ -84,6 +132,7 @@ TEST_F(SeparateCli, RefusedOptions) {
         {"--batch", "D.DAT", "--separate", "x"},
         {"--batch", "D.DAT", "--separate", "--threshold", "0"},
         {"--batch", "D.DAT", "--separate", "--mode", "5"},
+        {"--batch", "D.DAT", "--separate", "--bootstrap", "-1"},
         {"--batch", "D.DAT", "--write-index"},
         {"--batch", "MISSING.DAT", "--separate"},
     };
