@@ -224,6 +224,16 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
     };
     c.RBcaLow = quantile(ratios, level(0.025));
     c.RBcaHigh = quantile(ratios, level(0.975));
+    c.fewDistinct = std::count(fewPlaces.begin(), fewPlaces.end(), 1) > 0.05 * B;
+    summariseResamples(c);
+    return c;
+}
+
+void summariseResamples(Confidence& c) {
+    std::vector<double> ratios;
+    for (const BestFitTensor& f : c.fits)
+        ratios.push_back(f.R);
+    std::sort(ratios.begin(), ratios.end());
     // The interval shown is the plain one, the 2.5% and 97.5% quantiles of the resampled R: over noisy
     // replications of known tensors it held the true R 94-98% of the time in modes 1 and 2 where the BCa one,
     // whose acceleration comes from refits that move R in steps, held it 85% of the time at 30 faults.
@@ -245,14 +255,12 @@ Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found,
     // them when the data hold fewer), an axis whose cone would hold half of all directions, two axes whose
     // stresses stay within a tenth of (S1 - S3) of each other over the whole interval of R; and an R
     // interval reaching from below 0.1 to above 0.9.
-    c.fewDistinct = std::count(fewPlaces.begin(), fewPlaces.end(), 1) > 0.05 * B;
-    bool resolved = !c.fewDistinct;
+    bool resolved = !c.fewDistinct && !c.fits.empty();
     for (int k = 0; k < 3; ++k)
         c.cone[k].resolved = resolved && c.cone[k].radius <= unresolvedConeRadius;
     if (c.RHigh < interchangeableRatio) c.cone[1].resolved = c.cone[2].resolved = false;
     if (c.RLow > 1 - interchangeableRatio) c.cone[0].resolved = c.cone[1].resolved = false;
     c.RResolved = resolved && !(c.RLow < interchangeableRatio && c.RHigh > 1 - interchangeableRatio);
-    return c;
 }
 
 void axisOrientation(const double v[3], double& plunge, double& azimuth) {

@@ -47,6 +47,11 @@ bool everySenseUnknown(const FastData& data);
 Confidence bootstrapConfidence(const FastData& data, const BestFitTensor& found, double ratioS3S1,
                                int samples, uint64_t seed, int threads = 0);
 
+// The intervals of resampled tensors about the found one, for resamplings of their own: from c.fits and the
+// cone axes (the found tensor's), each axis's 95% cone, R's percentile interval, and what they cannot resolve
+// (with the caller's fewDistinct; nothing is resolved without a fit).
+void summariseResamples(Confidence& c);
+
 // Ready to plot on a stereogram: every resampled axis (lower hemisphere, degrees) per principal axis and each
 // cone as its centre and radius (0 for an axis not resolved).
 struct ConfidencePlot {
