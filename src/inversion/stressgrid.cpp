@@ -1,8 +1,8 @@
 #include "inversion/stressgrid.h"
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -443,8 +443,8 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
     const int samples = options.samples;
     if (static_cast<double>(samples) * n > maxCellResamples) {
         grid.error = std::to_string(samples) + " resamples of " + std::to_string(n) +
-                     " cells are too many to keep (at most " + std::to_string(static_cast<long>(maxCellResamples)) +
-                     " cells times resamples)";
+                     " cells are too many to keep (at most " +
+                     std::to_string(static_cast<long>(maxCellResamples)) + " cells times resamples)";
         return grid;
     }
     // distinct events of each cell: equal orientations and slip are one datum
@@ -453,7 +453,8 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
         std::vector<int> members(order.begin() + first[c], order.begin() + first[c] + count[c]);
         auto value = [&](int i) {
             const GridEvent& e = events[i];
-            return std::array<double, 6>{e.normal[0], e.normal[1], e.normal[2], e.slip[0], e.slip[1], e.slip[2]};
+            return std::array<double, 6>{e.normal[0], e.normal[1], e.normal[2],
+                                         e.slip[0],   e.slip[1],   e.slip[2]};
         };
         std::sort(members.begin(), members.end(), [&](int a, int b) { return value(a) < value(b); });
         int classes = 0;
@@ -465,8 +466,9 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
     }
     std::vector<std::array<double, 5>> fits(static_cast<size_t>(samples) * n);
     std::vector<char> solved(static_cast<size_t>(samples) * n, 0), few(static_cast<size_t>(samples) * n, 0);
-    const int threads =
-        options.threads > 0 ? options.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = options.threads > 0
+                            ? options.threads
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     struct Scratch {
         std::vector<Packed> normal;
         std::vector<std::array<double, 5>> m;
@@ -485,7 +487,8 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
             int distinct = 0;
             Packed& a = s.normal[c];
             for (int k = 0; k < count[c]; ++k) {
-                const int e = order[first[c] + static_cast<int>(mix(state) % static_cast<uint64_t>(count[c]))];
+                const int e =
+                    order[first[c] + static_cast<int>(mix(state) % static_cast<uint64_t>(count[c]))];
                 for (int j = 0; j < 20; ++j)
                     a[j] += eventNormals[e][j];
                 if (!s.seen[place[e]]) s.seen[place[e]] = 1, ++distinct;

@@ -3,8 +3,8 @@
 // cell c has the five unknowns m_c of the linear inversion (its deviatoric tensor); the grid minimises
 //   sum_c |G_c m_c - d_c|^2 + e^2 sum_{neighbours a, b} |m_a - m_b|^2,
 // the neighbours being the inverted cells that share an edge. e = 0 is each cell's own linear inversion. The
-// cells joined by neighbours form groups that are solved apart, each by a banded Cholesky factorisation of its
-// normal equations with the cells in rows along the group's shorter side, so the band is one row of cells
+// cells joined by neighbours form groups that are solved apart, each by a banded Cholesky factorisation of
+// its normal equations with the cells in rows along the group's shorter side, so the band is one row of cells
 // wide. The damping is chosen on the trade-off curve unless given; the bootstrap resamples the events within
 // each cell and solves the whole damped system again with the same damping. Memory: the events and 20
 // numbers per event, plus five per cell and resample.
@@ -35,15 +35,15 @@ constexpr double maxCellResamples = 25e6;
 
 struct GridCell {
     int ix = 0, iy = 0;
-    int n = 0;                  // events in the cell
-    std::array<double, 5> m{};  // s11 - s33, s12, s13, s22 - s33, s23 (tension positive)
-    BestFitTensor tensor;       // the axes of m as unit vectors and R (F and found unused)
-    Shmax shmax;                // of the tensor
-    double misfit = 0;          // mean angle between each slip and the tensor's shear on its plane, degrees
-    float planeLength = 0;      // resultant length of the planes (meanOrientation "P")
-    float lineLength = 0;       // and of the slip lines, for the quality ranking's spread
-    Confidence confidence;      // with the bootstrap: cones, R interval (fits not kept)
-    bool shmaxBounded = false;  // the SHmax interval below is defined
+    int n = 0;                 // events in the cell
+    std::array<double, 5> m{}; // s11 - s33, s12, s13, s22 - s33, s23 (tension positive)
+    BestFitTensor tensor;      // the axes of m as unit vectors and R (F and found unused)
+    Shmax shmax;               // of the tensor
+    double misfit = 0;         // mean angle between each slip and the tensor's shear on its plane, degrees
+    float planeLength = 0;     // resultant length of the planes (meanOrientation "P")
+    float lineLength = 0;      // and of the slip lines, for the quality ranking's spread
+    Confidence confidence;     // with the bootstrap: cones, R interval (fits not kept)
+    bool shmaxBounded = false; // the SHmax interval below is defined
     double shmaxLow = 0, shmaxHigh = 0;
 };
 
@@ -62,7 +62,7 @@ struct StressGrid {
     int unresolved = 0;   // cells whose events (with their group's) fix no tensor, left out
     int pairs = 0;        // neighbour pairs among the inverted cells
     double damping = 0;
-    bool dampingChosen = false;         // chosen on the trade-off curve (not given)
+    bool dampingChosen = false;          // chosen on the trade-off curve (not given)
     std::vector<TradeoffPoint> tradeoff; // the curve, by increasing damping (empty without neighbours)
     int samples = 0;
 };

@@ -1,6 +1,8 @@
 #include "shell/commandline.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -23,6 +25,14 @@ bool wholeNumberText(const std::string& text, uint64_t& value) {
     return true;
 }
 
+// A number written in decimal alone (sign, digits, point, exponent): no inf, nan or hexadecimal.
+bool decimalNumber(const std::string& text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(begin, text.data() + text.size(), value);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
 // The sets option: "1,2,5" (digits 0-9, separated by commas).
 bool parseSets(const std::string& text, std::vector<int>& sets) {
     std::stringstream in(text);
@@ -41,6 +51,10 @@ std::string usage() {
            "                           [--catalogue table|meca|grid]\n"
            "       kestra --batch FILE --separate [K|auto] [--sets ...] [--threshold DEG] [--bootstrap N]\n"
            "                           [--seed S] [--json] [--write-index [--force]]\n"
+           "       kestra --batch FILE --catalogue table|meca|grid --grid DX DY | --cells CELLS\n"
+           "                           [--min-events N] [--damping E] [--bootstrap N] [--seed S]\n"
+           "                           [--csv OUT.csv] [--map OUT.svg|pdf|png] [--tradeoff OUT.csv]\n"
+           "                           [--force] [--json]\n"
            "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
            "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
            "                           [--net schmidt|wulff] [--hemisphere lower|upper] [--contours]\n"
@@ -69,6 +83,19 @@ std::string usage() {
            "  --threshold DEG    a datum farther than DEG from every state stays unassigned (30)\n"
            "  --write-index      write each datum's state (0 unassigned) into the index column\n"
            "                     (column 58) of FILE; with --force only when that changes the file\n"
+           "  --grid DX DY       a stress map: the catalogue's events in cells floor(x / DX), floor(y / DY)\n"
+           "                     (x, y: lon, lat for meca), each cell of enough events inverted by the\n"
+           "                     linear inversion of its events' first nodal plane, damped between\n"
+           "                     neighbouring cells\n"
+           "  --cells CELLS      the cells from the file CELLS instead: \"ix iy\" (whole numbers) per\n"
+           "                     event, in the catalogue's order (blank and # lines skipped)\n"
+           "  --min-events N     the fewest events a cell is inverted with (4 or more, default 20)\n"
+           "  --damping E        the damping between neighbouring cells (0: each cell alone; default:\n"
+           "                     the knee of the trade-off curve)\n"
+           "  --csv OUT.csv      one row per inverted cell (centre, n, axes, R, SHmax and its interval,\n"
+           "                     regime, quality)\n"
+           "  --map OUT          the map of SHmax bars coloured by regime (.svg, .pdf or .png)\n"
+           "  --tradeoff OUT.csv the trade-off curve: damping, misfit, roughness, chosen\n"
            "  --figure KIND FILE OUT  draw the result of --batch with the same options as a figure:\n"
            "                     KIND stereogram, mohr, rose, histogram, dieder (the right-dihedron\n"
            "                     counting net of the same data), ratio (F against R, the axes held),\n"
@@ -125,6 +152,16 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* writeIndexOption = app.add_flag("--write-index", writeIndex);
     thresholdOption->needs(separateOption);
     writeIndexOption->needs(separateOption);
+    std::vector<std::string> gridSteps;
+    std::string cellsFile, minEvents = "20", damping, csv, map, tradeoff;
+    CLI::Option* gridOption = app.add_option("--grid", gridSteps)->expected(2);
+    CLI::Option* cellsOption = app.add_option("--cells", cellsFile);
+    CLI::Option* minEventsOption = app.add_option("--min-events", minEvents);
+    CLI::Option* dampingOption = app.add_option("--damping", damping);
+    CLI::Option* csvOption = app.add_option("--csv", csv);
+    CLI::Option* mapOption = app.add_option("--map", map);
+    CLI::Option* tradeoffOption = app.add_option("--tradeoff", tradeoff);
+    gridOption->excludes(cellsOption);
     std::vector<std::string> figureArguments;
     std::string dpi = "300", net = "schmidt", hemisphere = "lower";
     CLI::Option* figureOption = app.add_option("--figure", figureArguments)->expected(3);
@@ -152,7 +189,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     jsonOption->needs(batchOption);
     // the options of a batch run mean nothing without it (sets, mode, search, bootstrap and seed go with a
     // figure drawn from one too: checked below)
-    for (CLI::Option* o : {wsmOption, separateOption, catalogueOption})
+    for (CLI::Option* o : {wsmOption, separateOption, catalogueOption, gridOption, cellsOption})
         o->needs(batchOption);
     try {
         app.parse(argc, argv);
@@ -196,7 +233,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         c.force = force;
         return c;
     }
-    if (*forceOption && !*wsmOption && !*writeIndexOption) {
+    const bool stressMap = *gridOption || *cellsOption;
+    for (CLI::Option* o : {minEventsOption, dampingOption, csvOption, mapOption, tradeoffOption})
+        if (*o && !stressMap) {
+            c.action = CommandLine::Action::error;
+            c.text = "kestra: " + o->get_name() + " goes with --grid or --cells";
+            return c;
+        }
+    if (*forceOption && !*wsmOption && !*writeIndexOption && !stressMap) {
         c.action = CommandLine::Action::error;
         c.text = "kestra: --force goes with --import, --export-csv, --wsm or --write-index";
         return c;
@@ -270,6 +314,37 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return c;
         }
         c.batch.force = force;
+        if (stressMap) {
+            std::string bad;
+            StressMapCommand& m = c.stressMap;
+            uint64_t fewest = 0;
+            if (!*catalogueOption)
+                bad = std::string(*gridOption ? "--grid" : "--cells") +
+                      " needs --catalogue table, meca or grid";
+            else if (*setsOption || *modeOption || *searchOption || *wsmOption || *separateOption)
+                bad = "a stress map takes no --sets, --mode, --search, --wsm or --separate";
+            else if (*gridOption && !(decimalNumber(gridSteps[0], m.dx) &&
+                                      decimalNumber(gridSteps[1], m.dy) && m.dx > 0 && m.dy > 0))
+                bad = "--grid takes two cell sizes greater than 0, not \"" + gridSteps[0] + " " +
+                      gridSteps[1] + "\"";
+            else if (!wholeNumberText(minEvents, fewest) || fewest < 4 || fewest > 1000000)
+                bad = "--min-events takes 4 to 1000000, not \"" + minEvents + "\"";
+            else if (*dampingOption && !(decimalNumber(damping, m.damping) && m.damping >= 0))
+                bad = "--damping takes a number 0 or greater, not \"" + damping + "\"";
+            if (!bad.empty()) {
+                c.action = CommandLine::Action::error;
+                c.text = "kestra: " + bad;
+                return c;
+            }
+            c.action = CommandLine::Action::stressMap;
+            m.file = file, m.layout = catalogue, m.grid = static_cast<bool>(*gridOption), m.cells = cellsFile;
+            m.minEvents = static_cast<int>(fewest);
+            if (!*dampingOption) m.damping = -1;
+            m.bootstrap = c.batch.bootstrap, m.seed = c.batch.seed;
+            m.csv = csv, m.map = map, m.tradeoff = tradeoff;
+            m.force = force, m.json = json;
+            return c;
+        }
         if (*separateOption) {
             if (*modeOption || *searchOption || *wsmOption || *catalogueOption) {
                 c.action = CommandLine::Action::error;
@@ -316,6 +391,8 @@ int runCommandLine(const CommandLine& command) {
         return runBatch(command.batch, std::cout, std::cerr);
     case CommandLine::Action::separate:
         return runSeparate(command.separate, std::cout, std::cerr);
+    case CommandLine::Action::stressMap:
+        return runStressMap(command.stressMap, std::cout, std::cerr);
     case CommandLine::Action::figure:
         return runFigure(command.figure, std::cout, std::cerr);
     case CommandLine::Action::import:

@@ -8,12 +8,25 @@
 #include "shell/figurecli.h"
 #include "shell/importcli.h"
 #include "shell/separatecli.h"
+#include "shell/stressmapcli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, separate, figure, import, exportCsv, help, version, error };
+    enum class Action {
+        interactive,
+        batch,
+        separate,
+        stressMap,
+        figure,
+        import,
+        exportCsv,
+        help,
+        version,
+        error
+    };
     Action action = Action::interactive;
     BatchOptions batch;
     SeparateCommand separate;             // --batch with --separate
+    StressMapCommand stressMap;           // --batch with --grid or --cells
     FigureCommand figure;                 // --figure (its data file and options in batch)
     ImportCommand import;                 // --import
     std::string exportFile, exportTarget; // --export-csv

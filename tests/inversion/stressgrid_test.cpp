@@ -72,7 +72,8 @@ TEST(StressGrid, ZeroDampingIsEachCellsOwnLinearInversion) {
     // neighbours with different tensors, an isolated cell, and one cell below the minimum
     const int cells[5][3] = {{0, 0, 25}, {1, 0, 40}, {0, 1, 31}, {-3, 7, 22}, {1, 1, 19}};
     for (int k = 0; k < 5; ++k) {
-        synthetic::Tensor t = synthetic::makeTensor(10 + 15 * k, 40 * k, 70 - 10 * k, 40 * k + 120, 0.2 + 0.15 * k);
+        synthetic::Tensor t =
+            synthetic::makeTensor(10 + 15 * k, 40 * k, 70 - 10 * k, 40 * k + 120, 0.2 + 0.15 * k);
         addEvents(events, t, cells[k][2], cells[k][0], cells[k][1], 12, rng);
     }
     std::shuffle(events.begin(), events.end(), rng);
@@ -103,15 +104,16 @@ TEST(StressGrid, ZeroDampingIsEachCellsOwnLinearInversion) {
         const LinearAxis* axes[3] = {&l.s1, &l.s2, &l.s3};
         const double* found[3] = {c->tensor.S1, c->tensor.S2, c->tensor.S3};
         for (int a = 0; a < 3; ++a)
-            EXPECT_LT(axisAngle(found[a], synthetic::fromOrientation(axes[a]->plunge, axes[a]->azimuth)), 1e-6);
+            EXPECT_LT(axisAngle(found[a], synthetic::fromOrientation(axes[a]->plunge, axes[a]->azimuth)),
+                      1e-6);
         EXPECT_NEAR(c->tensor.R, l.R, 1e-9);
     }
 }
 
 TEST(StressGrid, BandedSolveEqualsADenseSolve) {
     // an L of five cells, a cell touching it only at a corner (its own group) and an isolated pair
-    const std::vector<std::array<int, 2>> cells = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2},
-                                                   {1, 1}, {9, 9}, {10, 9}};
+    const std::vector<std::array<int, 2>> cells = {{0, 0}, {1, 0}, {2, 0}, {0, 1},
+                                                   {0, 2}, {1, 1}, {9, 9}, {10, 9}};
     std::mt19937 rng(3);
     std::vector<CellNormal> normal(cells.size());
     for (size_t c = 0; c < cells.size(); ++c) {
