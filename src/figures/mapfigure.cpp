@@ -11,8 +11,8 @@ namespace {
 constexpr double degree = M_PI / 180;
 constexpr double legendWidth = 150;
 
-const char* const regimeNames[6] = {"normal faulting",   "normal, strike-slip",  "strike-slip",
-                                    "thrust, strike-slip", "thrust faulting", "unknown"};
+const char* const regimeNames[6] = {"normal faulting",     "normal, strike-slip", "strike-slip",
+                                    "thrust, strike-slip", "thrust faulting",     "unknown"};
 
 int regimeIndex(const std::string& regime) {
     for (int k = 0; k < 6; ++k)

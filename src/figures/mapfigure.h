@@ -12,10 +12,10 @@ struct MapCell {
     double x0 = 0, y0 = 0, x1 = 1, y1 = 1; // the cell's extent in the input's units
     bool result = false;                   // inverted; otherwise drawn empty
     bool shmaxDefined = false;
-    double shmax = 0;       // degrees clockwise from north, 0-180
-    bool interval = false;  // the 95% interval of SHmax below is known
-    double lo = 0, hi = 0;  // its bounds (lo may exceed hi across north)
-    std::string regime;     // NF NS SS TS TF U
+    double shmax = 0;      // degrees clockwise from north, 0-180
+    bool interval = false; // the 95% interval of SHmax below is known
+    double lo = 0, hi = 0; // its bounds (lo may exceed hi across north)
+    std::string regime;    // NF NS SS TS TF U
 };
 
 struct StressMapFigure {

@@ -113,7 +113,8 @@ void forEachLine(const std::string& path, const std::function<void(const std::st
             line(pending.substr(start, stop - start), ++number);
         }
         pending.erase(0, start);
-        if (pending.size() > maxCsvRowBytes) throw BadInput{path + ": line " + std::to_string(number + 1) + " is over 1 MB"};
+        if (pending.size() > maxCsvRowBytes)
+            throw BadInput{path + ": line " + std::to_string(number + 1) + " is over 1 MB"};
     }
     if (s.failed) throw BadInput{fileErrorText("cannot read", path, errDeviceIo)};
     if (!pending.empty()) line(pending, ++number);
@@ -143,7 +144,8 @@ std::string where(const std::string& path, int line) {
 
 // The angles of a mechanism, checked as the import checks them.
 void checkMechanism(const std::string& path, int line, double strike, double dip, double rake) {
-    if (strike < 0 || strike > 360) throw BadInput{where(path, line) + ": strike or dip direction outside 0-360"};
+    if (strike < 0 || strike > 360)
+        throw BadInput{where(path, line) + ": strike or dip direction outside 0-360"};
     if (dip < 0 || dip > 90) throw BadInput{where(path, line) + ": dip outside 0-90"};
     if (rake < -360 || rake > 360) throw BadInput{where(path, line) + ": rake outside -360 to 360"};
 }
@@ -160,12 +162,13 @@ void readWhitespaceCatalogue(const StressMapCommand& c, Positions& p) {
         const std::vector<std::string> f = fieldsOf(text);
         if (f.empty() || f[0][0] == '#') return;
         if (f.size() < needed)
-            throw BadInput{where(c.file, line) + " has " + std::to_string(f.size()) + " fields, the " + c.layout +
-                           " layout " + std::to_string(needed) + " or more"};
+            throw BadInput{where(c.file, line) + " has " + std::to_string(f.size()) + " fields, the " +
+                           c.layout + " layout " + std::to_string(needed) + " or more"};
         double v[6] = {0, 0, 0, 0, 0, 0};
         const size_t angles = meca ? 3 : 2;
         for (size_t k : {size_t{0}, size_t{1}, angles, angles + 1, angles + 2})
-            if (!decimalValue(f[k], v[k])) throw BadInput{where(c.file, line) + ": \"" + f[k] + "\" is not a number"};
+            if (!decimalValue(f[k], v[k]))
+                throw BadInput{where(c.file, line) + ": \"" + f[k] + "\" is not a number"};
         // meca: strike dip rake; grid: dip direction dip rake
         const double strike = meca ? v[3] : v[2], dip = v[angles + 1], rake = v[angles + 2];
         checkMechanism(c.file, line, strike, dip, rake);
@@ -177,7 +180,8 @@ void readWhitespaceCatalogue(const StressMapCommand& c, Positions& p) {
 std::string normalisedName(const std::string& name) {
     std::string n;
     for (char ch : name)
-        if (std::isalnum(static_cast<unsigned char>(ch))) n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            n += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return n;
 }
 
@@ -196,13 +200,15 @@ void readTableCatalogue(const StressMapCommand& c, Positions& p) {
     std::string fault = readCsvHeader(reader);
     if (!fault.empty()) throw BadInput{c.file + ": not a table: " + fault};
     const int dip = columnOf(reader.header, {"dip"});
-    const int dipDirection = columnOf(reader.header, {"dipdirection", "dipdir", "dipazimuth", "azimuthofdip"});
+    const int dipDirection =
+        columnOf(reader.header, {"dipdirection", "dipdir", "dipazimuth", "azimuthofdip"});
     const int strike = columnOf(reader.header, {"strike", "strikerhr"});
     const int rake = columnOf(reader.header, {"rake"});
     const int x = columnOf(reader.header, {"x", "lon", "longitude", "easting"});
     const int y = columnOf(reader.header, {"y", "lat", "latitude", "northing"});
     if (dip < 0) throw BadInput{c.file + ": the table has no dip column"};
-    if (dipDirection < 0 && strike < 0) throw BadInput{c.file + ": the table has no dip direction or strike column"};
+    if (dipDirection < 0 && strike < 0)
+        throw BadInput{c.file + ": the table has no dip direction or strike column"};
     if (rake < 0) throw BadInput{c.file + ": a table of focal mechanisms needs a rake column"};
     if (c.grid && (x < 0 || y < 0))
         throw BadInput{c.file + ": --grid needs the columns x and y (or lon and lat) in the table"};
@@ -236,28 +242,30 @@ void readCells(const StressMapCommand& c, std::vector<GridEvent>& events) {
         const std::vector<std::string> f = fieldsOf(text);
         if (f.empty() || f[0][0] == '#') return;
         long long ix = 0, iy = 0;
-        if (f.size() != 2 || !wholeValue(f[0], ix) || !wholeValue(f[1], iy) || std::fabs(double(ix)) > maxCellIndex ||
-            std::fabs(double(iy)) > maxCellIndex)
+        if (f.size() != 2 || !wholeValue(f[0], ix) || !wholeValue(f[1], iy) ||
+            std::fabs(double(ix)) > maxCellIndex || std::fabs(double(iy)) > maxCellIndex)
             throw BadInput{where(c.cells, line) + ": a cell is two whole numbers \"ix iy\" (at most 1e9)"};
         if (k < events.size()) events[k].ix = static_cast<int>(ix), events[k].iy = static_cast<int>(iy);
         ++k;
     });
     if (k != events.size())
-        throw BadInput{c.cells + " names " + std::to_string(k) + " cells for the " + std::to_string(events.size()) +
-                       " events of " + c.file};
+        throw BadInput{c.cells + " names " + std::to_string(k) + " cells for the " +
+                       std::to_string(events.size()) + " events of " + c.file};
 }
 
 void checkOutput(const StressMapCommand& c, const std::string& path, const std::vector<std::string>& before) {
     if (path.empty()) return;
     for (const std::string& input : {c.file, c.cells})
-        if (!input.empty() && sameFile(path, input)) throw BadInput{path + " is an input file: it is not written over"};
+        if (!input.empty() && sameFile(path, input))
+            throw BadInput{path + " is an input file: it is not written over"};
     for (const std::string& other : before)
         if (other == path || sameFile(other, path)) throw BadInput{path + " is named for two outputs"};
     if (!c.force && nameTaken(path)) throw BadInput{path + " exists (--force replaces it)"};
 }
 
 void write(const std::string& path, const std::string& bytes) {
-    if (int code = writeFileAtomically(path, {bytes})) throw BadInput{fileErrorText("cannot write", path, code)};
+    if (int code = writeFileAtomically(path, {bytes}))
+        throw BadInput{fileErrorText("cannot write", path, code)};
 }
 
 std::string axisCsv(const double v[3]) {
@@ -289,7 +297,8 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
         for (size_t k = 0; k < p.events.size(); ++k) {
             const double ix = std::floor(p.x[k] / c.dx), iy = std::floor(p.y[k] / c.dy);
             if (!(std::fabs(ix) <= maxCellIndex && std::fabs(iy) <= maxCellIndex))
-                throw BadInput{"event " + std::to_string(k + 1) + " of " + c.file + " lies more than 1e9 cells from the origin"};
+                throw BadInput{"event " + std::to_string(k + 1) + " of " + c.file +
+                               " lies more than 1e9 cells from the origin"};
             p.events[k].ix = static_cast<int>(ix), p.events[k].iy = static_cast<int>(iy);
         }
     } else {
@@ -323,8 +332,8 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
         Row r;
         r.regime = stressMapRegime(pl[0], pl[1], pl[2]);
         // every mechanism counts as of certain sense (CLw 1) and of the focal-mechanism type (DTw 0.75)
-        r.quality = qualityRanking(cell.n, cell.n, 1, static_cast<float>(cell.misfit), 0.75f, cell.planeLength,
-                                   cell.lineLength);
+        r.quality = qualityRanking(cell.n, cell.n, 1, static_cast<float>(cell.misfit), 0.75f,
+                                   cell.planeLength, cell.lineLength);
         rows.push_back(r);
     }
     const bool resampled = g.samples > 0;
@@ -333,18 +342,19 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
     };
 
     if (!c.csv.empty()) {
-        std::string csv = "x,y,n,S1_plunge,S1_azimuth,S2_plunge,S2_azimuth,S3_plunge,S3_azimuth,R,SHmax,SHmax_lo,"
-                          "SHmax_hi,regime,quality,quality_spread,S1_cone,S2_cone,S3_cone,R_lo,R_hi,misfit\r\n";
+        std::string csv =
+            "x,y,n,S1_plunge,S1_azimuth,S2_plunge,S2_azimuth,S3_plunge,S3_azimuth,R,SHmax,SHmax_lo,"
+            "SHmax_hi,regime,quality,quality_spread,S1_cone,S2_cone,S3_cone,R_lo,R_hi,misfit\r\n";
         for (size_t k = 0; k < g.cells.size(); ++k) {
             const GridCell& cell = g.cells[k];
             const Confidence& q = cell.confidence;
             csv += position(centre(cell.ix, c.dx)) + "," + position(centre(cell.iy, c.dy)) + "," +
-                   std::to_string(cell.n) + "," + axisCsv(cell.tensor.S1) + "," + axisCsv(cell.tensor.S2) + "," +
-                   axisCsv(cell.tensor.S3) + "," + number(cell.tensor.R, 3) + "," +
+                   std::to_string(cell.n) + "," + axisCsv(cell.tensor.S1) + "," + axisCsv(cell.tensor.S2) +
+                   "," + axisCsv(cell.tensor.S3) + "," + number(cell.tensor.R, 3) + "," +
                    (cell.shmax.defined ? number(cell.shmax.azimuth, 2) : "") + "," +
-                   (cell.shmaxBounded ? number(cell.shmaxLow, 2) + "," + number(cell.shmaxHigh, 2) : ",") + "," +
-                   rows[k].regime + "," + rows[k].quality.QRw + "," + rows[k].quality.QRt + "," + coneText(q, 0) +
-                   "," + coneText(q, 1) + "," + coneText(q, 2) + "," +
+                   (cell.shmaxBounded ? number(cell.shmaxLow, 2) + "," + number(cell.shmaxHigh, 2) : ",") +
+                   "," + rows[k].regime + "," + rows[k].quality.QRw + "," + rows[k].quality.QRt + "," +
+                   coneText(q, 0) + "," + coneText(q, 1) + "," + coneText(q, 2) + "," +
                    (resampled && q.RResolved ? number(q.RLow, 3) + "," + number(q.RHigh, 3) : ",") + "," +
                    number(cell.misfit, 2) + "\r\n";
         }
@@ -358,8 +368,9 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
         write(c.tradeoff, csv);
     }
     const std::string dampingText =
-        number(g.damping, 3) + (g.dampingChosen ? " (knee of the trade-off curve)"
-                                                : g.pairs == 0 && c.damping < 0 ? " (no neighbouring cells)" : " (given)");
+        number(g.damping, 3) + (g.dampingChosen                 ? " (knee of the trade-off curve)"
+                                : g.pairs == 0 && c.damping < 0 ? " (no neighbouring cells)"
+                                                                : " (given)");
     if (!c.map.empty()) {
         StressMapFigure f;
         const bool degrees = c.grid && c.layout == "meca";
@@ -398,12 +409,13 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
                             std::to_string(g.cellsWithEvents) + " (at least " + std::to_string(c.minEvents) +
                             " events)");
         f.caption.push_back("damped linear inversion, damping " + dampingText);
-        f.caption.push_back(std::string("bars: SHmax, fixed length") +
-                            (resampled ? "; shaded: its 95% interval (" + std::to_string(g.samples) + " resamples)"
-                                       : ""));
+        f.caption.push_back(
+            std::string("bars: SHmax, fixed length") +
+            (resampled ? "; shaded: its 95% interval (" + std::to_string(g.samples) + " resamples)" : ""));
         const StressMapLayout l = stressMapLayout(f);
         std::string error;
-        if (writeFigure(c.map, l.width, l.height, 300, [&](cairo_t* cr) { drawStressMap(cr, f); }, error))
+        if (writeFigure(
+                c.map, l.width, l.height, 300, [&](cairo_t* cr) { drawStressMap(cr, f); }, error))
             throw BadInput{error};
     }
 
@@ -437,15 +449,18 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
             for (int a = 0; a < 3; ++a) {
                 double pl, az;
                 axisOrientation(axes[a], pl, az);
-                o[names[a]] = {{"plunge", rounded(pl, 2)}, {"azimuth", rounded(az, 2) >= 360 ? 0 : rounded(az, 2)}};
+                o[names[a]] = {{"plunge", rounded(pl, 2)},
+                               {"azimuth", rounded(az, 2) >= 360 ? 0 : rounded(az, 2)}};
             }
             o["R"] = rounded(cell.tensor.R, 3);
-            o["SHmax"] = cell.shmax.defined
-                             ? ordered_json{{"azimuth", rounded(cell.shmax.azimuth, 2)},
-                                            {"interval", cell.shmaxBounded ? ordered_json::array({rounded(cell.shmaxLow, 2),
-                                                                                                  rounded(cell.shmaxHigh, 2)})
-                                                                           : ordered_json(nullptr)}}
-                             : ordered_json(nullptr);
+            o["SHmax"] =
+                cell.shmax.defined
+                    ? ordered_json{{"azimuth", rounded(cell.shmax.azimuth, 2)},
+                                   {"interval", cell.shmaxBounded
+                                                    ? ordered_json::array({rounded(cell.shmaxLow, 2),
+                                                                           rounded(cell.shmaxHigh, 2)})
+                                                    : ordered_json(nullptr)}}
+                    : ordered_json(nullptr);
             o["regime"] = rows[k].regime;
             o["quality"] = {{"QRw", rows[k].quality.QRw}, {"QRt", rows[k].quality.QRt}};
             o["misfit"] = rounded(cell.misfit, 2);
@@ -453,7 +468,8 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
                 const Confidence& q = cell.confidence;
                 ordered_json conf;
                 for (int a = 0; a < 3; ++a)
-                    conf[names[a]] = q.cone[a].resolved ? ordered_json(rounded(q.cone[a].radius, 2)) : ordered_json(nullptr);
+                    conf[names[a]] = q.cone[a].resolved ? ordered_json(rounded(q.cone[a].radius, 2))
+                                                        : ordered_json(nullptr);
                 conf["R"] = q.RResolved ? ordered_json::array({rounded(q.RLow, 3), rounded(q.RHigh, 3)})
                                         : ordered_json(nullptr);
                 o["confidence"] = conf;
@@ -489,11 +505,12 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
             axisOrientation(v, pl, az);
             return number(pl, 1) + "/" + number(rounded(az, 1) >= 360 ? 0 : az, 1);
         };
-        out << "  " << position(centre(cell.ix, c.dx)) << " " << position(centre(cell.iy, c.dy)) << "  " << cell.n
-            << "  " << axis(cell.tensor.S1) << " " << axis(cell.tensor.S2) << " " << axis(cell.tensor.S3) << "  R "
-            << number(cell.tensor.R, 3) << "  SHmax "
+        out << "  " << position(centre(cell.ix, c.dx)) << " " << position(centre(cell.iy, c.dy)) << "  "
+            << cell.n << "  " << axis(cell.tensor.S1) << " " << axis(cell.tensor.S2) << " "
+            << axis(cell.tensor.S3) << "  R " << number(cell.tensor.R, 3) << "  SHmax "
             << (cell.shmax.defined ? number(cell.shmax.azimuth, 1) : std::string("undefined"));
-        if (cell.shmaxBounded) out << " [" << number(cell.shmaxLow, 1) << " - " << number(cell.shmaxHigh, 1) << "]";
+        if (cell.shmaxBounded)
+            out << " [" << number(cell.shmaxLow, 1) << " - " << number(cell.shmaxHigh, 1) << "]";
         out << "  " << rows[k].regime << "  " << rows[k].quality.QRw << "\n";
     }
     for (const std::string& o : outputs)
