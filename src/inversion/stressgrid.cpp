@@ -333,12 +333,16 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
             for (int j = 0; j < 20; ++j)
                 normal[c][j] += eventNormals[order[k]][j];
 
-    // Groups whose events fix no tensor are left out before anything is solved; the coupling decides them.
+    // Groups whose events fix no tensor are left out before anything is solved; the coupling decides them,
+    // and a damping given must leave their system regular too (a chosen one is never that small).
     const bool coupledAtAll = options.damping != 0;
     {
         std::vector<char> keep(cells, 1);
+        std::vector<std::array<double, 5>> x(cells);
+        std::vector<double> band, rhs;
         for (const Group& g : groupsOf(cellAt, coupledAtAll))
-            if (!groupRegular(g, normal))
+            if (!groupRegular(g, normal) ||
+                (options.damping >= 0 && !solveGroup(g, normal, options.damping, x, band, rhs)))
                 for (int c : g.cells)
                     keep[c] = 0, ++grid.unresolved;
         int w = 0;

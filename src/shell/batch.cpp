@@ -113,7 +113,8 @@ Processed process(FaultDataList& list, const PreparedData& vectors, const Optimi
     return p;
 }
 
-// A file name for JSON, whose strings are UTF-8: valid sequences kept, every other byte written as \xHH.
+} // namespace
+
 std::string jsonText(const std::string& s) {
     std::string out;
     const size_t n = s.size();
@@ -142,6 +143,8 @@ std::string jsonText(const std::string& s) {
     }
     return out;
 }
+
+namespace {
 
 std::string trimmed(const std::string& s) {
     size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');

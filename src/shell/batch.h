@@ -25,6 +25,9 @@ struct BatchOptions {
     bool force = false;    // replace an existing record file
 };
 
+// A file name for JSON, whose strings are UTF-8: valid sequences kept, every other byte written as \xHH.
+std::string jsonText(const std::string& s);
+
 // Exit status: 0 done, 2 bad input (one line on err).
 int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 

@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "results/regime.h"
+#include "shell/batch.h"
 
 namespace {
 
@@ -186,9 +187,15 @@ std::string normalisedName(const std::string& name) {
 }
 
 int columnOf(const std::vector<std::string>& header, std::initializer_list<const char*> names) {
-    for (size_t i = 0; i < header.size(); ++i)
-        for (const char* name : names)
-            if (normalisedName(header[i]) == name) return static_cast<int>(i);
+    for (size_t i = 0; i < header.size(); ++i) {
+        const std::string n = normalisedName(header[i]);
+        for (const char* name : names) {
+            // a unit after the name, as the import takes it: "Dip (deg)", "strike_degrees"
+            const std::string want = name;
+            for (const std::string& unit : {std::string(), std::string("deg"), std::string("degrees")})
+                if (n == want + unit) return static_cast<int>(i);
+        }
+    }
     return -1;
 }
 
@@ -422,7 +429,7 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
     if (c.json) {
         using nlohmann::ordered_json;
         ordered_json j;
-        j["file"] = utf8FromCp437(c.file);
+        j["file"] = jsonText(c.file);
         j["layout"] = c.layout;
         j["events"] = g.events;
         j["cells_with_events"] = g.cellsWithEvents;
@@ -480,7 +487,7 @@ int stressMap(const StressMapCommand& c, std::ostream& out) {
         for (const auto& [key, path] : {std::pair<const char*, const std::string*>{"csv", &c.csv},
                                         {"map", &c.map},
                                         {"tradeoff_csv", &c.tradeoff}})
-            if (!path->empty()) j[key] = utf8FromCp437(*path);
+            if (!path->empty()) j[key] = jsonText(*path);
         out << j.dump() << "\n";
         return 0;
     }

@@ -67,7 +67,8 @@ TEST(StressMapFigure, BarsLieAlongSHmaxAtTheirCellsInTheirRegimesColour) {
         return svg::Point{l.left + (x - l.xMin) / (l.xMax - l.xMin) * l.plotWidth,
                           l.top + (l.yMax - y) / (l.yMax - l.yMin) * l.plotHeight};
     };
-    const std::vector<Drawn> nf = barsIn(bytes, regimeColour("NF"), l), ss = barsIn(bytes, regimeColour("SS"), l);
+    const std::vector<Drawn> nf = barsIn(bytes, regimeColour("NF"), l),
+                             ss = barsIn(bytes, regimeColour("SS"), l);
     ASSERT_EQ(nf.size(), 1u) << "no bar in the cell without a result";
     ASSERT_EQ(ss.size(), 1u);
     const svg::Point a = page(1, 0.5), b = page(3, 0.5);

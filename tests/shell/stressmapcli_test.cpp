@@ -56,8 +56,8 @@ std::string mecaLines(const synthetic::Tensor& t, int count, double x, double y,
         Mechanism m;
         if (!mechanismOf(t, n, m)) continue;
         char line[160];
-        std::snprintf(line, sizeof line, "%.4f %.4f 10 %.3f %.3f %.3f 3.2\n", x + inCell(rng), y + inCell(rng),
-                      m.strike, m.dip, m.rake);
+        std::snprintf(line, sizeof line, "%.4f %.4f 10 %.3f %.3f %.3f 3.2\n", x + inCell(rng),
+                      y + inCell(rng), m.strike, m.dip, m.rake);
         out += line;
         ++made;
     }
@@ -138,8 +138,9 @@ TEST_F(StressMapCli, CsvRowsPerCellFromTheGeneratingTensors) {
     ASSERT_EQ(rows.size(), 5u) << "a header and the four cells of 30 events";
     EXPECT_EQ(rows[0][0], "x");
     EXPECT_EQ(rows[0].size(), 22u);
-    const char* const want[] = {"x", "y", "n", "S1_plunge", "S1_azimuth", "S2_plunge", "S2_azimuth", "S3_plunge",
-                                "S3_azimuth", "R", "SHmax", "SHmax_lo", "SHmax_hi", "regime", "quality"};
+    const char* const want[] = {"x",         "y",          "n",         "S1_plunge",  "S1_azimuth",
+                                "S2_plunge", "S2_azimuth", "S3_plunge", "S3_azimuth", "R",
+                                "SHmax",     "SHmax_lo",   "SHmax_hi",  "regime",     "quality"};
     for (size_t k = 0; k < std::size(want); ++k)
         EXPECT_EQ(rows[0][k], want[k]);
     // by y then x: centres (0.5, 0.5), (1.5, 0.5), (0.5, 1.5), (1.5, 1.5)
@@ -168,8 +169,8 @@ TEST_F(StressMapCli, CsvRowsPerCellFromTheGeneratingTensors) {
     EXPECT_NE(out.find("cells.csv written"), std::string::npos);
 
     // the damping chosen on the curve: marked once there, and the same number in the text
-    ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--tradeoff", "curve.csv",
-                   "--force", "--json"},
+    ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--tradeoff",
+                   "curve.csv", "--force", "--json"},
                   out, err),
               0)
         << err;
@@ -183,7 +184,8 @@ TEST_F(StressMapCli, CsvRowsPerCellFromTheGeneratingTensors) {
     for (size_t k = 1; k < chosen.size(); ++k)
         if (chosen[k][3] == "1") {
             ++marked;
-            EXPECT_NEAR(std::stod(chosen[k][0]), j["damping"].get<double>(), 1e-6 * j["damping"].get<double>());
+            EXPECT_NEAR(std::stod(chosen[k][0]), j["damping"].get<double>(),
+                        1e-6 * j["damping"].get<double>());
         }
     EXPECT_EQ(marked, 1);
     ASSERT_EQ(j["cells"].size(), 4u);
@@ -206,7 +208,8 @@ TEST_F(StressMapCli, ACellsFileGivesTheGridsCells) {
     ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--json"}, out, err), 0)
         << err;
     const nlohmann::json byGrid = nlohmann::json::parse(out);
-    ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--cells", "cells.txt", "--json"}, out, err), 0)
+    ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--cells", "cells.txt", "--json"}, out, err),
+              0)
         << err;
     const nlohmann::json byFile = nlohmann::json::parse(out);
     ASSERT_EQ(byFile["cells"].size(), byGrid["cells"].size());
@@ -223,6 +226,48 @@ TEST_F(StressMapCli, ACellsFileGivesTheGridsCells) {
     EXPECT_NE(err.find("short.txt names 124 cells for the 125 events"), std::string::npos) << err;
 }
 
+// The same events in the three layouts: meca, grid (dip direction for strike) and a table with its own
+// column names, semicolons and decimal commas.
+TEST_F(StressMapCli, EveryLayoutGivesTheSameCells) {
+    writeCatalogue();
+    std::string grid, table = "Longitude;Latitude;Strike (deg);Dip;Rake\n";
+    for (const std::string& line : splitLines(fileBytes("cat.meca"))) {
+        if (line.empty() || line[0] == '#') continue;
+        double x, y, depth, strike, dip, rake;
+        std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &x, &y, &depth, &strike, &dip, &rake);
+        char text[160];
+        std::snprintf(text, sizeof text, "%.4f %.4f %.3f %.3f %.3f\n", x, y, std::fmod(strike + 90, 360), dip,
+                      rake);
+        grid += text;
+        std::snprintf(text, sizeof text, "%.4f;%.4f;%.3f;%.3f;%.3f\n", x, y, strike, dip, rake);
+        std::string row = text;
+        for (char& ch : row)
+            if (ch == '.') ch = ',';
+        table += row;
+    }
+    writeBytes("cat.xy", grid);
+    writeBytes("cat.csv", table);
+    std::string out, err;
+    ASSERT_EQ(run({"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--json"}, out, err), 0)
+        << err;
+    const nlohmann::json meca = nlohmann::json::parse(out);
+    for (const char* layout : {"grid", "table"}) {
+        const std::string file = std::string("cat.") + (layout == std::string("grid") ? "xy" : "csv");
+        ASSERT_EQ(
+            run({"--batch", file.c_str(), "--catalogue", layout, "--grid", "1", "1", "--json"}, out, err), 0)
+            << layout << ": " << err;
+        const nlohmann::json j = nlohmann::json::parse(out);
+        ASSERT_EQ(j["cells"].size(), meca["cells"].size()) << layout;
+        EXPECT_EQ(j["damping"], meca["damping"]) << layout;
+        for (size_t k = 0; k < j["cells"].size(); ++k)
+            for (const char* key : {"x", "y", "n", "S1", "S2", "S3", "R", "SHmax", "regime"})
+                EXPECT_EQ(j["cells"][k][key], meca["cells"][k][key]) << layout << " " << key;
+    }
+    writeBytes("nopos.csv", "strike,dip,rake\n10,60,-80\n");
+    ASSERT_EQ(run({"--batch", "nopos.csv", "--catalogue", "table", "--grid", "1", "1"}, out, err), 2);
+    EXPECT_NE(err.find("--grid needs the columns x and y"), std::string::npos) << err;
+}
+
 TEST_F(StressMapCli, ASingleCellIsItsOwnInversionWithItsConfidence) {
     std::mt19937 rng(9);
     const synthetic::Tensor t = synthetic::makeTensor(5, 70, 80, 200, 0.4);
@@ -233,7 +278,8 @@ TEST_F(StressMapCli, ASingleCellIsItsOwnInversionWithItsConfidence) {
         double x, y, depth, strike, dip, rake;
         std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &x, &y, &depth, &strike, &dip, &rake);
         char out[120];
-        std::snprintf(out, sizeof out, "%.4f %.4f %.3f %.3f %.3f\n", x, y, std::fmod(strike + 90, 360), dip, rake);
+        std::snprintf(out, sizeof out, "%.4f %.4f %.3f %.3f %.3f\n", x, y, std::fmod(strike + 90, 360), dip,
+                      rake);
         grid += out;
     }
     writeBytes("one.xy", grid);
@@ -275,18 +321,23 @@ TEST_F(StressMapCli, RefusedInputsAndOutputs) {
         {{"--batch", "cat.meca", "--grid", "1", "1"}, "--grid needs --catalogue"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "0", "1"}, "--grid takes two cell sizes"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "nan"}, "--grid takes two cell sizes"},
-        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--min-events", "3"}, "--min-events"},
+        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--min-events", "3"},
+         "--min-events"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--damping", "-1"}, "--damping"},
-        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--sets", "1"}, "takes no --sets"},
+        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--sets", "1"},
+         "takes no --sets"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--damping", "1"}, "--damping goes with --grid"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--csv", "cat.meca", "--force"},
          "cat.meca is an input file"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--csv", "taken.csv"},
          "taken.csv exists (--force replaces it)"},
-        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--csv", "a.csv", "--tradeoff", "a.csv"},
+        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--csv", "a.csv", "--tradeoff",
+          "a.csv"},
          "a.csv is named for two outputs"},
-        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--map", "map.gif"}, ".svg, .pdf or .png"},
-        {{"--batch", "bad.meca", "--catalogue", "meca", "--grid", "1", "1"}, "bad.meca: line 1: dip outside 0-90"},
+        {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--map", "map.gif"},
+         ".svg, .pdf or .png"},
+        {{"--batch", "bad.meca", "--catalogue", "meca", "--grid", "1", "1"},
+         "bad.meca: line 1: dip outside 0-90"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1", "1", "--min-events", "40"},
          "no cell holds 40 events or more"},
         {{"--batch", "cat.meca", "--catalogue", "meca", "--grid", "1e-12", "1"}, "more than 1e9 cells"},
