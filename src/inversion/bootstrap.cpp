@@ -1,5 +1,7 @@
 #include "inversion/bootstrap.h"
 
+#include "inversion/parallel.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -16,14 +18,6 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double resampleFirstStep = 2.56;
 constexpr double resampleLastStep = 0.04;
 constexpr int jackknifeGroups = 40;
-
-// splitmix64: a small generator whose stream is the same on every platform.
-uint64_t mix(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
 
 double axisAngle(const double a[3], const double b[3]) {
     double c = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
@@ -107,27 +101,6 @@ void compacted(const FastData& d, const FastData& settings, const std::vector<do
             to[f]->push_back((*from[f])[j]);
         out.weight.back() *= multiplicity[j];
     }
-}
-
-// Runs job(thread, i) for every i in [0, count), each thread taking the next i when it is free: the result of
-// each i depends on i alone.
-template <class Job> void inParallel(int count, int threads, const Job& job) {
-    threads = std::clamp(threads, 1, std::max(1, count));
-    std::atomic<int> next{0};
-    auto worker = [&](int t) {
-        for (int i = next++; i < count; i = next++)
-            job(t, i);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(worker, t);
-    worker(0);
-    for (auto& th : pool)
-        th.join();
-}
-
-int threadCount(int threads) {
-    return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 const double* axisOf(const BestFitTensor& t, int k) {

@@ -1,17 +1,16 @@
 #include "inversion/stressgrid.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <numeric>
-#include <thread>
 
 #include "geometry/tolerances.h"
 #include "geometry/vectors.h"
 #include "inversion/eigen3.h"
 #include "inversion/linearinversion.h"
+#include "inversion/parallel.h"
 
 namespace {
 
@@ -193,29 +192,6 @@ bool groupRegular(const Group& g, const std::vector<Packed>& normal) {
             sum[k] += normal[c][k];
     std::array<double, 5> x{};
     return solveLinear5(unpacked(sum), x);
-}
-
-// splitmix64, as the bootstrap draws: the same stream on every platform.
-uint64_t mix(uint64_t& state) {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-template <class Job> void inParallel(int count, int threads, const Job& job) {
-    threads = std::clamp(threads, 1, std::max(1, count));
-    std::atomic<int> next{0};
-    auto worker = [&](int t) {
-        for (int i = next++; i < count; i = next++)
-            job(t, i);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(worker, t);
-    worker(0);
-    for (auto& th : pool)
-        th.join();
 }
 
 double quadratic(const Packed& a, const std::array<double, 5>& m, double dd) {
@@ -470,9 +446,7 @@ StressGrid invertStressGrid(const std::vector<GridEvent>& events, const StressGr
     }
     std::vector<std::array<double, 5>> fits(static_cast<size_t>(samples) * n);
     std::vector<char> solved(static_cast<size_t>(samples) * n, 0), few(static_cast<size_t>(samples) * n, 0);
-    const int threads = options.threads > 0
-                            ? options.threads
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = threadCount(options.threads);
     struct Scratch {
         std::vector<Packed> normal;
         std::vector<std::array<double, 5>> m;

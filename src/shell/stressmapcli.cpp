@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -129,7 +130,7 @@ std::vector<std::string> fieldsOf(const std::string& line) {
     return cells;
 }
 
-// One event: the plane strike / dip / rake as given (the catalogue's first, preferred plane), at x, y.
+// One event: the plane strike / dip / rake as given (the catalogue's first, preferred plane).
 GridEvent eventOf(double strike, double dip, double rake) {
     const StrikeDipRake q{strike, dip, rake};
     const Vector3 n = upwardNormal(dip, strike + 90), u = hangingWallSlip(q);
