@@ -336,7 +336,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
                 c.text = "kestra: " + bad;
                 return c;
             }
-            c.action = CommandLine::Action::stressMap;
+            c.action = CommandLine::Action::map;
             m.file = file, m.layout = catalogue, m.grid = static_cast<bool>(*gridOption), m.cells = cellsFile;
             m.minEvents = static_cast<int>(fewest);
             if (!*dampingOption) m.damping = -1;
@@ -391,7 +391,7 @@ int runCommandLine(const CommandLine& command) {
         return runBatch(command.batch, std::cout, std::cerr);
     case CommandLine::Action::separate:
         return runSeparate(command.separate, std::cout, std::cerr);
-    case CommandLine::Action::stressMap:
+    case CommandLine::Action::map:
         return runStressMap(command.stressMap, std::cout, std::cerr);
     case CommandLine::Action::figure:
         return runFigure(command.figure, std::cout, std::cerr);

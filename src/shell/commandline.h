@@ -11,18 +11,7 @@
 #include "shell/stressmapcli.h"
 
 struct CommandLine {
-    enum class Action {
-        interactive,
-        batch,
-        separate,
-        stressMap,
-        figure,
-        import,
-        exportCsv,
-        help,
-        version,
-        error
-    };
+    enum class Action { interactive, batch, separate, map, figure, import, exportCsv, help, version, error };
     Action action = Action::interactive;
     BatchOptions batch;
     SeparateCommand separate;             // --batch with --separate

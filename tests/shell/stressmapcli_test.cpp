@@ -96,7 +96,7 @@ class StressMapCli : public InTempDir {
         std::vector<const char*> argv = {"kestra"};
         argv.insert(argv.end(), args.begin(), args.end());
         CommandLine c = parseCommandLine(static_cast<int>(argv.size()), argv.data());
-        if (c.action != CommandLine::Action::stressMap) {
+        if (c.action != CommandLine::Action::map) {
             err = c.text;
             return 2;
         }
