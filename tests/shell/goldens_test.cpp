@@ -149,3 +149,21 @@ TEST_F(FigureGoldens, EveryKindDrawsAsKept) {
 }
 
 } // namespace
+
+// The stress map of a small fixed catalogue (tests/figures/golden/SMALL.meca: six cells of half a degree, one
+// with too few events), damping chosen, with its SHmax intervals.
+TEST_F(FigureGoldens, TheStressMapDrawsAsKept) {
+    std::filesystem::copy_file(goldenDir + "SMALL.meca", "SMALL.meca");
+    const Outcome r = run("--batch SMALL.meca --catalogue meca --grid 0.5 0.5 --bootstrap 200 --map map.svg");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string now = normalised(fileBytes("map.svg"));
+    const std::string golden = goldenDir + "map.svg";
+    if (std::getenv("KESTRA_REFRESH_GOLDENS") != nullptr) {
+        writeBytes(golden, now);
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " missing (make goldens writes it)";
+    EXPECT_TRUE(fileBytes(golden) == now)
+        << "the map differs from " << golden << " at " << firstDifference(fileBytes(golden), now)
+        << "\n(after an intended change, make goldens rewrites the goldens)";
+}
