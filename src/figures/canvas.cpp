@@ -3,10 +3,12 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/files.h"
 
@@ -209,4 +211,23 @@ void drawMarker(cairo_t* cr, int shape, double x, double y, double s, unsigned r
     cairo_set_line_width(cr, 0.6);
     if (filled) cairo_fill_preserve(cr);
     cairo_stroke(cr);
+}
+
+void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+}
+
+std::string fixed(double v, int decimals) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v);
+    return b;
+}
+
+double niceStep(double range) {
+    const double raw = std::max(range, 1e-9) / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (raw <= m * p) return m * p;
+    return 10 * p;
 }

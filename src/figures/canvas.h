@@ -27,6 +27,12 @@ void figureFont(cairo_t* cr, double size, bool bold = false);
 // Text with its reference point at (x, y): align 0 left, 0.5 centred, 1 right; y is the baseline.
 void drawText(cairo_t* cr, double x, double y, const std::string& utf8, double align = 0);
 double textWidth(cairo_t* cr, const std::string& utf8);
+void line(cairo_t* cr, double x1, double y1, double x2, double y2); // stroked at once
+
+// v with the given decimals ("%.*f").
+std::string fixed(double v, int decimals);
+// A round step of about a fifth of the range, for axis ticks: 1, 2, 5 times a power of ten.
+double niceStep(double range);
 
 // Colours and markers of data sets, in an order that stays apart in greyscale (dark to light, alternate
 // shapes).

@@ -17,12 +17,6 @@ namespace {
 constexpr double degree = M_PI / 180;
 constexpr double reach = 10; // degrees: farther grid directions do not shape a point's value
 
-std::string fixed(double v, int decimals) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.*f", decimals, v);
-    return b;
-}
-
 struct GridVectors {
     std::vector<Axis3> axes;
     std::vector<float> values;
@@ -115,19 +109,6 @@ constexpr double legendTop = 34, rowHeight = 13, captionHeight = 11;
 double legendHeight(const DiederFigure& f) {
     // the scale takes three rows, the axes one, each data set one
     return legendTop + (3 + (f.axesShown ? 1 : 0) + static_cast<double>(f.sets.size())) * rowHeight;
-}
-
-double niceStep(double range) {
-    const double raw = std::max(range, 1e-9) / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * p) return m * p;
-    return 10 * p;
-}
-
-void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
 }
 
 void drawDeviations(cairo_t* cr, const DiederFigure& f, const DiederLayout& l) {

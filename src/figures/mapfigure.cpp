@@ -20,14 +20,6 @@ int regimeIndex(const std::string& regime) {
     return 5;
 }
 
-// A round step of about a fifth of the range: 1, 2, 5 times a power of ten.
-double niceStep(double range) {
-    const double raw = std::max(range, 1e-9) / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * p) return m * p;
-    return 10 * p;
-}
-
 std::string tickText(double v, double step) {
     const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
     char b[32];

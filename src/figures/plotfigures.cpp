@@ -15,26 +15,6 @@ void unitOf(double plunge, double azimuth, double v[3]) {
     v[2] = -std::sin(plunge * degree);
 }
 
-std::string fixed(double v, int decimals) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.*f", decimals, v);
-    return b;
-}
-
-// A round step of about a fifth of the range: 1, 2, 5 times a power of ten.
-double niceStep(double range) {
-    const double raw = std::max(range, 1e-9) / 5, p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * p) return m * p;
-    return 10 * p;
-}
-
-void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-}
-
 void captionAt(cairo_t* cr, const PlotFigure& f, double y) {
     setColour(cr, 0x000000);
     figureFont(cr, 7.5);

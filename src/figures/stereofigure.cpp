@@ -181,12 +181,6 @@ void cone(cairo_t* cr, const NetView& view, double cx, double cy, double R, cons
     cairo_stroke(cr);
 }
 
-std::string fixed(double v, int decimals) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.*f", decimals, v);
-    return b;
-}
-
 constexpr double legendTop = 34, rowHeight = 13, captionHeight = 11;
 
 int legendRows(const StereogramFigure& f) {
