@@ -57,12 +57,14 @@ REFERENCE ?= $(abspath ../shared/reference)
 validate:
 	@bash tools/deps.sh python3-numpy
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRA_BENCH=ON -DKESTRA_TESTS=OFF
-	cmake --build build-bench -j $(JOBS) --target kestra bestfit_validation bootstrap_coverage separation_validation
+	cmake --build build-bench -j $(JOBS) --target kestra bestfit_validation bootstrap_coverage separation_validation \
+		instability_validation
 	@# every report runs; the target fails at the end if any of them failed
 	@status=0; \
 	build-bench/bestfit_validation $(VALIDATION_DATA) || status=1; \
 	build-bench/bootstrap_coverage || status=1; \
 	build-bench/separation_validation || status=1; \
+	build-bench/instability_validation $(VALIDATION_DATA) || status=1; \
 	/usr/bin/python3 tools/validate_reference.py build-bench/kestra $(VALIDATION_DATA) $(REFERENCE) || status=1; \
 	exit $$status
 

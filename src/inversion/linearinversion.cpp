@@ -172,6 +172,14 @@ bool faultRows(const FaultDatum& d, LinearRows& rows) {
     return true;
 }
 
+bool faultNormalAndSlip(const FaultDatum& d, double normal[3], double slip[3]) {
+    Vec n, u;
+    if (!faultSlip(d, n, u)) return false;
+    for (int k = 0; k < 3; ++k)
+        normal[k] = n[k], slip[k] = u[k];
+    return true;
+}
+
 void addToNormalEquations(const LinearRows& rows, double weight,
                           std::array<std::array<double, 6>, 5>& normal) {
     for (int r = 0; r < 5; ++r) {

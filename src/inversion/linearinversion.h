@@ -35,6 +35,9 @@ struct LinearRows {
 };
 void planeRows(const double normal[3], const double slip[3], LinearRows& rows);
 bool faultRows(const FaultDatum& d, LinearRows& rows); // false where the datum does not enter
+// The upward unit normal of a fault that enters and the unit slip of its hanging wall (its line projected
+// onto the plane, oriented by the code); false where it does not enter.
+bool faultNormalAndSlip(const FaultDatum& d, double normal[3], double slip[3]);
 void addToNormalEquations(const LinearRows& rows, double weight,
                           std::array<std::array<double, 6>, 5>& normal);
 bool solveLinear5(std::array<std::array<double, 6>, 5> a, std::array<double, 5>& x);
