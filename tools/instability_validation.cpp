@@ -42,7 +42,8 @@ bool readEvents(const std::string& path, std::vector<FocalEvent>& events) {
         if (sense == 'N' || sense == 'I') {
             d.typeCode = sense == 'N' ? 10 : -10;
         } else if (sense == 'D' || sense == 'S') {
-            // the strike letter fixes the slip's sense; the dip letter that goes with it follows from the line
+            // the strike letter fixes the slip's sense; the dip letter that goes with it follows from the
+            // line
             const Vector3 l = lineVector(d.linePlunge, d.lineAzimuth);
             const double along = dot(l, strikeVector(d.planeDipDirection));
             const double sign = sense == 'D' ? (along < 0 ? 1 : -1) : (along > 0 ? 1 : -1);
@@ -80,10 +81,12 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "../shared/validation-data";
     bool ok = true;
 
-    std::printf("Synthetic catalogues, mu 0.6 (searched 0.2-1.0 by 0.05); the criteria: axes within 3 degrees,\n"
-                "mu within 0.1, the fault plane taken for 80%% of the events whose planes' true instabilities\n"
-                "differ by more than 0.1, held by the mean over the replications (the case fails otherwise); the worst\n"
-                "and the mean, and how many single replications met all three:\n");
+    std::printf(
+        "Synthetic catalogues, mu 0.6 (searched 0.2-1.0 by 0.05); the criteria: axes within 3 degrees,\n"
+        "mu within 0.1, the fault plane taken for 80%% of the events whose planes' true instabilities\n"
+        "differ by more than 0.1, held by the mean over the replications (the case fails otherwise); the "
+        "worst\n"
+        "and the mean, and how many single replications met all three:\n");
     std::printf("  %-36s %5s %11s %11s %11s %8s %6s\n", "case", "reps", "axes deg", "R error", "mu error",
                 "right %", "met");
     struct Case {
@@ -119,9 +122,9 @@ int main(int argc, char** argv) {
         const double k = c.replications;
         const bool pass = axesSum / k <= 3 && muSum / k <= 0.1 + 1e-9 && rightSum / k >= 0.8;
         ok = ok && pass;
-        std::printf("  %-36s %5d %5.2f %5.2f %5.3f %5.3f %5.2f %5.3f %8.1f %3d/%-3d%s\n", c.name, c.replications,
-                    axes, axesSum / k, R, RSum / k, mu, muSum / k, 100 * right, met, c.replications,
-                    pass ? "" : " FAILED");
+        std::printf("  %-36s %5d %5.2f %5.2f %5.3f %5.3f %5.2f %5.3f %8.1f %3d/%-3d%s\n", c.name,
+                    c.replications, axes, axesSum / k, R, RSum / k, mu, muSum / k, 100 * right, met,
+                    c.replications, pass ? "" : " FAILED");
     }
 
     std::printf("\nPublic focal sets against the published iterative results (azimuth/plunge):\n");
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
                 axisOrientation(found[k], plunge, azimuth);
                 std::printf(" S%d %6.1f/%4.1f", k + 1, azimuth, plunge);
                 if (p.axis[k][1] < 0) continue;
-                const double angle = focal::axisAngle(axisOf(found[k]), focal::line(p.axis[k][1], p.axis[k][0]));
+                const double angle =
+                    focal::axisAngle(axisOf(found[k]), focal::line(p.axis[k][1], p.axis[k][0]));
                 std::printf(" (%4.1f)", angle);
                 worst = std::max(worst, angle);
             }
@@ -166,9 +170,11 @@ int main(int argc, char** argv) {
             // the default is held to the criteria; the scaled iteration is shown beside it
             // the published numbers come from a friction criterion these data do not reproduce (see the
             // report): shown, not held against the exit status
-            std::printf("  %-13s %s\n", "", pass ? "within 5 degrees and 0.1: ok" : "NOT within 5 degrees and 0.1");
+            std::printf("  %-13s %s\n", "",
+                        pass ? "within 5 degrees and 0.1: ok" : "NOT within 5 degrees and 0.1");
         }
-        // Where the published tensor itself (R read as 1 - R here) has its largest mean instability on these data.
+        // Where the published tensor itself (R read as 1 - R here) has its largest mean instability on these
+        // data.
         if (p.axis[1][1] >= 0) {
             BestFitTensor t;
             double* axes[3] = {t.S1, t.S2, t.S3};
@@ -181,7 +187,8 @@ int main(int argc, char** argv) {
             for (double mu : frictionValues({})) {
                 double sum = 0;
                 for (const FocalEvent& e : events)
-                    sum += std::max(planeInstability(t, e.normal[0], mu), planeInstability(t, e.normal[1], mu));
+                    sum +=
+                        std::max(planeInstability(t, e.normal[0], mu), planeInstability(t, e.normal[1], mu));
                 if (sum > best) best = sum, bestMu = mu;
             }
             std::printf("  %-13s the published tensor's own largest mean instability: %.3f at mu %.2f\n", "",

@@ -88,7 +88,8 @@ double instabilityOn(const double t[3][3], const double n[3], double mu, double 
     for (int i = 0; i < 3; ++i)
         tn[i] = t[i][0] * n[0] + t[i][1] * n[1] + t[i][2] * n[2];
     const double sigma = tn[0] * n[0] + tn[1] * n[1] + tn[2] * n[2];
-    const double tau = std::sqrt(std::max(0.0, tn[0] * tn[0] + tn[1] * tn[1] + tn[2] * tn[2] - sigma * sigma));
+    const double tau =
+        std::sqrt(std::max(0.0, tn[0] * tn[0] + tn[1] * tn[1] + tn[2] * tn[2] - sigma * sigma));
     return (tau - mu * (sigma + 1)) / denominator;
 }
 
@@ -222,10 +223,20 @@ double quantile(std::vector<double> values, double q) {
 
 } // namespace
 
-std::vector<FocalEvent> focalEvents(const FaultDataList& list, std::vector<std::array<int, 2>>* members) {
+// True when the slip of each plane lies within the tolerance of the other's normal, pointing so that both
+// describe the same motion (normal and slip swapped, or both turned over).
+bool oneDoubleCouple(const FocalEvent& e) {
+    auto along = [](const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    const double c = std::cos(doubleCoupleTolerance * 3.14159265358979323846 / 180);
+    const double a = along(e.slip[0], e.normal[1]), b = along(e.normal[0], e.slip[1]);
+    return std::fabs(a) >= c && std::fabs(b) >= c && (a > 0) == (b > 0);
+}
+
+std::vector<FocalEvent> focalEvents(const FaultDataList& list, std::vector<std::array<int, 2>>* members,
+                                    int* notDoubleCouple) {
     std::unordered_map<int, int> atLine;
     for (int i = list.count(); i >= 1; --i)
-        atLine[list[i].lineNumber] = i; // the first in list order wins
+        atLine[list[i].lineNumber] = i;      // the first in list order wins
     std::map<int, std::array<int, 2>> pairs; // by the first plane's line
     for (int i = 1; i <= list.count(); ++i) {
         const int line = list[i].lineNumber;
@@ -236,6 +247,7 @@ std::vector<FocalEvent> focalEvents(const FaultDataList& list, std::vector<std::
     }
     std::vector<FocalEvent> events;
     if (members) members->clear();
+    if (notDoubleCouple) *notDoubleCouple = 0;
     for (const auto& [line, pair] : pairs) {
         FocalEvent e;
         bool usable = true;
@@ -245,6 +257,10 @@ std::vector<FocalEvent> focalEvents(const FaultDataList& list, std::vector<std::
             e.line[k] = d.lineNumber;
         }
         if (!usable) continue;
+        if (!oneDoubleCouple(e)) {
+            if (notDoubleCouple) ++*notDoubleCouple;
+            continue;
+        }
         events.push_back(e);
         if (members) members->push_back(pair);
     }

@@ -6,12 +6,12 @@
 // planes taken. The linear system assumes the same shear magnitude on every fault; on request each inversion
 // is repeated with every fault's slip scaled by its shear magnitude under the tensor just found, until the
 // tensor stops changing. That is exact on noiseless data, but on real sets it drifts, pass by pass, towards
-// tensors that put little shear on the faults they fit worst (West Bohemia: S1 17 degrees from the equal-shear
-// and the published result, mean instability 0.88 down to 0.72), so the equal-shear inversion is the default.
-// Stresses are reduced with compression negative: sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2 R (R of KESTRA,
-// (S2 - S3) / (S1 - S3) of compressive magnitudes). The instability of a plane,
-// I = (tau - mu (sigma + 1)) / (sqrt(1 + mu^2) - mu), is 1 on the most unstable plane and 0 where the
-// Coulomb stress equals that of a plane normal to sigma1. Pure computation, double precision, one core.
+// tensors that put little shear on the faults they fit worst (West Bohemia: S1 17 degrees from the
+// equal-shear and the published result, mean instability 0.88 down to 0.72), so the equal-shear inversion is
+// the default. Stresses are reduced with compression negative: sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2 R (R
+// of KESTRA, (S2 - S3) / (S1 - S3) of compressive magnitudes). The instability of a plane, I = (tau - mu
+// (sigma + 1)) / (sqrt(1 + mu^2) - mu), is 1 on the most unstable plane and 0 where the Coulomb stress equals
+// that of a plane normal to sigma1. Pure computation, double precision, one core.
 #include <cstdint>
 #include <vector>
 
@@ -20,19 +20,25 @@
 #include "inversion/bootstrap.h"
 
 struct FocalEvent {
-    double normal[2][3]; // upward unit normal of each nodal plane (east, north, up)
-    double slip[2][3];   // unit slip of its hanging wall
+    double normal[2][3];  // upward unit normal of each nodal plane (east, north, up)
+    double slip[2][3];    // unit slip of its hanging wall
     int line[2] = {0, 0}; // the data lines of the two planes (reports only)
 };
 
 // The focal mechanisms of a list: a datum on an odd line number and the datum on the next line, both faults
-// of known sense with a weight (as the linear inversion takes them). members gets the list indexes of the two.
-std::vector<FocalEvent> focalEvents(const FaultDataList& list, std::vector<std::array<int, 2>>* members = nullptr);
+// of known sense with a weight (as the linear inversion takes them), in the order of their lines. members
+// gets the list indexes of the two. A pair that is not one double couple (the slip of each plane within
+// doubleCoupleTolerance degrees of the other's normal, the same motion) is left out and counted in
+// notDoubleCouple: its second plane is not the auxiliary plane the method swaps in.
+constexpr double doubleCoupleTolerance = 10;
+std::vector<FocalEvent> focalEvents(const FaultDataList& list,
+                                    std::vector<std::array<int, 2>>* members = nullptr,
+                                    int* notDoubleCouple = nullptr);
 
 struct InstabilityOptions {
     double muLow = 0.2, muHigh = 1.0, muStep = 0.05; // muLow == muHigh: mu fixed
     bool shearScaling = false; // true: every inversion iterated with the shear magnitudes (see above)
-    int maxChoicePasses = 50; // plane choices that keep changing stop here (converged false)
+    int maxChoicePasses = 50;  // plane choices that keep changing stop here (converged false)
 };
 
 struct EventChoice {

@@ -495,3 +495,12 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         return 2;
     }
 }
+
+std::string readCatalogue(const std::string& path, const std::string& layout, DataFile& file) {
+    try {
+        catalogueFile(path, layout, file);
+        return "";
+    } catch (const BadInput& e) {
+        return e.message;
+    }
+}

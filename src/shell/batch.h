@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/datafile.h"
 #include "shell/batchresult.h"
 
 // More resamples than this add nothing to a 95% interval but time and memory.
@@ -33,3 +34,7 @@ int runBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 // The same run as a record instead of text: 0, or 2 with error the reason (without the "kestra: ").
 int computeBatch(const BatchOptions& options, BatchResult& result, std::string& error);
+
+// A catalogue of focal mechanisms (layout table, meca or grid) as a data file in memory, both nodal planes of
+// each event (the first on an odd line): "" or the reason it cannot be read.
+std::string readCatalogue(const std::string& path, const std::string& layout, DataFile& file);

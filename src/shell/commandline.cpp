@@ -55,6 +55,9 @@ std::string usage() {
            "                           [--min-events N] [--damping E] [--bootstrap N] [--seed S]\n"
            "                           [--csv OUT.csv] [--map OUT.svg|pdf|png] [--tradeoff OUT.csv]\n"
            "                           [--force] [--json]\n"
+           "       kestra --batch FILE --planes instability [--catalogue KIND] [--sets ...]\n"
+           "                           [--mu-range LO HI STEP] [--shear equal|scaled] [--bootstrap N]\n"
+           "                           [--seed S] [--json]\n"
            "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
            "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
            "                           [--net schmidt|wulff] [--hemisphere lower|upper] [--contours]\n"
@@ -96,6 +99,18 @@ std::string usage() {
            "                     regime, quality)\n"
            "  --map OUT          the map of SHmax bars coloured by regime (.svg, .pdf or .png)\n"
            "  --tradeoff OUT.csv the trade-off curve: damping, misfit, roughness, chosen\n"
+           "  --planes instability  the nodal plane of each focal mechanism (first plane on an odd line,\n"
+           "                     the second on the next) chosen by its instability jointly with the stress\n"
+           "                     and the friction mu of the largest mean instability; prints each event's\n"
+           "                     plane, the instabilities of both planes and their margin, mu and the "
+           "tensor\n"
+           "                     (R as everywhere here, (S2-S3)/(S1-S3); the shape ratio (s1-s2)/(s1-s3)\n"
+           "                     of the literature is 1 - R); --bootstrap resamples the events, choosing\n"
+           "                     planes and mu again each time\n"
+           "  --mu-range LO HI STEP  the friction values tried (default 0.2 1.0 0.05; LO = HI fixes mu)\n"
+           "  --shear KIND       \"equal\": the linear inversion with equal shear on every fault (default);\n"
+           "                     \"scaled\": each inversion repeated with the shear magnitudes of its "
+           "tensor\n"
            "  --figure KIND FILE OUT  draw the result of --batch with the same options as a figure:\n"
            "                     KIND stereogram, mohr, rose, histogram, dieder (the right-dihedron\n"
            "                     counting net of the same data), ratio (F against R, the axes held),\n"
@@ -162,6 +177,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* mapOption = app.add_option("--map", map);
     CLI::Option* tradeoffOption = app.add_option("--tradeoff", tradeoff);
     gridOption->excludes(cellsOption);
+    std::string planes, shear = "equal";
+    std::vector<double> muRange;
+    CLI::Option* planesOption = app.add_option("--planes", planes);
+    CLI::Option* muRangeOption = app.add_option("--mu-range", muRange)->expected(3);
+    CLI::Option* shearOption = app.add_option("--shear", shear);
+    muRangeOption->needs(planesOption);
+    shearOption->needs(planesOption);
     std::vector<std::string> figureArguments;
     std::string dpi = "300", net = "schmidt", hemisphere = "lower";
     CLI::Option* figureOption = app.add_option("--figure", figureArguments)->expected(3);
@@ -189,7 +211,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     jsonOption->needs(batchOption);
     // the options of a batch run mean nothing without it (sets, mode, search, bootstrap and seed go with a
     // figure drawn from one too: checked below)
-    for (CLI::Option* o : {wsmOption, separateOption, catalogueOption, gridOption, cellsOption})
+    for (CLI::Option* o : {wsmOption, separateOption, catalogueOption, gridOption, cellsOption, planesOption})
         o->needs(batchOption);
     try {
         app.parse(argc, argv);
@@ -321,8 +343,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             if (!*catalogueOption)
                 bad = std::string(*gridOption ? "--grid" : "--cells") +
                       " needs --catalogue table, meca or grid";
-            else if (*setsOption || *modeOption || *searchOption || *wsmOption || *separateOption)
-                bad = "a stress map takes no --sets, --mode, --search, --wsm or --separate";
+            else if (*setsOption || *modeOption || *searchOption || *wsmOption || *separateOption ||
+                     *planesOption)
+                bad = "a stress map takes no --sets, --mode, --search, --wsm, --separate or --planes";
             else if (*gridOption && !(decimalNumber(gridSteps[0], m.dx) &&
                                       decimalNumber(gridSteps[1], m.dy) && m.dx > 0 && m.dy > 0))
                 bad = "--grid takes two cell sizes greater than 0, not \"" + gridSteps[0] + " " +
@@ -370,6 +393,30 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             c.separate.writeIndex = writeIndex;
             c.separate.force = force;
         }
+        if (*planesOption) {
+            std::string bad;
+            if (planes != "instability")
+                bad = "--planes takes instability, not \"" + planes + "\"";
+            else if (*modeOption || *searchOption || *wsmOption || *separateOption || *figureOption)
+                bad = "--planes takes no --mode, --search, --wsm, --separate or --figure";
+            else if (shear != "equal" && shear != "scaled")
+                bad = "--shear takes equal or scaled, not \"" + shear + "\"";
+            else if (*muRangeOption && !(muRange[0] > 0 && muRange[1] >= muRange[0] && muRange[1] <= 10 &&
+                                         muRange[2] >= 0 && (muRange[2] > 0 || muRange[1] == muRange[0])))
+                bad =
+                    "--mu-range takes LO HI STEP with 0 < LO <= HI <= 10 and a STEP above 0 (0 when LO = HI)";
+            if (!bad.empty()) {
+                c.action = CommandLine::Action::error;
+                c.text = "kestra: " + bad;
+                return c;
+            }
+            c.action = CommandLine::Action::instability;
+            c.instability.batch = c.batch;
+            if (*muRangeOption)
+                c.instability.options.muLow = muRange[0], c.instability.options.muHigh = muRange[1],
+                c.instability.options.muStep = muRange[2];
+            c.instability.options.shearScaling = shear == "scaled";
+        }
         if (*figureOption) {
             c.action = CommandLine::Action::figure;
             c.figure.batch = c.batch;
@@ -393,6 +440,8 @@ int runCommandLine(const CommandLine& command) {
         return runSeparate(command.separate, std::cout, std::cerr);
     case CommandLine::Action::map:
         return runStressMap(command.stressMap, std::cout, std::cerr);
+    case CommandLine::Action::instability:
+        return runInstability(command.instability, std::cout, std::cerr);
     case CommandLine::Action::figure:
         return runFigure(command.figure, std::cout, std::cerr);
     case CommandLine::Action::import:

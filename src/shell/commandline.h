@@ -7,15 +7,29 @@
 #include "shell/batch.h"
 #include "shell/figurecli.h"
 #include "shell/importcli.h"
+#include "shell/instabilitycli.h"
 #include "shell/separatecli.h"
 #include "shell/stressmapcli.h"
 
 struct CommandLine {
-    enum class Action { interactive, batch, separate, map, figure, import, exportCsv, help, version, error };
+    enum class Action {
+        interactive,
+        batch,
+        separate,
+        map,
+        instability,
+        figure,
+        import,
+        exportCsv,
+        help,
+        version,
+        error
+    };
     Action action = Action::interactive;
     BatchOptions batch;
     SeparateCommand separate;             // --batch with --separate
     StressMapCommand stressMap;           // --batch with --grid or --cells
+    InstabilityCommand instability;       // --batch with --planes instability
     FigureCommand figure;                 // --figure (its data file and options in batch)
     ImportCommand import;                 // --import
     std::string exportFile, exportTarget; // --export-csv
