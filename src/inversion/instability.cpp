@@ -88,8 +88,9 @@ double instabilityOn(const double t[3][3], const double n[3], double mu, double 
     for (int i = 0; i < 3; ++i)
         tn[i] = t[i][0] * n[0] + t[i][1] * n[1] + t[i][2] * n[2];
     const double sigma = tn[0] * n[0] + tn[1] * n[1] + tn[2] * n[2];
-    const double tau =
-        std::sqrt(std::max(0.0, tn[0] * tn[0] + tn[1] * tn[1] + tn[2] * tn[2] - sigma * sigma));
+    // the shear as a vector: |t|^2 - sigma^2 loses half the digits near a principal plane
+    const double s0 = tn[0] - sigma * n[0], s1 = tn[1] - sigma * n[1], s2 = tn[2] - sigma * n[2];
+    const double tau = std::sqrt(s0 * s0 + s1 * s1 + s2 * s2);
     return (tau - mu * (sigma + 1)) / denominator;
 }
 

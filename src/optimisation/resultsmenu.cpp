@@ -1,5 +1,6 @@
 #include "optimisation/resultsmenu.h"
 
+#include "optimisation/instabilityscreen.h"
 #include "optimisation/reportscreens.h"
 #include "optimisation/resultsdata.h"
 #include "platform/console.h"
@@ -32,12 +33,13 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
                                             "  <A>: Set CURRENT index ",
                                             "  <B>: Set RESULT  index ",
                                             "  <M>: Select MOVEMENT planes for focal mechanisms      ",
+                                            "  <I>: Select fault planes by INSTABILITY (friction)    ",
                                             "  <C>: Fault class + theoretical shear to KESTRA file   ",
                                             "  <D>: Fault plane + theoretical shear to PRAXIMO file  ",
                                             "  <X>: Exit                                       "};
     saveScreen("picture.pic");
     const MenuBoxResult menu =
-        menuBox({.colours = {3, 0}, .place = {5, 10, 6, 60}, .lines = lines, .itemCount = 6});
+        menuBox({.colours = {3, 0}, .place = {5, 10, 7, 60}, .lines = lines, .itemCount = 7});
     const std::string& chosen = menu.chosenText;
     bool dataChanged = false;
     if (!menu.escaped()) {
@@ -53,6 +55,10 @@ bool resultsMenu(const ProcessedResults& r, FaultDataList& list, float& fctDiff)
         } else if (chosen == "M") {
             std::vector<int> codes = focalPlaneSeparation(r.list, r.scores, r.options.alphaMax, fctDiff);
             // no data: the separation beeped, nothing to write
+            if (!codes.empty()) dataChanged = write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
+        } else if (chosen == "I") {
+            // the codes go the way those of M go, through the same writer and its questions
+            std::vector<int> codes = instabilityPlaneCodes(r.list);
             if (!codes.empty()) dataChanged = write(r, list, resultsArrays(r.list, r.scores, codes), "", "M");
         } else if (chosen == "D") {
             const ResultsArrays a = resultsArrays(r.list, r.scores);

@@ -56,7 +56,8 @@ FaultDataList dataList(const BatchOptions& o, std::vector<int>& setsUsed) {
     } else {
         if (int code = readDataFile(o.file, file))
             throw BadInput{fileErrorText("cannot read data file", o.file, code)};
-        if (file.lines.empty() || !isDataFileLine(file.lines[0])) throw BadInput{o.file + " is not a data file"};
+        if (file.lines.empty() || !isDataFileLine(file.lines[0]))
+            throw BadInput{o.file + " is not a data file"};
     }
     std::array<bool, 10> used{};
     for (int s : o.sets)
@@ -82,10 +83,11 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
     int notDoubleCouple = 0;
     const std::vector<FocalEvent> events = focalEvents(list, nullptr, &notDoubleCouple);
     const std::string leftOut =
-        notDoubleCouple == 0 ? ""
-                             : std::to_string(notDoubleCouple) +
-                                   " pairs of lines left out: not the two nodal planes of one focal mechanism "
-                                   "(each slip within 10 degrees of the other plane's normal)";
+        notDoubleCouple == 0
+            ? ""
+            : std::to_string(notDoubleCouple) +
+                  " pairs of lines left out: not the two nodal planes of one focal mechanism "
+                  "(each slip within 10 degrees of the other plane's normal)";
     if (events.size() < 4)
         throw BadInput{"only " + std::to_string(events.size()) + " focal mechanisms in " + o.file +
                        " (both nodal planes, the first on an odd line and the second on the next, faults of "
@@ -99,9 +101,10 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
 
     const BestFitTensor& t = r.tensor;
     const Axis a[3] = {axisOf(t.S1), axisOf(t.S2), axisOf(t.S3)};
-    const std::string regime = trimmed(stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
-                                                    static_cast<float>(a[2].plunge), static_cast<float>(t.R))
-                                           .regimeText);
+    const std::string regime =
+        trimmed(stressRegime(static_cast<float>(a[0].plunge), static_cast<float>(a[1].plunge),
+                             static_cast<float>(a[2].plunge), static_cast<float>(t.R))
+                    .regimeText);
     const Shmax shmax = shmaxOf(t);
     double shmaxLow = 0, shmaxHigh = 0;
     const bool shmaxBounded = o.bootstrap > 0 && shmaxInterval(shmax, confidence, shmaxLow, shmaxHigh);
@@ -179,16 +182,17 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
     out << "file: " << o.file << "\nsets:";
     for (int s : setsUsed)
         out << " " << s;
-    out << "\nfocal mechanisms: " << events.size() << "   clearly decided (margin > 0.1): " << decided << "\n";
+    out << "\nfocal mechanisms: " << events.size() << "   clearly decided (margin > 0.1): " << decided
+        << "\n";
     if (!leftOut.empty()) out << leftOut << "\n";
     out << "mu: " << number(r.mu, 2) << " (searched " << number(tried.front(), 2) << " to "
-        << number(tried.back(), 2) << " by " << number(io.muStep, 2) << ")   mean instability: "
-        << number(r.meanInstability, 3) << "   plane choices: " << r.passes
+        << number(tried.back(), 2) << " by " << number(io.muStep, 2)
+        << ")   mean instability: " << number(r.meanInstability, 3) << "   plane choices: " << r.passes
         << (r.converged ? "" : " (still changing: the best of the last ones kept)") << "\n";
-    out << "S1: " << number(a[0].plunge, 2) << "/" << number(a[0].azimuth, 2) << "   S2: " << number(a[1].plunge, 2)
-        << "/" << number(a[1].azimuth, 2) << "   S3: " << number(a[2].plunge, 2) << "/"
-        << number(a[2].azimuth, 2) << "   R: " << number(t.R, 3) << "   (shear "
-        << (io.shearScaling ? "scaled" : "equal") << ")\n";
+    out << "S1: " << number(a[0].plunge, 2) << "/" << number(a[0].azimuth, 2)
+        << "   S2: " << number(a[1].plunge, 2) << "/" << number(a[1].azimuth, 2)
+        << "   S3: " << number(a[2].plunge, 2) << "/" << number(a[2].azimuth, 2) << "   R: " << number(t.R, 3)
+        << "   (shear " << (io.shearScaling ? "scaled" : "equal") << ")\n";
     if (shmax.defined) {
         out << "SHmax: " << number(shmax.azimuth, 2);
         if (shmaxBounded) out << "   (95%: " << number(shmaxLow, 2) << " - " << number(shmaxHigh, 2) << ")";
@@ -202,9 +206,9 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
             return confidence.cone[k].resolved ? number(confidence.cone[k].radius, 2) + " deg"
                                                : std::string("not resolved");
         };
-        out << "95% confidence (" << confidence.samples << " resamples of the events, seed " << confidence.seed
-            << ", planes and mu chosen again): S1 " << cone(0) << ", S2 " << cone(1) << ", S3 " << cone(2)
-            << ", R "
+        out << "95% confidence (" << confidence.samples << " resamples of the events, seed "
+            << confidence.seed << ", planes and mu chosen again): S1 " << cone(0) << ", S2 " << cone(1)
+            << ", S3 " << cone(2) << ", R "
             << (confidence.RResolved ? number(confidence.RLow, 3) + " - " + number(confidence.RHigh, 3)
                                      : std::string("not resolved"))
             << ", mu " << number(ic.muLow, 2) << " - " << number(ic.muHigh, 2) << "\n";
@@ -218,9 +222,9 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
     for (size_t e = 0; e < events.size(); ++e) {
         const EventChoice& ch = r.events[e];
         char row[96];
-        std::snprintf(row, sizeof row, "%6d %6d %12s %12s %9s\n", events[e].line[0], events[e].line[ch.chosen],
-                      number(ch.instability[0], 3).c_str(), number(ch.instability[1], 3).c_str(),
-                      number(ch.margin, 3).c_str());
+        std::snprintf(row, sizeof row, "%6d %6d %12s %12s %9s\n", events[e].line[0],
+                      events[e].line[ch.chosen], number(ch.instability[0], 3).c_str(),
+                      number(ch.instability[1], 3).c_str(), number(ch.margin, 3).c_str());
         out << row;
     }
     return 0;
