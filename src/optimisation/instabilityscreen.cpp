@@ -27,7 +27,8 @@ std::vector<int> instabilityPlaneCodes(const FaultDataList& list) {
     char text[96];
     if (!r.solved) {
         beep();
-        std::snprintf(text, sizeof text, "%d focal mechanisms (two nodal planes on an", static_cast<int>(events.size()));
+        std::snprintf(text, sizeof text, "%d focal mechanisms (two nodal planes on an",
+                      static_cast<int>(events.size()));
         lines.push_back(text);
         lines.push_back("odd line and the next): at least 4 are needed");
         lines.push_back("for the stress. Nothing is written.");
@@ -35,12 +36,13 @@ std::vector<int> instabilityPlaneCodes(const FaultDataList& list) {
         int decided = 0;
         for (const EventChoice& e : r.events)
             decided += e.margin > 0.1;
-        std::snprintf(text, sizeof text, "%d focal mechanisms, %d clearly decided", static_cast<int>(events.size()),
-                      decided);
+        std::snprintf(text, sizeof text, "%d focal mechanisms, %d clearly decided",
+                      static_cast<int>(events.size()), decided);
         lines.push_back(text);
         lines.push_back("(instabilities of the two planes > .1 apart)");
         lines.push_back("S1 " + axisOf(r.tensor.S1) + "  S2 " + axisOf(r.tensor.S2) + "  S3 " +
-                        axisOf(r.tensor.S3) + "  R " + trim(numberText(roundTo(static_cast<float>(r.tensor.R), 2))));
+                        axisOf(r.tensor.S3) + "  R " +
+                        trim(numberText(roundTo(static_cast<float>(r.tensor.R), 2))));
         lines.push_back("Friction mu " + trim(numberText(roundTo(static_cast<float>(r.mu), 2))) +
                         " (of .2 to 1), mean instability " +
                         trim(numberText(roundTo(static_cast<float>(r.meanInstability), 2))));
@@ -48,14 +50,14 @@ std::vector<int> instabilityPlaneCodes(const FaultDataList& list) {
     }
     saveScreen("pictureI.pic");
     setColor(15, 1);
-    const size_t inner = 50;
+    const size_t inner = 52;
     std::vector<std::string> rows = {boxRule("╔", "═", "╗", "═ Fault planes by instability ", inner)};
     for (const std::string& l : lines)
         rows.push_back(boxRow(" " + l, inner));
-    rows.push_back(boxRow(r.solved ? " Any key: write the index   Esc: nothing written" : " Press a key to continue",
-                          inner));
+    rows.push_back(boxRow(
+        r.solved ? " Any key: write the index   Esc: nothing written" : " Press a key to continue", inner));
     rows.push_back(boxRule("╚", "═", "╝", "", inner));
-    printBox(8, 14, rows);
+    printBox(8, 13, rows);
     const int key = keyNumber(waitKey());
     restoreScreen("pictureI.pic");
     if (!r.solved || key == keyEsc) return {};

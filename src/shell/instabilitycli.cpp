@@ -185,9 +185,11 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
     out << "\nfocal mechanisms: " << events.size() << "   clearly decided (margin > 0.1): " << decided
         << "\n";
     if (!leftOut.empty()) out << leftOut << "\n";
-    out << "mu: " << number(r.mu, 2) << " (searched " << number(tried.front(), 2) << " to "
-        << number(tried.back(), 2) << " by " << number(io.muStep, 2)
-        << ")   mean instability: " << number(r.meanInstability, 3) << "   plane choices: " << r.passes
+    out << "mu: " << number(r.mu, 2)
+        << (tried.size() == 1 ? std::string(" (fixed)")
+                              : " (searched " + number(tried.front(), 2) + " to " + number(tried.back(), 2) +
+                                    " by " + number(io.muStep, 2) + ")")
+        << "   mean instability: " << number(r.meanInstability, 3) << "   plane choices: " << r.passes
         << (r.converged ? "" : " (still changing: the best of the last ones kept)") << "\n";
     out << "S1: " << number(a[0].plunge, 2) << "/" << number(a[0].azimuth, 2)
         << "   S2: " << number(a[1].plunge, 2) << "/" << number(a[1].azimuth, 2)

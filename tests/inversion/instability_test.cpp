@@ -191,7 +191,8 @@ TEST(Instability, PairsOfNodalPlanesInADataList) {
     // the second plane of each is the first's auxiliary plane: the normal of one is the slip of the other
     // (within the whole degrees of the file), both describing the same motion
     for (const FocalEvent& ev : events) {
-        EXPECT_GT(focal::dot(vec(ev.slip[0]), vec(ev.normal[1])) * focal::dot(vec(ev.normal[0]), vec(ev.slip[1])),
+        EXPECT_GT(focal::dot(vec(ev.slip[0]), vec(ev.normal[1])) *
+                      focal::dot(vec(ev.normal[0]), vec(ev.slip[1])),
                   0);
         EXPECT_LT(focal::axisAngle(vec(ev.slip[0]), vec(ev.normal[1])), 1.5);
         EXPECT_LT(focal::axisAngle(vec(ev.normal[0]), vec(ev.slip[1])), 1.5);
