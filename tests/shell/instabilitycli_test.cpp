@@ -25,7 +25,8 @@ std::string mecaOf(const focal::Catalogue& c) {
         if (dipDirection < 0) dipDirection += 360;
         const double rake = rakeOfSlip(dip, dipDirection, {e.slip[0][0], e.slip[0][1], e.slip[0][2]});
         char row[96];
-        std::snprintf(row, sizeof row, "0 0 10 %.2f %.2f %.2f 3\n", std::fmod(dipDirection + 270, 360), dip, rake);
+        std::snprintf(row, sizeof row, "0 0 10 %.2f %.2f %.2f 3\n", std::fmod(dipDirection + 270, 360), dip,
+                      rake);
         text += row;
     }
     return text;
@@ -97,8 +98,8 @@ TEST_F(InstabilityCli, CatalogueOfAKnownTensor) {
     ASSERT_TRUE(j["SHmax"]["interval"].is_array());
 
     // the text: the summary lines and one row per event
-    ASSERT_EQ(run({"--batch", "events.txt", "--catalogue", "meca", "--planes", "instability", "--mu-range", "0.6",
-                   "0.6", "0"},
+    ASSERT_EQ(run({"--batch", "events.txt", "--catalogue", "meca", "--planes", "instability", "--mu-range",
+                   "0.6", "0.6", "0"},
                   out, err),
               0)
         << err;
@@ -116,9 +117,12 @@ TEST_F(InstabilityCli, RefusalsNameTheirCause) {
     } cases[] = {
         {{"--batch", "few.txt", "--planes", "stability"}, "--planes takes instability"},
         {{"--batch", "few.txt", "--planes", "instability", "--search", "best"}, "--planes takes no"},
-        {{"--batch", "few.txt", "--planes", "instability", "--mu-range", "0.8", "0.4", "0.05"}, "--mu-range takes"},
-        {{"--batch", "few.txt", "--planes", "instability", "--mu-range", "0.2", "0.8", "0"}, "--mu-range takes"},
-        {{"--batch", "few.txt", "--planes", "instability", "--shear", "more"}, "--shear takes equal or scaled"},
+        {{"--batch", "few.txt", "--planes", "instability", "--mu-range", "0.8", "0.4", "0.05"},
+         "--mu-range takes"},
+        {{"--batch", "few.txt", "--planes", "instability", "--mu-range", "0.2", "0.8", "0"},
+         "--mu-range takes"},
+        {{"--batch", "few.txt", "--planes", "instability", "--shear", "more"},
+         "--shear takes equal or scaled"},
         {{"--batch", "few.txt", "--catalogue", "meca", "--planes", "instability"}, "only 2 focal mechanisms"},
         {{"--batch", "missing.txt", "--catalogue", "meca", "--planes", "instability"}, "missing.txt"},
         {{"--mu-range", "0.2", "0.8", "0.1"}, "--planes"},
