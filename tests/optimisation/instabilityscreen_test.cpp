@@ -18,7 +18,8 @@
 namespace {
 
 // The catalogue through the program's import of mechanisms: both planes of each event on lines 2k - 1, 2k.
-FaultDataList listOf(const focal::Catalogue& c) {
+// bytes gets the data file.
+FaultDataList listOf(const focal::Catalogue& c, std::string* bytes = nullptr) {
     std::string table = "strike,dip,rake\n";
     for (const FocalEvent& e : c.events) {
         const double* n = e.normal[0];
@@ -34,7 +35,9 @@ FaultDataList listOf(const focal::Catalogue& c) {
     options.fileName = "Q.DAT";
     options.kind = ImportKind::mechanisms;
     DataFile file;
-    EXPECT_EQ(dataFileFromBytes(importTable(table, options).bytes, file), 0);
+    const std::string imported = importTable(table, options).bytes;
+    if (bytes) *bytes = imported;
+    EXPECT_EQ(dataFileFromBytes(imported, file), 0);
     std::array<bool, 10> used;
     used.fill(true);
     FaultDataList list;
@@ -110,4 +113,35 @@ TEST_F(InstabilityScreen, TheResultsMenuOffersItWithinTheScreen) {
     EXPECT_NE(row(at - 1).find("<M>: Select MOVEMENT planes"), std::string::npos);
     EXPECT_GT(exitAt, at);
     EXPECT_LT(exitAt, 25);
+}
+
+TEST_F(InstabilityScreen, TheCodesGoIntoTheIndexColumnAsThoseOfM) {
+    const focal::Tensor t = focal::makeTensor(10, 30, 75, 180, 0.5);
+    focal::Catalogue cat = focal::make(t, 0.6, 40, 5, 4);
+    std::string bytes;
+    FaultDataList list = listOf(cat, &bytes);
+    writeBytes("Q.DAT", bytes);
+    std::vector<DatumScore> scores(static_cast<size_t>(list.count()) + 1);
+    CategoryStatistics statistics;
+    OptimisationOptions options;
+    TensorTexts fields;
+    StressMagnitudes magnitudes;
+    FaultDataList shown = list;
+    ProcessedResults r{"Q.DAT", "", shown, scores, statistics, options, fields, magnitudes};
+    float fctDiff = 0;
+    // I, a key on the box, then the class dialog of M: class 1 (the plane taken) index 1, class 2 index 2
+    useHeadless("I{Enter}1{Down}2{Enter}");
+    EXPECT_TRUE(resultsMenu(r, list, fctDiff)) << "the other planes lose their weight";
+    DataFile file;
+    ASSERT_EQ(readDataFile("Q.DAT", file), 0);
+    ASSERT_EQ(file.dataLineCount(), 80);
+    int right = 0;
+    for (int e = 0; e < 40; ++e) {
+        const char first = file.lines[20 + 2 * e][57], second = file.lines[21 + 2 * e][57];
+        ASSERT_TRUE((first == '1' && second == '2') || (first == '2' && second == '1')) << e;
+        right += (first == '1' ? 0 : 1) == cat.fault[e];
+        // the weight of the plane not taken is 0 for what follows
+        EXPECT_EQ(list[2 * e + (first == '1' ? 2 : 1)].weight, 0) << e;
+    }
+    EXPECT_GE(right, 36);
 }
