@@ -165,13 +165,21 @@ int main(int argc, char** argv) {
             const double shape = 1 - r.tensor.R;
             std::printf("  R %.3f (1-R %.3f vs %.3f)  mu %.2f vs %.2f  mean I %.3f\n", r.tensor.R, shape, p.R,
                         r.mu, p.mu, r.meanInstability);
-            const bool pass = r.solved && worst <= 5 && std::fabs(shape - p.R) <= 0.1 &&
-                              std::fabs(r.mu - p.mu) <= 0.1 + 1e-9;
-            // the default is held to the criteria; the scaled iteration is shown beside it
-            // the published numbers come from a friction criterion these data do not reproduce (see the
-            // report): shown, not held against the exit status
-            std::printf("  %-13s %s\n", "",
-                        pass ? "within 5 degrees and 0.1: ok" : "NOT within 5 degrees and 0.1");
+            // shown, not held against the exit status: the published mu comes from a criterion these data do
+            // not reproduce (the published tensor's own largest mean instability, below, is elsewhere)
+            const auto verdict = [](bool ok) { return ok ? "yes" : "NO"; };
+            std::printf("  %-13s published axes within 5 degrees: %s, shape ratio within 0.1: %s, mu within "
+                        "0.1: %s\n",
+                        "", verdict(r.solved && worst <= 5), verdict(std::fabs(shape - p.R) <= 0.1),
+                        verdict(std::fabs(r.mu - p.mu) <= 0.1 + 1e-9));
+            if (scaling) continue;
+            // how far the published result lies within this result's own uncertainty
+            const InstabilityConfidence ic = instabilityBootstrap(events, r, o, 1000, 1);
+            const Confidence& c = ic.confidence;
+            std::printf("  %-13s 95%% (1000 resamples): cones S1 %.1f S2 %.1f S3 %.1f, 1-R %.3f - %.3f, mu "
+                        "%.2f - %.2f\n",
+                        "", c.cone[0].radius, c.cone[1].radius, c.cone[2].radius, 1 - c.RHigh, 1 - c.RLow,
+                        ic.muLow, ic.muHigh);
         }
         // Where the published tensor itself (R read as 1 - R here) has its largest mean instability on these
         // data.
