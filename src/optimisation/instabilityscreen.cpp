@@ -30,8 +30,10 @@ std::vector<int> instabilityPlaneCodes(const FaultDataList& list) {
         std::snprintf(text, sizeof text, "%d focal mechanisms (two nodal planes on an",
                       static_cast<int>(events.size()));
         lines.push_back(text);
-        lines.push_back("odd line and the next): at least 4 are needed");
-        lines.push_back("for the stress. Nothing is written.");
+        lines.push_back(events.size() < 4 ? "odd line and the next): at least 4 are needed"
+                                          : "odd line and the next) that leave the stress");
+        lines.push_back(events.size() < 4 ? "for the stress. Nothing is written."
+                                          : "undetermined. Nothing is written.");
     } else {
         int decided = 0;
         for (const EventChoice& e : r.events)

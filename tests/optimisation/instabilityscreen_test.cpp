@@ -91,6 +91,20 @@ TEST_F(InstabilityScreen, TooFewMechanismsWriteNothing) {
     EXPECT_NE(row(10).find("at least 4 are needed"), std::string::npos) << row(10);
     useHeadless("{Enter}");
     EXPECT_TRUE(instabilityPlaneCodes(list).empty());
+    // six copies of one mechanism: enough of them, but they fix no stress
+    FaultDataList copies;
+    for (int k = 0; k < 12; ++k) {
+        FaultDatum d = list[1 + k % 2];
+        d.lineNumber = k + 1;
+        copies.add(d);
+    }
+    clearScreen();
+    useHeadless("");
+    EXPECT_THROW(instabilityPlaneCodes(copies), KeysExhausted);
+    EXPECT_NE(row(9).find("6 focal mechanisms"), std::string::npos) << row(9);
+    EXPECT_NE(row(10).find("leave the stress"), std::string::npos) << row(10);
+    useHeadless("{Enter}");
+    EXPECT_TRUE(instabilityPlaneCodes(copies).empty());
 }
 
 TEST_F(InstabilityScreen, TheResultsMenuOffersItWithinTheScreen) {
