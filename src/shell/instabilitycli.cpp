@@ -123,6 +123,12 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
         for (int k = 0; k < 3; ++k)
             j[names[k]] = {{"plunge", a[k].plunge}, {"azimuth", a[k].azimuth}};
         j["R"] = rounded(t.R, 3);
+        // the unrounded tensor, as a batch run gives it: unit vectors east, north, up, pointing down
+        auto downward = [](const double v[3]) {
+            const double s = v[2] > 0 ? -1 : 1;
+            return ordered_json::array({s * v[0] + 0.0, s * v[1] + 0.0, s * v[2] + 0.0});
+        };
+        j["exact"] = {{"S1", downward(t.S1)}, {"S2", downward(t.S2)}, {"S3", downward(t.S3)}, {"R", t.R}};
         if (shmax.defined)
             j["SHmax"] = {
                 {"azimuth", rounded(shmax.azimuth, 2)},

@@ -72,6 +72,10 @@ TEST_F(InstabilityCli, CatalogueOfAKnownTensor) {
         EXPECT_LT(focal::axisAngle(focal::line(j[names[k]]["plunge"], j[names[k]]["azimuth"]), t.axis[k]), 4)
             << names[k];
     EXPECT_NEAR(j["R"].get<double>(), 0.5, 0.1);
+    EXPECT_NEAR(j["exact"]["R"].get<double>(), j["R"].get<double>(), 0.0005);
+    EXPECT_LT(focal::axisAngle({j["exact"]["S1"][0], j["exact"]["S1"][1], j["exact"]["S1"][2]},
+                               focal::line(j["S1"]["plunge"], j["S1"]["azimuth"])),
+              0.01);
     EXPECT_NEAR(j["mu"].get<double>(), 0.6, 0.1 + 1e-9);
     EXPECT_EQ(j["regime"], "Pure STRIKE-SLIP");
     EXPECT_EQ(j["curve"].size(), 17u);
