@@ -2,6 +2,7 @@
 // friction (noise 5 and 10 degrees, 100 to 5000 events, the auxiliary plane listed first as often as the
 // fault), and on two public focal sets against their published iterative results. Usage:
 // instability_validation [VALIDATION_DATA]
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -73,6 +74,21 @@ struct Published {
 
 focal::Vec axisOf(const double v[3]) {
     return {v[0], v[1], v[2]};
+}
+
+// The mean angle (degrees) between the slip of each plane taken and the shear the result puts on it.
+double meanSlipAngle(const std::vector<FocalEvent>& events, const InstabilityResult& r) {
+    focal::Tensor t{{axisOf(r.tensor.S1), axisOf(r.tensor.S2), axisOf(r.tensor.S3)}, r.tensor.R};
+    double sum = 0;
+    for (size_t e = 0; e < events.size(); ++e) {
+        const int k = r.events[e].chosen;
+        const focal::Vec n = axisOf(events[e].normal[k]), u = axisOf(events[e].slip[k]);
+        const focal::Vec s = focal::traction(t, n);
+        const double sigma = focal::dot(s, n);
+        const focal::Vec shear = {s[0] - sigma * n[0], s[1] - sigma * n[1], s[2] - sigma * n[2]};
+        sum += std::acos(std::clamp(focal::dot(focal::unit(shear), u), -1.0, 1.0)) * 180 / focal::pi;
+    }
+    return sum / static_cast<double>(events.size());
 }
 
 } // namespace
@@ -180,6 +196,22 @@ int main(int argc, char** argv) {
                         "%.2f - %.2f\n",
                         "", c.cone[0].radius, c.cone[1].radius, c.cone[2].radius, 1 - c.RHigh, 1 - c.RLow,
                         ic.muLow, ic.muHigh);
+        }
+        // A criterion these data may follow instead: the mu whose planes and tensor fit the slips best.
+        {
+            double least = 1e9;
+            std::vector<double> at;
+            for (double mu : frictionValues({})) {
+                InstabilityOptions o;
+                o.muLow = o.muHigh = mu;
+                const double angle = meanSlipAngle(events, instabilityInversion(events, o));
+                if (angle < least - 0.005) least = angle, at.clear();
+                if (angle < least + 0.005) at.push_back(mu);
+            }
+            std::printf("  %-13s the least mean slip angle of the planes taken: %.2f degrees at mu %.2f", "",
+                        least, at.front());
+            if (at.size() > 1) std::printf(" to %.2f (%zu values alike)", at.back(), at.size());
+            std::printf("\n");
         }
         // Where the published tensor itself (R read as 1 - R here) has its largest mean instability on these
         // data.
