@@ -12,6 +12,7 @@
 // (R of KESTRA, (S2 - S3) / (S1 - S3) of compressive magnitudes). The instability of a plane, I = (tau - mu
 // (sigma + 1)) / (sqrt(1 + mu^2) - mu), is 1 on the most unstable plane and 0 where the Coulomb stress equals
 // that of a plane normal to sigma1. Pure computation, double precision; the inversion runs on one core.
+#include <array>
 #include <cstdint>
 #include <vector>
 
