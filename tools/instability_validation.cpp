@@ -76,21 +76,6 @@ focal::Vec axisOf(const double v[3]) {
     return {v[0], v[1], v[2]};
 }
 
-// The mean angle (degrees) between the slip of each plane taken and the shear the result puts on it.
-double meanSlipAngle(const std::vector<FocalEvent>& events, const InstabilityResult& r) {
-    focal::Tensor t{{axisOf(r.tensor.S1), axisOf(r.tensor.S2), axisOf(r.tensor.S3)}, r.tensor.R};
-    double sum = 0;
-    for (size_t e = 0; e < events.size(); ++e) {
-        const int k = r.events[e].chosen;
-        const focal::Vec n = axisOf(events[e].normal[k]), u = axisOf(events[e].slip[k]);
-        const focal::Vec s = focal::traction(t, n);
-        const double sigma = focal::dot(s, n);
-        const focal::Vec shear = {s[0] - sigma * n[0], s[1] - sigma * n[1], s[2] - sigma * n[2]};
-        sum += std::acos(std::clamp(focal::dot(focal::unit(shear), u), -1.0, 1.0)) * 180 / focal::pi;
-    }
-    return sum / static_cast<double>(events.size());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -177,44 +162,27 @@ int main(int argc, char** argv) {
                 std::printf(" (%4.1f)", angle);
                 worst = std::max(worst, angle);
             }
-            // the published shape ratio is (sigma1 - sigma2) / (sigma1 - sigma3): 1 - R here
-            const double shape = 1 - r.tensor.R;
-            std::printf("  R %.3f (1-R %.3f vs %.3f)  mu %.2f vs %.2f  mean I %.3f\n", r.tensor.R, shape, p.R,
-                        r.mu, p.mu, r.meanInstability);
-            // shown, not held against the exit status: the published mu comes from a criterion these data do
-            // not reproduce (the published tensor's own largest mean instability, below, is elsewhere)
+            // the published shape ratios of these sets are R as defined here, (S2 - S3) / (S1 - S3)
+            std::printf("  R %.3f vs %.3f  mu %.2f vs %.2f  mean I %.3f\n", r.tensor.R, p.R, r.mu, p.mu,
+                        r.meanInstability);
             const auto verdict = [](bool ok) { return ok ? "yes" : "NO"; };
-            std::printf("  %-13s published axes within 5 degrees: %s, shape ratio within 0.1: %s, mu within "
-                        "0.1: %s\n",
-                        "", verdict(r.solved && worst <= 5), verdict(std::fabs(shape - p.R) <= 0.1),
-                        verdict(std::fabs(r.mu - p.mu) <= 0.1 + 1e-9));
+            const bool axesMet = r.solved && worst <= 5, RMet = std::fabs(r.tensor.R - p.R) <= 0.1,
+                       muMet = std::fabs(r.mu - p.mu) <= 0.1 + 1e-9;
+            std::printf("  %-13s published axes within 5 degrees: %s, R within 0.1: %s, mu within 0.1: %s\n",
+                        "", verdict(axesMet), verdict(RMet), verdict(muMet));
+            // the shear-scaled variant is shown for comparison; the default method is held to the published
             if (scaling) continue;
+            if (!(axesMet && RMet && muMet)) ok = false;
             // how far the published result lies within this result's own uncertainty
             const InstabilityConfidence ic = instabilityBootstrap(events, r, o, 1000, 1);
             const Confidence& c = ic.confidence;
-            std::printf("  %-13s 95%% (1000 resamples): cones S1 %.1f S2 %.1f S3 %.1f, 1-R %.3f - %.3f, mu "
+            std::printf("  %-13s 95%% (1000 resamples): cones S1 %.1f S2 %.1f S3 %.1f, R %.3f - %.3f, mu "
                         "%.2f - %.2f\n",
-                        "", c.cone[0].radius, c.cone[1].radius, c.cone[2].radius, 1 - c.RHigh, 1 - c.RLow,
-                        ic.muLow, ic.muHigh);
+                        "", c.cone[0].radius, c.cone[1].radius, c.cone[2].radius, c.RLow, c.RHigh, ic.muLow,
+                        ic.muHigh);
         }
-        // A criterion these data may follow instead: the mu whose planes and tensor fit the slips best.
-        {
-            double least = 1e9;
-            std::vector<double> at;
-            for (double mu : frictionValues({})) {
-                InstabilityOptions o;
-                o.muLow = o.muHigh = mu;
-                const double angle = meanSlipAngle(events, instabilityInversion(events, o));
-                if (angle < least - 0.005) least = angle, at.clear();
-                if (angle < least + 0.005) at.push_back(mu);
-            }
-            std::printf("  %-13s the least mean slip angle of the planes taken: %.2f degrees at mu %.2f", "",
-                        least, at.front());
-            if (at.size() > 1) std::printf(" to %.2f (%zu values alike)", at.back(), at.size());
-            std::printf("\n");
-        }
-        // Where the published tensor itself (R read as 1 - R here) has its largest mean instability on these
-        // data.
+        // Where the published tensor itself has its largest mean instability on these data: the criterion's
+        // own check of the published mu.
         if (p.axis[1][1] >= 0) {
             BestFitTensor t;
             double* axes[3] = {t.S1, t.S2, t.S3};
@@ -222,7 +190,7 @@ int main(int argc, char** argv) {
                 const focal::Vec v = focal::line(p.axis[k][1], p.axis[k][0]);
                 std::copy(v.begin(), v.end(), axes[k]);
             }
-            t.R = 1 - p.R;
+            t.R = p.R;
             double bestMu = 0, best = -1e9;
             for (double mu : frictionValues({})) {
                 double sum = 0;
@@ -235,6 +203,6 @@ int main(int argc, char** argv) {
                         best / static_cast<double>(events.size()), bestMu);
         }
     }
-    std::printf(ok ? "\nthe synthetic cases meet the criteria\n" : "\nSOME SYNTHETIC CASES FAILED\n");
+    std::printf(ok ? "\nthe synthetic cases and the published results are met\n" : "\nSOME CASES FAILED\n");
     return ok ? 0 : 1;
 }

@@ -91,11 +91,12 @@ double instabilityOn(const double t[3][3], const double n[3], double mu, double 
     // the shear as a vector: |t|^2 - sigma^2 loses half the digits near a principal plane
     const double s0 = tn[0] - sigma * n[0], s1 = tn[1] - sigma * n[1], s2 = tn[2] - sigma * n[2];
     const double tau = std::sqrt(s0 * s0 + s1 * s1 + s2 * s2);
-    return (tau - mu * (sigma + 1)) / denominator;
+    // compression negative: a plane the more unstable the less it is pressed (sigma above sigma1 = -1)
+    return (tau + mu * (sigma + 1)) / denominator;
 }
 
 double unstableDenominator(double mu) {
-    return std::sqrt(1 + mu * mu) - mu;
+    return std::sqrt(1 + mu * mu) + mu;
 }
 
 // The inversion of the planes named: the equal-shear solution, then (with scaling) solved again with every
@@ -278,7 +279,7 @@ std::vector<double> frictionValues(const InstabilityOptions& o) {
 }
 
 double instabilityValue(double sigma, double tau, double mu) {
-    return (tau - mu * (sigma + 1)) / unstableDenominator(mu);
+    return (tau + mu * (sigma + 1)) / unstableDenominator(mu);
 }
 
 double planeInstability(const BestFitTensor& t, const double n[3], double mu) {

@@ -5,12 +5,11 @@
 // and repeat until no choice changes. mu is searched over a range for the largest mean instability of the
 // planes taken. The linear system assumes the same shear magnitude on every fault; on request each inversion
 // is repeated with every fault's slip scaled by its shear magnitude under the tensor just found, until the
-// tensor stops changing. That is exact on noiseless data, but on real sets it drifts, pass by pass, towards
-// tensors that put little shear on the faults they fit worst (West Bohemia: S1 16 degrees from the
-// equal-shear result, 14 from the published one, mean instability 0.88 down to 0.72), so the equal-shear one
-// is the default. Stresses are reduced with compression negative: sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2 R
-// (R of KESTRA, (S2 - S3) / (S1 - S3) of compressive magnitudes). The instability of a plane, I = (tau - mu
-// (sigma + 1)) / (sqrt(1 + mu^2) - mu), is 1 on the most unstable plane and 0 where the Coulomb stress equals
+// tensor stops changing. That is exact on noiseless data, but on the public sets it moves away from their
+// published results, which the equal-shear inversion gives to the printed digits; so that one is the
+// default. Stresses are reduced with compression negative: sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2 R
+// (R of KESTRA, (S2 - S3) / (S1 - S3) of compressive magnitudes). The instability of a plane, I = (tau + mu
+// (sigma + 1)) / (sqrt(1 + mu^2) + mu), is 1 on the most unstable plane and 0 where the Coulomb stress equals
 // that of a plane normal to sigma1. Pure computation, double precision; the inversion runs on one core.
 #include <array>
 #include <cstdint>

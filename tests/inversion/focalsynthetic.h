@@ -65,12 +65,14 @@ inline Vec traction(const Tensor& t, const Vec& n) {
     return s;
 }
 
-// The instability worked out from the Mohr circle: I = (tau - mu (sigma + 1)) / (sqrt(1 + mu^2) - mu).
+// The instability worked out from the Mohr circle, in compressive stresses p = -sigma (S1 at p = 1): the
+// Coulomb stress tau - mu p measured from the plane normal to S1 (tau 0, p 1), over its largest value on the
+// circle, mu + sqrt(1 + mu^2).
 inline double instability(const Tensor& t, const Vec& n, double mu) {
     const Vec s = traction(t, n);
-    const double sigma = dot(s, n);
-    const double tau = std::sqrt(std::max(0.0, dot(s, s) - sigma * sigma));
-    return (tau - mu * (sigma + 1)) / (std::sqrt(1 + mu * mu) - mu);
+    const double p = -dot(s, n);
+    const double tau = std::sqrt(std::max(0.0, dot(s, s) - p * p));
+    return (tau - mu * (p - 1)) / (mu + std::sqrt(1 + mu * mu));
 }
 
 struct Catalogue {

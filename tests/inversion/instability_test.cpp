@@ -37,26 +37,34 @@ BestFitTensor tensorOf(const focal::Tensor& t) {
 } // namespace
 
 TEST(Instability, HandWorkedPlanes) {
-    // sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2R; the plane's normal given by its direction cosines c1, c2, c3
-    // to S1, S2, S3, so sigma = sum ci^2 si and tau^2 = sum ci^2 si^2 - sigma^2. Denominator at mu 0.6:
-    // sqrt(1.36) - 0.6 = 0.5661904.
-    const double d = std::sqrt(1.36) - 0.6;
+    // sigma1 = -1, sigma3 = +1, sigma2 = 1 - 2R (compression negative); the plane's normal given by its
+    // direction cosines c1, c2, c3 to S1, S2, S3, so sigma = sum ci^2 si and tau^2 = sum ci^2 si^2 - sigma^2.
+    // The Coulomb stress tau + mu sigma from the plane normal to S1 (sigma -1, tau 0) over its largest value
+    // on the circle: at mu 0.6, sqrt(1.36) + 0.6 = 1.7661904. A less pressed plane is the more unstable.
+    const double d = std::sqrt(1.36) + 0.6;
     const double h = std::sqrt(0.5);
-    // the most unstable plane at mu 0.6: normal at half of atan(1/0.6) = 29.518 degrees from S1 in S1-S3
-    const double a = 0.5 * std::atan(1 / 0.6);
+    // the most unstable plane at mu 0.6 lies 45 - phi/2 = 29.518 degrees from S1 (phi = atan 0.6): its
+    // normal 60.482 degrees from S1 in the S1-S3 plane
+    const double a = (90 - 0.5 * std::atan(1 / 0.6) * 180 / M_PI) * M_PI / 180;
     struct {
         const char* name;
         double c[3];
         double R, mu, expected;
     } cases[] = {
         {"normal along S1: sigma -1, tau 0", {1, 0, 0}, 0.5, 0.6, 0},
-        {"45 degrees between S1 and S3: sigma 0, tau 1", {h, 0, h}, 0.5, 0.6, 0.4 / d},
-        {"normal along S3: sigma 1, tau 0", {0, 0, 1}, 0.5, 0.6, -1.2 / d},
-        {"normal along S2 at R 0.25: sigma 0.5", {0, 1, 0}, 0.25, 0.6, -0.9 / d},
+        {"45 degrees between S1 and S3: sigma 0, tau 1", {h, 0, h}, 0.5, 0.6, 1.6 / d},
+        {"normal along S3: sigma 1, tau 0", {0, 0, 1}, 0.5, 0.6, 1.2 / d},
+        {"normal along S2 at R 0.25: sigma 0.5", {0, 1, 0}, 0.25, 0.6, 0.9 / d},
         {"the most unstable plane", {std::cos(a), 0, std::sin(a)}, 0.3, 0.6, 1},
+        {"its mirror about S1 as unstable", {std::cos(a), 0, -std::sin(a)}, 0.3, 0.6, 1},
+        {"the normal 29.5 degrees from S1: far from failure",
+         {std::sin(a), 0, std::cos(a)},
+         0.3,
+         0.6,
+         (std::sin(2 * a) + 0.6 * (1 + std::cos(2 * a))) / d},
         // 45 degrees between S1 and S2 at R 0.25 (sigma2 0.5): sigma -0.25, tau 0.75; mu 0.8, denominator
-        // sqrt(1.64) - 0.8
-        {"45 degrees between S1 and S2", {h, h, 0}, 0.25, 0.8, (0.75 - 0.8 * 0.75) / (std::sqrt(1.64) - 0.8)},
+        // sqrt(1.64) + 0.8
+        {"45 degrees between S1 and S2", {h, h, 0}, 0.25, 0.8, (0.75 + 0.8 * 0.75) / (std::sqrt(1.64) + 0.8)},
     };
     // an oblique frame, so that the test does not pass on the axes of the coordinates alone
     const focal::Tensor frame = focal::makeTensor(30, 70, 40, 290, 0.5);
@@ -69,8 +77,8 @@ TEST(Instability, HandWorkedPlanes) {
                 n[i] += c.c[k] * t.axis[k][i];
         EXPECT_NEAR(planeInstability(tensorOf(t), n, c.mu), c.expected, 1e-9) << c.name;
     }
-    EXPECT_NEAR(instabilityValue(0, 1, 0.6), 0.4 / d, 1e-12);
-    EXPECT_NEAR(instabilityValue(-0.6 / std::sqrt(1.36), 1 / std::sqrt(1.36), 0.6), 1, 1e-12);
+    EXPECT_NEAR(instabilityValue(0, 1, 0.6), 1.6 / d, 1e-12);
+    EXPECT_NEAR(instabilityValue(0.6 / std::sqrt(1.36), 1 / std::sqrt(1.36), 0.6), 1, 1e-12);
 }
 
 TEST(Instability, KnownTensorAndFrictionFromSyntheticCatalogues) {
@@ -127,7 +135,20 @@ TEST(Instability, ShearScalingIsExactOnNoiselessFaults) {
     // the equal-shear inversion is biased where shear magnitudes differ; its iteration with the shear
     // magnitudes is not
     const focal::Tensor t = focal::makeTensor(20, 200, 30, 100, 0.7);
-    focal::Catalogue cat = focal::make(t, 0.6, 300, 0, 11);
+    focal::Catalogue made = focal::make(t, 0.6, 300, 0, 11);
+    // only mechanisms whose fault is the more unstable plane: on the others the choice rightly takes the
+    // auxiliary plane, and no inversion of it is exact
+    focal::Catalogue cat;
+    for (size_t e = 0; e < made.events.size(); ++e) {
+        const FocalEvent& ev = made.events[e];
+        const int f = made.fault[e];
+        if (focal::instability(t, vec(ev.normal[f]), 0.6) >
+            focal::instability(t, vec(ev.normal[1 - f]), 0.6)) {
+            cat.events.push_back(ev);
+            cat.fault.push_back(f);
+        }
+    }
+    ASSERT_GT(cat.events.size(), 280u);
     InstabilityOptions o;
     o.muLow = o.muHigh = 0.6;
     InstabilityResult equal = instabilityInversion(cat.events, o);
