@@ -269,9 +269,10 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
         std::string holding;
         for (int t = 0; t <= 9; ++t)
             if (held[t] > 0) holding += (holding.empty() ? "" : ", ") + std::to_string(t);
-        throw BadInput{
-            "data set " + std::to_string(s) + " holds no data in " + o.file +
-            (holding.empty() ? std::string(" (no set does)") : " (sets holding data: " + holding + ")")};
+        // built step by step: one long expression trips a false overflow warning of the optimiser
+        std::string why = "data set " + std::to_string(s) + " holds no data in " + o.file;
+        why += holding.empty() ? std::string(" (no set does)") : " (sets holding data: " + holding + ")";
+        throw BadInput{why};
     }
     for (int s = 0; s <= 9; ++s)
         if (used[s] && (!o.sets.empty() || held[s] > 0)) setsUsed.push_back(s);
