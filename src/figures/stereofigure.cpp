@@ -436,6 +436,14 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
             netPoint(f.view, cx, cy, R, f.axes[k].plunge, f.axes[k].azimuth, x, y);
             star(cr, 5 - k, x, y, 6.5, axisColours[k]);
         }
+    // each set's own tensor: stars of 5, 4, 3 points in the set's colour
+    for (size_t s = 0; s < f.sets.size(); ++s)
+        if (f.sets[s].axes)
+            for (int k = 0; k < 3; ++k) {
+                double x, y;
+                netPoint(f.view, cx, cy, R, f.sets[s].axis[k].plunge, f.sets[s].axis[k].azimuth, x, y);
+                star(cr, 5 - k, x, y, 6, setColourOf(static_cast<int>(s)), true);
+            }
     // the horizontal stresses; N moves aside from an arrow near north
     double north = 0;
     if (f.tensor && f.stresses) {
@@ -457,10 +465,16 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
         const unsigned colour = setColourOf(static_cast<int>(s));
         drawMarker(cr, static_cast<int>(s), x0 + 4, y - 3, 2.4, colour, true);
         setColour(cr, 0x000000);
-        const size_t n = f.sets[s].data.size();
-        drawText(cr, x0 + 14, y,
-                 "data set " + std::to_string(f.sets[s].set) + ": n = " + std::to_string(n) +
-                     (f.poles ? " (poles of planes, slip lines)" : " (planes, slip lines with sense)"));
+        const FigureDataSet& set = f.sets[s];
+        std::string text = "data set " + std::to_string(set.set) + ": n = " + std::to_string(set.data.size());
+        if (set.axes)
+            for (int k = 0; k < 3; ++k)
+                text += (k == 0 ? ", S1 " : ", S" + std::to_string(k + 1) + " ") +
+                        fixed(set.axis[k].plunge, 0) + "/" + fixed(set.axis[k].azimuth, 0) +
+                        (k == 2 ? " (stars of 5, 4, 3 points)" : "");
+        else
+            text += f.poles ? " (poles of planes, slip lines)" : " (planes, slip lines with sense)";
+        drawText(cr, x0 + 14, y, text);
         y += rowHeight;
     }
     if (f.tensor) {

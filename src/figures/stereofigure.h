@@ -19,14 +19,17 @@ struct FigureDatum {
     char sense = 'X'; // arrow: N normal, I inverse, D dextral, S sinistral, X none
 };
 
-struct FigureDataSet {
-    int set = 0;
-    std::vector<FigureDatum> data;
-};
-
 struct FigureAxis {
     float plunge = 0, azimuth = 0;
     float cone = 0; // 95% cone radius in degrees; 0: none drawn
+};
+
+struct FigureDataSet {
+    int set = 0;
+    std::vector<FigureDatum> data;
+    // the tensor of this set alone (a stress state of a separation): its axes in the set's colour
+    bool axes = false;
+    FigureAxis axis[3];
 };
 
 struct StereogramFigure {

@@ -400,6 +400,13 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
     StereogramFigure f;
     f.view = netViewOf(settings.projection, settings.hemisphere);
     f.sets = figureDataSets(list);
+    for (const StereogramData::IndexAxes& a : shown.indexAxes)
+        for (FigureDataSet& set : f.sets)
+            if (set.set == a.index) {
+                set.axes = true;
+                for (int k = 0; k < 3; ++k)
+                    set.axis[k] = {a.axis[k].plunge, a.axis[k].azimuth, 0};
+            }
     f.caption = shownCaption(std::to_string(count), tensor);
     if (tensor) {
         f.tensor = true;

@@ -13,6 +13,7 @@
 #include "data/notations.h"
 #include "dihedron/diederscreen.h"
 #include "dihedron/orthogonalisationkey.h"
+#include "figures/canvas.h"
 #include "figures/diederfigure.h"
 #include "figures/ratiofigure.h"
 #include "figures/stereofigure.h"
@@ -138,6 +139,42 @@ TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
             best = std::fmin(best, std::hypot(c.x - x, c.y - y));
         }
     EXPECT_LT(best, 0.5);
+}
+
+// The stereogram of separated states: each state's axes in its set's colour at their projected points, and
+// none where the screen gave a state no tensor.
+TEST_F(FigureRun, ShownStatesCarryTheirOwnAxes) {
+    DataFile file;
+    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
+    std::array<bool, 10> sets;
+    sets.fill(true);
+    FaultDataList list;
+    buildDataList(file, loadedLineCount(file), sets, list);
+    shared().dataDirectory = "";
+    shared().dataFileName = "DIGNE.DAT";
+    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    StereogramData shown = stereogramDataOf(list);
+    for (int i = 1; i <= list.count(); ++i)
+        shown.index[i] = i % 2 + 1; // two states, set 1 drawn first
+    const AxisOrientation state1[3] = {{82, 100}, {8, 288}, {1, 198}},
+                          state2[3] = {{4, 136}, {85, 285}, {2, 45}};
+    StereogramData::IndexAxes a;
+    a.index = 2;
+    std::copy(state2, state2 + 3, a.axis);
+    shown.indexAxes.push_back(a);
+    ASSERT_NE(writeShownStereogram(shown, list.count(), nullptr, false).find("written"), std::string::npos);
+    const std::string bytes = fileBytes("DIGNE-stereogram.svg");
+    const StereogramLayout l = stereogramLayout(StereogramFigure{});
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_LT(
+            nearestFill(bytes, setColourOf(1), onNet(l.cx, l.cy, l.R, state2[k].plunge, state2[k].azimuth)),
+            0.5)
+            << "state 2, S" << k + 1;
+        EXPECT_GT(
+            nearestFill(bytes, setColourOf(0), onNet(l.cx, l.cy, l.R, state1[k].plunge, state1[k].azimuth)),
+            0.5)
+            << "state 1 has no tensor, S" << k + 1;
+    }
 }
 
 // The counting net's P and T stars sit where the projection puts the orthogonalised S1 and S3 of the
