@@ -13,6 +13,7 @@
 #include "graphics/stereogramscreen.h"
 #include "inversion/bootstrap.h"
 #include "inversion/separation.h"
+#include "inversion/shmax.h"
 #include "optimisation/bestfitstep.h"
 #include "optimisation/optionsettings.h"
 #include "optimisation/processing.h"
@@ -128,7 +129,7 @@ void drawStates(const Outcome& o) {
         std::snprintf(title, sizeof title, "═ %d state%s in %d data ", static_cast<int>(s.states.size()),
                       s.states.size() == 1 ? "" : "s", o.usable);
         rows.push_back(boxRule("╔", "═", "╗", title, inner));
-        std::vector<std::string> lines(10);
+        std::vector<std::string> lines(11);
         for (size_t k = 0; k < s.states.size(); ++k) {
             const BestFitTensor& t = s.states[k].tensor;
             const StressRegime r = regimeOf(t);
@@ -145,10 +146,13 @@ void drawStates(const Outcome& o) {
             lines[5] += cell(text);
             std::snprintf(text, sizeof text, "F  %.1f", t.F);
             lines[6] += cell(text + std::string("°"));
+            const Shmax shmax = shmaxOf(t);
+            std::snprintf(text, sizeof text, shmax.defined ? "SHmax %.0f" : "SHmax undef.", shmax.azimuth);
+            lines[7] += cell(text + std::string(shmax.defined ? "°" : ""));
             // two rows: "Oblique radial COMPRESSIVE" is wider than a column
-            lines[7] += cell(regime.substr(0, space));
-            lines[8] += cell(space == std::string::npos ? "" : regime.substr(space + 1));
-            lines[9] += cell("QRw " + trim(o.quality[k].QRw) + "  QRt " + trim(o.quality[k].QRt));
+            lines[8] += cell(regime.substr(0, space));
+            lines[9] += cell(space == std::string::npos ? "" : regime.substr(space + 1));
+            lines[10] += cell("QRw " + trim(o.quality[k].QRw) + "  QRt " + trim(o.quality[k].QRt));
         }
         for (const std::string& l : lines)
             rows.push_back(boxRow(l, inner));

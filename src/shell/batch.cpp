@@ -31,12 +31,6 @@ struct BadInput {
     std::string message;
 };
 
-double rounded(double x, int decimals) {
-    double scale = std::pow(10.0, decimals);
-    double r = std::floor(x * scale + 0.5) / scale;
-    return r == 0 ? 0 : r; // no "-0"
-}
-
 struct Axis {
     double plunge = 0, azimuth = 0;
 };
@@ -149,12 +143,6 @@ namespace {
 std::string trimmed(const std::string& s) {
     size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
     return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
-std::string number(double x, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded(x, decimals));
-    return buf;
 }
 
 std::string axisText(const Axis& a) {
@@ -412,13 +400,7 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
                        {"non_activated", p.statistics.count[3]},
                        {"rejected", p.statistics.count[4]},
                        {"undefined_slip", p.undefined}};
-        if (shmax.defined)
-            j["SHmax"] = {
-                {"azimuth", rounded(shmax.azimuth, 2)},
-                {"interval", shmaxBounded ? ordered_json::array({rounded(shmaxLow, 2), rounded(shmaxHigh, 2)})
-                                          : ordered_json(nullptr)}};
-        else
-            j["SHmax"] = nullptr;
+        j["SHmax"] = shmaxJson(shmax, shmaxBounded, shmaxLow, shmaxHigh);
         j["regime"] = regime;
         if (!o.wsm.empty()) j["wsm"] = jsonText(o.wsm);
         j["quality"] = {{"QRw", trimmed(p.quality.QRw)}, {"QRt", trimmed(p.quality.QRt)}};
@@ -452,13 +434,7 @@ int batch(const BatchOptions& o, std::ostream& out, BatchResult* result = nullpt
         << "   non activated: " << p.statistics.count[3] << "   rejected: " << p.statistics.count[4];
     if (p.undefined > 0) out << "   undefined slip (left out of F): " << p.undefined;
     out << "\n";
-    if (shmax.defined) {
-        out << "SHmax: " << number(shmax.azimuth, 2);
-        if (shmaxBounded) out << "   (95%: " << number(shmaxLow, 2) << " - " << number(shmaxHigh, 2) << ")";
-        out << "\n";
-    } else {
-        out << "SHmax: undefined (every horizontal direction carries the same stress)\n";
-    }
+    out << shmaxText(shmax, shmaxBounded, shmaxLow, shmaxHigh);
     out << "regime: " << regime << "   QRw: " << trimmed(p.quality.QRw)
         << "   QRt: " << trimmed(p.quality.QRt) << "\n";
     if (linear.linear.solved) {

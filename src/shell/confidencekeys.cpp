@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
 double rounded(double x, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double r = std::floor(x * scale + 0.5) / scale;
@@ -17,7 +15,20 @@ std::string number(double x, int decimals) {
     return buf;
 }
 
-} // namespace
+nlohmann::ordered_json shmaxJson(const Shmax& s, bool bounded, double lo, double hi) {
+    using nlohmann::ordered_json;
+    if (!s.defined) return nullptr;
+    return {{"azimuth", rounded(s.azimuth, 2)},
+            {"interval",
+             bounded ? ordered_json::array({rounded(lo, 2), rounded(hi, 2)}) : ordered_json(nullptr)}};
+}
+
+std::string shmaxText(const Shmax& s, bool bounded, double lo, double hi) {
+    if (!s.defined) return "SHmax: undefined (every horizontal direction carries the same stress)\n";
+    std::string text = "SHmax: " + number(s.azimuth, 2);
+    if (bounded) text += "   (95%: " + number(lo, 2) + " - " + number(hi, 2) + ")";
+    return text + "\n";
+}
 
 nlohmann::ordered_json confidenceJson(const Confidence& c) {
     using nlohmann::ordered_json;

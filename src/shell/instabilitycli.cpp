@@ -11,24 +11,13 @@
 #include "inversion/shmax.h"
 #include "platform/files.h"
 #include "results/regime.h"
+#include "shell/confidencekeys.h"
 
 namespace {
 
 struct BadInput {
     std::string message;
 };
-
-double rounded(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double r = std::floor(x * scale + 0.5) / scale;
-    return r == 0 ? 0 : r;
-}
-
-std::string number(double x, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded(x, decimals));
-    return buf;
-}
 
 struct Axis {
     double plunge = 0, azimuth = 0;
@@ -129,13 +118,7 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
             return ordered_json::array({s * v[0] + 0.0, s * v[1] + 0.0, s * v[2] + 0.0});
         };
         j["exact"] = {{"S1", downward(t.S1)}, {"S2", downward(t.S2)}, {"S3", downward(t.S3)}, {"R", t.R}};
-        if (shmax.defined)
-            j["SHmax"] = {
-                {"azimuth", rounded(shmax.azimuth, 2)},
-                {"interval", shmaxBounded ? ordered_json::array({rounded(shmaxLow, 2), rounded(shmaxHigh, 2)})
-                                          : ordered_json(nullptr)}};
-        else
-            j["SHmax"] = nullptr;
+        j["SHmax"] = shmaxJson(shmax, shmaxBounded, shmaxLow, shmaxHigh);
         j["regime"] = regime;
         j["mu"] = rounded(r.mu, 3);
         j["mu_range"] = {rounded(tried.front(), 3), rounded(tried.back(), 3), rounded(io.muStep, 3)};
@@ -201,13 +184,7 @@ int instability(const InstabilityCommand& c, std::ostream& out) {
         << "   S2: " << number(a[1].plunge, 2) << "/" << number(a[1].azimuth, 2)
         << "   S3: " << number(a[2].plunge, 2) << "/" << number(a[2].azimuth, 2) << "   R: " << number(t.R, 3)
         << "   (shear " << (io.shearScaling ? "scaled" : "equal") << ")\n";
-    if (shmax.defined) {
-        out << "SHmax: " << number(shmax.azimuth, 2);
-        if (shmaxBounded) out << "   (95%: " << number(shmaxLow, 2) << " - " << number(shmaxHigh, 2) << ")";
-        out << "\n";
-    } else {
-        out << "SHmax: undefined (every horizontal direction carries the same stress)\n";
-    }
+    out << shmaxText(shmax, shmaxBounded, shmaxLow, shmaxHigh);
     out << "regime: " << regime << "\n";
     if (o.bootstrap > 0) {
         auto cone = [&](int k) {

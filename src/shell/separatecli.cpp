@@ -26,18 +26,6 @@ struct BadInput {
     std::string message;
 };
 
-double rounded(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double r = std::floor(x * scale + 0.5) / scale;
-    return r == 0 ? 0 : r;
-}
-
-std::string number(double x, int decimals) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded(x, decimals));
-    return buf;
-}
-
 struct Axis {
     double plunge = 0, azimuth = 0;
 };
@@ -110,6 +98,9 @@ int separate(const SeparateCommand& c, std::ostream& out) {
         StressRegime regime;
         QualityRank quality;
         Confidence confidence;
+        Shmax shmax;
+        bool shmaxBounded = false;
+        double shmaxLow = 0, shmaxHigh = 0;
     };
     std::vector<StateResult> results(s.states.size());
     for (size_t k = 0; k < s.states.size(); ++k) {
@@ -129,6 +120,8 @@ int separate(const SeparateCommand& c, std::ostream& out) {
             r.confidence =
                 bootstrapConfidence(fastData(own, prepareData(own), options), t, 0, o.bootstrap, o.seed);
         }
+        r.shmax = shmaxOf(t);
+        r.shmaxBounded = o.bootstrap > 0 && shmaxInterval(r.shmax, r.confidence, r.shmaxLow, r.shmaxHigh);
     }
 
     std::string written;
@@ -175,6 +168,7 @@ int separate(const SeparateCommand& c, std::ostream& out) {
             st["R"] = rounded(t.R, 3);
             st["F"] = rounded(t.F, 3);
             st["n"] = s.states[k].count;
+            st["SHmax"] = shmaxJson(r.shmax, r.shmaxBounded, r.shmaxLow, r.shmaxHigh);
             st["regime"] = trimmed(r.regime.regimeText);
             st["quality"] = {{"QRw", trimmed(r.quality.QRw)}, {"QRt", trimmed(r.quality.QRt)}};
             if (o.bootstrap > 0) st["confidence"] = confidenceJson(r.confidence);
@@ -196,6 +190,7 @@ int separate(const SeparateCommand& c, std::ostream& out) {
             out << "   " << names[i] << " " << number(r.axes[i].plunge, 2) << "/"
                 << number(r.axes[i].azimuth, 2);
         out << "   R " << number(t.R, 3) << "   F " << number(t.F, 3) << "\n";
+        out << "  " << shmaxText(r.shmax, r.shmaxBounded, r.shmaxLow, r.shmaxHigh);
         out << "  regime: " << trimmed(r.regime.regimeText) << "   QRw: " << trimmed(r.quality.QRw)
             << "   QRt: " << trimmed(r.quality.QRt) << "\n";
         if (o.bootstrap > 0) {

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "results/regime.h"
 #include "shell/batch.h"
+#include "shell/confidencekeys.h"
 
 namespace {
 
@@ -32,18 +33,6 @@ struct BadInput {
 
 // Cell indexes beyond this come from a position far outside any map (or a grid step far too small).
 constexpr double maxCellIndex = 1e9;
-
-double rounded(double x, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const double r = std::floor(x * scale + 0.5) / scale;
-    return r == 0 ? 0 : r;
-}
-
-std::string number(double x, int decimals) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.*f", decimals, rounded(x, decimals));
-    return b;
-}
 
 // A position or grid step as written: up to 10 significant digits, no exponent for ordinary values.
 std::string position(double x) {

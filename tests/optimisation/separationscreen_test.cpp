@@ -53,8 +53,16 @@ TEST_F(SeparationScreen, TheSampleSplitsIntoItsNormalAndStrikeSlipStates) {
     EXPECT_NE(row(3).find("═ 2 states in 79 data "), std::string::npos) << row(3);
     EXPECT_EQ(rowSpan(4, 3, 40), " State 1            State 2           ");
     // the larger state is extensive with S1 near vertical, the other strike-slip with S1 near horizontal
-    EXPECT_EQ(rowSpan(11, 3, 40), " Pure               Pure              ");
-    EXPECT_EQ(rowSpan(12, 3, 40), " EXTENSIVE          STRIKE-SLIP       ");
+    EXPECT_EQ(rowSpan(12, 3, 40), " Pure               Pure              ");
+    EXPECT_EQ(rowSpan(13, 3, 40), " EXTENSIVE          STRIKE-SLIP       ");
+    // SHmax of each state: the sample's normal state was made with S3 towards 198, the strike-slip one
+    // with S1 towards 136; either way SHmax lies within a few degrees of 108 and 136
+    const double wanted[2] = {108, 136};
+    for (int state = 1; state <= 2; ++state) {
+        const std::string text = rowSpan(11, 3 + 19 * (state - 1), 21 + 19 * (state - 1));
+        ASSERT_EQ(text.substr(0, 7), " SHmax ") << text;
+        EXPECT_LT(std::fabs(std::remainder(std::stod(text.substr(7)) - wanted[state - 1], 180.0)), 5) << text;
+    }
     EXPECT_GE(std::stoi(shownAxis(1, 1).substr(0, 2)), 75) << shownAxis(1, 1);
     EXPECT_LE(std::stoi(shownAxis(2, 1).substr(0, 2)), 10) << shownAxis(2, 1);
     EXPECT_EQ(rowSpan(6, 3, 5), " S1");
@@ -64,14 +72,14 @@ TEST_F(SeparationScreen, TheSampleSplitsIntoItsNormalAndStrikeSlipStates) {
     EXPECT_EQ(rowSpan(10, 22, 25), " F  ") << "the second column stays in its place";
     // each state's quality rank on its own data: two letters, the spread's never better than the weights'
     for (int state = 1; state <= 2; ++state) {
-        const std::string q = rowSpan(13, 3 + 19 * (state - 1), 21 + 19 * (state - 1));
+        const std::string q = rowSpan(14, 3 + 19 * (state - 1), 21 + 19 * (state - 1));
         ASSERT_EQ(q.substr(0, 5), " QRw ") << q;
         ASSERT_EQ(q.substr(6, 6), "  QRt ") << q;
         EXPECT_TRUE(q[5] >= 'A' && q[5] <= 'E' && q[12] >= q[5] && q[12] <= 'E') << q;
     }
-    EXPECT_NE(row(15).find("above 30° to every state"), std::string::npos) << row(15);
+    EXPECT_NE(row(16).find("above 30° to every state"), std::string::npos) << row(16);
     EXPECT_EQ(rowSpan(4, 41, 78), std::string(38, ' ')) << "no third state";
-    const int unassigned = std::stoi(row(15).substr(row(15).find("Unassigned: ") + 12));
+    const int unassigned = std::stoi(row(16).substr(row(16).find("Unassigned: ") + 12));
     EXPECT_EQ(shownCount(1) + shownCount(2) + unassigned, 79);
     EXPECT_GT(shownCount(1), shownCount(2));
     EXPECT_NE(row(23).find("<W>=Write index  <T>=Tensor list  <G>=Stereogram  <F1>=Help  <Esc>=Exit"),

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -93,11 +96,34 @@ TEST_F(SeparateCli, EachStateRankedAndResampledOnItsOwnData) {
         EXPECT_EQ(state["confidence"]["distinct_data"], alone["confidence"]["distinct_data"]);
         EXPECT_LE(state["confidence"]["distinct_data"].get<int>(), state["n"].get<int>());
         EXPECT_TRUE(state["confidence"]["resolved"]["S1"].get<bool>());
+        // SHmax of the state's tensor, against the horizontal direction of largest normal stress searched
+        // every 0.01 degree from its printed axes and R; its interval about it
+        auto unitOf = [&](const char* axis) {
+            const double p = state[axis]["plunge"].get<double>() * M_PI / 180,
+                         a = state[axis]["azimuth"].get<double>() * M_PI / 180;
+            return std::array<double, 3>{std::sin(a) * std::cos(p), std::cos(a) * std::cos(p), -std::sin(p)};
+        };
+        const std::array<double, 3> s1 = unitOf("S1"), s2 = unitOf("S2");
+        const double R = state["R"].get<double>();
+        double best = -1, at = 0;
+        for (int i = 0; i < 18000; ++i) {
+            const double az = i * 0.01 * M_PI / 180, h[3] = {std::sin(az), std::cos(az), 0};
+            const double c1 = h[0] * s1[0] + h[1] * s1[1], c2 = h[0] * s2[0] + h[1] * s2[1];
+            if (c1 * c1 + R * c2 * c2 > best) best = c1 * c1 + R * c2 * c2, at = i * 0.01;
+        }
+        ASSERT_TRUE(state["SHmax"].is_object());
+        const double shmax = state["SHmax"]["azimuth"].get<double>();
+        EXPECT_LT(std::fabs(std::remainder(shmax - at, 180.0)), 0.1) << shmax << " searched " << at;
+        ASSERT_TRUE(state["SHmax"]["interval"].is_array());
+        const double lo = state["SHmax"]["interval"][0], hi = state["SHmax"]["interval"][1];
+        EXPECT_LE(std::remainder(lo - shmax, 180.0), 0);
+        EXPECT_GE(std::remainder(hi - shmax, 180.0), 0);
     }
     // the same in the text
     EXPECT_EQ(run({"--batch", "D.DAT", "--separate", "--bootstrap", "50"}, out, err), 0) << err;
     EXPECT_NE(out.find("  regime: Pure EXTENSIVE   QRw: "), std::string::npos) << out;
     EXPECT_NE(out.find("  95% confidence (50 resamples, seed 1): S1 "), std::string::npos) << out;
+    EXPECT_NE(out.find("  SHmax: "), std::string::npos) << out;
 }
 
 TEST_F(SeparateCli, WritesTheIndexOnlyWithForce) {
