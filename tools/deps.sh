@@ -4,7 +4,7 @@
 set -eu
 need=(g++ cmake ninja-build pkg-config libncurses-dev libchafa-dev libglib2.0-dev libpng-dev
       googletest libgtest-dev libbenchmark-dev tmux kbd console-data clang-format
-      libcli11-dev nlohmann-json3-dev libcairo2-dev fonts-dejavu-core "$@")
+      libcli11-dev nlohmann-json3-dev libcairo2-dev fonts-dejavu-core poppler-utils "$@")
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

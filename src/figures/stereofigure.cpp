@@ -235,7 +235,10 @@ std::vector<Axis3> polesOf(const StereogramFigure& f) {
     std::vector<Axis3> poles;
     for (const FigureDataSet& set : f.sets)
         for (const FigureDatum& d : set.data)
-            poles.push_back(axisOfLine(90 - d.dip, d.dipDirection + 180));
+            if (!f.contourLines)
+                poles.push_back(axisOfLine(90 - d.dip, d.dipDirection + 180));
+            else if (d.line && !(d.plunge == 0 && d.azimuth == 0))
+                poles.push_back(axisOfLine(d.plunge, d.azimuth));
     return poles;
 }
 
@@ -523,9 +526,10 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
     if (f.contours) {
         setColour(cr, 0x000000);
         drawText(cr, x0, y,
-                 "Kamb contours of the poles of planes (n = " + std::to_string(poles.size()) + "), every " +
-                     fixed(interval, 0) + "\u03C3 from " + fixed(interval, 0) + "\u03C3" +
-                     (levels == 0 ? ": no density reaches it" : ""));
+                 std::string(f.contourLines ? "Kamb contours of the slip lines (n = "
+                                            : "Kamb contours of the poles of planes (n = ") +
+                     std::to_string(poles.size()) + "), every " + fixed(interval, 0) + "\u03C3 from " +
+                     fixed(interval, 0) + "\u03C3" + (levels == 0 ? ": no density reaches it" : ""));
         y += rowHeight;
         drawText(cr, x0, y, "\u03C3");
         for (int k = 0; k < levels && k < contourColourCount; ++k) {

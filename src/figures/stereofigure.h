@@ -40,6 +40,7 @@ struct StereogramFigure {
     FigureAxis axes[3];               // S1, S2, S3
     std::vector<std::string> caption; // UTF-8 lines under the legend
     bool contours = false;            // Kamb contours of the poles of every set's planes
+    bool contourLines = false;        // of the slip lines instead, as the screen's second K gives them
     // Horizontal stresses (set by horizontalStresses): inward arrows at SHmax, and outward ones at SHmax + 90
     // where the least horizontal stress is S3, the extension.
     bool stresses = false;

@@ -382,7 +382,10 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
             if (p.choice == 2 && index >= 0 && index < static_cast<int>(p.shown.size()) && !p.shown[index])
                 shown.weight[i] = 0;
         }
-        return figureHook(shown, p.n, withTensor ? &p.tensor : nullptr, stressChoice == 1 && p.n > 0);
+        StereogramShownView view;
+        view.poles = p.mode == "P";
+        view.contours = contours == Contours::poles ? 1 : contours == Contours::lines ? 2 : 0;
+        return figureHook(shown, p.n, withTensor ? &p.tensor : nullptr, stressChoice == 1 && p.n > 0, view);
     };
     for (;;) {
         const std::string raw = waitKeyWritingFigure(figureHook ? std::function<std::string()>(write)

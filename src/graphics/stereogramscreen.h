@@ -26,8 +26,15 @@ void showStereogram(const std::string& title1, const std::string& title2, const 
 // layer, so the program installs it). The shown data (weights of the data sets left out set to 0), their
 // count, the tensor when one is shown and whether the histogram of its slip deviations is (of the shown
 // data but the joints) in; the line to show on the bottom row out.
+// How the net shows them: planes as poles (plotting mode P), and the Kamb contours K has put on (0 none, 1
+// of the poles, 2 of the lines).
+struct StereogramShownView {
+    bool poles = false;
+    int contours = 0;
+};
 using StereogramFigureHook = std::string (*)(const StereogramData& shown, int n,
-                                             const StereogramTensor* tensor, bool histogram);
+                                             const StereogramTensor* tensor, bool histogram,
+                                             const StereogramShownView& view);
 void setStereogramFigureHook(StereogramFigureHook hook);
 
 // The wait of a graphics screen that has a figure: Ctrl+S calls write, shows its line on the bottom row and

@@ -379,7 +379,7 @@ PlotFigure shownHistogram(const StereogramData& shown, int n) {
 } // namespace
 
 std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor,
-                                 bool histogram) {
+                                 bool histogram, const StereogramShownView& view) {
     const Settings& settings = shared();
     FaultDataList list;
     int count = 0;
@@ -407,6 +407,9 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
                 for (int k = 0; k < 3; ++k)
                     set.axis[k] = {a.axis[k].plunge, a.axis[k].azimuth, 0};
             }
+    f.poles = view.poles;
+    f.contours = view.contours != 0;
+    f.contourLines = view.contours == 2;
     f.caption = shownCaption(std::to_string(count), tensor);
     if (tensor) {
         f.tensor = true;

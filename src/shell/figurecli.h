@@ -11,6 +11,7 @@
 #include "graphics/mohrscreen.h"
 #include "graphics/rosescreen.h"
 #include "graphics/stereogramdata.h"
+#include "graphics/stereogramscreen.h"
 #include "optimisation/search.h"
 #include "shell/batch.h"
 
@@ -34,7 +35,7 @@ int runFigure(const FigureCommand& command, std::ostream& out, std::ostream& err
 // The stereogram of the data and tensor shown and, with histogram, DIGNE-histogram.svg ... of the slip
 // deviations shown beside it.
 std::string writeShownStereogram(const StereogramData& shown, int n, const StereogramTensor* tensor,
-                                 bool histogram);
+                                 bool histogram, const StereogramShownView& view = {});
 // The Mohr diagram of the fractures plotted (weight not 0), with the options' cohesion and friction angle.
 std::string writeShownMohr(const MohrData& plotted, float C, float phi, float S1, float S2, float S3,
                            const StereogramTensor* tensor);

@@ -141,6 +141,49 @@ TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
     EXPECT_LT(best, 0.5);
 }
 
+// Ctrl+S writes the net as it is shown: the Kamb contours K has put on (of the poles, then of the lines) and
+// the planes as poles in plotting mode P; the figure's own words (read back from the PDF) say which.
+TEST_F(FigureRun, CtrlSKeepsTheContoursAndPolesShown) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) absent";
+    DataFile file;
+    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
+    std::array<bool, 10> sets;
+    sets.fill(true);
+    FaultDataList list;
+    buildDataList(file, loadedLineCount(file), sets, list);
+    shared().dataDirectory = "";
+    shared().dataFileName = "DIGNE.DAT";
+    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    setStereogramFigureHook(writeShownStereogram);
+    struct {
+        const char* keys;
+        const char* present;
+        const char* absent;
+    } cases[] = {
+        {"AG", "(planes, slip lines with sense)", "Kamb contours"},
+        {"AGK", "Kamb contours of the poles of planes", "Kamb contours of the slip lines"},
+        {"AGKK", "Kamb contours of the slip lines", "Kamb contours of the poles"},
+        {"AP", "(poles of planes, slip lines)", "Kamb contours"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::filesystem::remove("DIGNE-stereogram.pdf");
+        useHeadless(std::string(c.keys) + "\x13");
+        EXPECT_THROW(showStereogram("DIGNE.DAT", "test", stereogramDataOf(list), list.count(),
+                                    StereogramTensor{}, 3, 1, "N", "B"),
+                     KeysExhausted);
+        ASSERT_EQ(std::system("pdftotext -raw DIGNE-stereogram.pdf shown.txt"), 0);
+        // pdftotext may break a legend line anywhere: compare with the breaks taken out
+        std::string text;
+        for (char ch : fileBytes("shown.txt"))
+            text += ch == '\n' ? ' ' : ch;
+        EXPECT_NE(text.find(c.present), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    }
+    setStereogramFigureHook(nullptr);
+}
+
 // The stereogram of separated states: each state's axes in its set's colour at their projected points, and
 // none where the screen gave a state no tensor.
 TEST_F(FigureRun, ShownStatesCarryTheirOwnAxes) {
