@@ -61,6 +61,7 @@ std::string usage() {
            "       kestra --figure KIND FILE OUT.svg|OUT.pdf|OUT.png [--sets ...] [--mode N]\n"
            "                           [--search specified|best] [--bootstrap N] [--seed S] [--dpi N]\n"
            "                           [--net schmidt|wulff] [--hemisphere lower|upper] [--contours]\n"
+           "                           [--poles]\n"
            "       kestra --import TABLE.csv OUT.DAT [--area TEXT] [--kind faults|mechanisms]\n"
            "                           [--skip-bad] [--force]\n"
            "       kestra --export-csv FILE.DAT OUT.csv [--force]\n"
@@ -118,6 +119,7 @@ std::string usage() {
            "  --net NET          schmidt (equal area, default) or wulff (equal angle)\n"
            "  --hemisphere H     lower (default) or upper\n"
            "  --contours         Kamb contours of the poles of planes on the stereogram (2 sigma steps)\n"
+           "  --poles            the planes of the stereogram as their poles instead of great circles\n"
            "  --import TABLE OUT make the data file OUT from a table (comma, semicolon or tab separated;\n"
            "                     columns dip, dip direction or strike, plunge, trend or rake, sense,\n"
            "                     type, certainty, weight, index, remark, named in its first row)\n"
@@ -189,9 +191,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
     CLI::Option* dpiOption = app.add_option("--dpi", dpi);
     CLI::Option* netOption = app.add_option("--net", net);
     CLI::Option* hemisphereOption = app.add_option("--hemisphere", hemisphere);
-    bool contours = false;
+    bool contours = false, poles = false;
     CLI::Option* contoursOption = app.add_flag("--contours", contours);
-    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption, contoursOption})
+    CLI::Option* polesOption = app.add_flag("--poles", poles);
+    for (CLI::Option* o : {dpiOption, netOption, hemisphereOption, contoursOption, polesOption})
         o->needs(figureOption);
     figureOption->excludes(batchOption)->excludes(jsonOption);
     std::vector<std::string> importFiles, exportFiles;
@@ -291,6 +294,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         f.wulff = net == "wulff";
         f.upper = hemisphere == "upper";
         f.contours = contours;
+        f.poles = poles;
     }
     if (*batchOption || *figureOption) {
         c.action = CommandLine::Action::batch;

@@ -196,6 +196,7 @@ int writeOne(const FigureCommand& c, const BatchResult& r, const DiederShown& di
             f.axes[k] = {r.axes[k].plunge, r.axes[k].azimuth, r.cone[k]};
         f.caption = caption;
         f.contours = c.contours;
+        f.poles = c.poles;
         horizontalStresses(f, r.R);
         const StereogramLayout l = stereogramLayout(f);
         return writeFigure(

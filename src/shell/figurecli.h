@@ -22,6 +22,7 @@ struct FigureCommand {
     int dpi = 300;
     bool wulff = false, upper = false;
     bool contours = false; // Kamb contours on the stereogram
+    bool poles = false;    // its planes as poles
 };
 
 // The figure kinds, for the option's check and the usage text.

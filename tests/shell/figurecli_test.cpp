@@ -184,6 +184,21 @@ TEST_F(FigureRun, CtrlSKeepsTheContoursAndPolesShown) {
     setStereogramFigureHook(nullptr);
 }
 
+// --poles draws the planes of the stereogram as poles, as plotting mode P does on the screen.
+TEST_F(FigureRun, PolesFromTheCommandLine) {
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) absent";
+    for (const bool poles : {false, true}) {
+        const Outcome figure =
+            run(std::string("--figure stereogram DIGNE.DAT net.pdf") + (poles ? " --poles" : ""));
+        ASSERT_EQ(figure.status, 0) << figure.err;
+        ASSERT_EQ(std::system("pdftotext -raw net.pdf net.txt"), 0);
+        const std::string text = fileBytes("net.txt");
+        EXPECT_EQ(text.find("(poles of planes, slip lines)") != std::string::npos, poles) << text;
+        EXPECT_EQ(text.find("(planes, slip lines with sense)") != std::string::npos, !poles) << text;
+    }
+}
+
 // The stereogram of separated states: each state's axes in its set's colour at their projected points, and
 // none where the screen gave a state no tensor.
 TEST_F(FigureRun, ShownStatesCarryTheirOwnAxes) {
