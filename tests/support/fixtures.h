@@ -28,6 +28,8 @@ class InTempDir : public testing::Test {
         setInjectedWriteError(0);
         setAtomicWriteHook(nullptr);
         useHeadless();
+        // a test that ended inside a picture (its keys ran out) would leave the next one in graphics mode
+        if (graphicsActive()) leaveGraphics();
         setColor(7, 0);
         resetScrollWindow();
         clearScreen();
