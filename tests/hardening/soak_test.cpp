@@ -43,6 +43,13 @@ struct SoakReport {
     char message[512];
     char lastKeys[32][8];        // ring of the latest keys, by consumed % 32
     char screen[25][4 * 80 + 1]; // UTF-8 rows
+    // Data saved under another file's name, which the user confirmed with Replace: that file now holds the
+    // data shown, as many lines as the save announced.
+    struct Replaced {
+        char name[64];
+        long lines;
+    } replaced[16];
+    std::atomic<int> replacedCount{0};
 };
 
 // The keys a user could press, in groups drawn by weight and then evenly within the group. Enter and menu
@@ -125,8 +132,35 @@ struct SoakBackend : HeadlessBackend {
         return keyText(keyEnter);
     }
 
+    std::string shownName;   // the data-file screen's file name as the last check saw it
+    std::string lastSaveRow; // the bottom row of the last save noted
+
+    // A save under a name other than the file shown ("F4", a new name, "File already exists", Replace)
+    // replaces that file with the data shown, by the user's choice: noted with the count it announced.
+    void noteSaveAs() {
+        const std::string top = rowUtf8(2), bottom = rowUtf8(25);
+        const size_t at = bottom.find(" saved (");
+        if (at != std::string::npos && bottom != lastSaveRow &&
+            bottom.find(" data lines)") != std::string::npos) {
+            lastSaveRow = bottom;
+            const std::string name = trim(bottom.substr(0, at));
+            const long lines = std::strtol(bottom.c_str() + at + 8, nullptr, 10);
+            const int k = report->replacedCount.load();
+            if (upperCase(name) != upperCase(shownName) && k < 16) {
+                std::snprintf(report->replaced[k].name, sizeof report->replaced[k].name, "%s", name.c_str());
+                report->replaced[k].lines = lines;
+                report->replacedCount.store(k + 1);
+            }
+        }
+        if (at == std::string::npos) lastSaveRow.clear();
+        const size_t file = top.find("File: ");
+        if (top.rfind("║ File: ", 0) == 0 && top.find("Area:") != std::string::npos)
+            shownName = trim(top.substr(file + 6, top.find("Area:") - file - 6));
+    }
+
     // Checked before every new key, i.e. on the screen the last key left.
     void checkScreen() {
+        noteSaveAs();
         copyScreen();
         bool fileDialog = fileDialogOnScreen();
         for (int r = 1; r <= 25; ++r) {
@@ -266,16 +300,19 @@ class Soak : public InTempDir {
     }
 
     // Every sample is the same bytes or a whole data file with all its data lines; no temporary file is left.
-    void checkDataFiles() {
+    void checkDataFiles(const SoakReport& report) {
         for (auto& [name, facts] : originals) {
             fs::path p = jail / "data" / name;
             std::string now = fileBytes(p.string());
             if (now == facts.bytes) continue;
+            long lines = facts.dataLines;
+            for (int k = 0; k < report.replacedCount.load(); ++k)
+                if (upperCase(report.replaced[k].name) == upperCase(name)) lines = report.replaced[k].lines;
             DataFile f;
             ASSERT_EQ(readDataFile(p.string(), f), 0) << name << " is no longer a data file";
             ASSERT_FALSE(f.lines.empty()) << name << " was emptied";
             EXPECT_TRUE(isDataFileLine(f.lines[0])) << name;
-            EXPECT_EQ(f.dataLineCount(), facts.dataLines) << name << " lost or gained data lines";
+            EXPECT_EQ(f.dataLineCount(), lines) << name << " lost or gained data lines";
         }
         std::error_code ec;
         for (auto& e : fs::recursive_directory_iterator(jail, ec)) {
@@ -402,8 +439,8 @@ TEST_F(Soak, RandomKeysNeverCrashHangOrDamageData) {
             << history();
         EXPECT_EQ(consumed, budget) << "the run ended before its keys were spent; " << history();
     }
+    checkDataFiles(*report);
     munmap(mem, sizeof(SoakReport));
-    checkDataFiles();
 }
 
 } // namespace
