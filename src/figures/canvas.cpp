@@ -219,6 +219,24 @@ void line(cairo_t* cr, double x1, double y1, double x2, double y2) {
     cairo_stroke(cr);
 }
 
+void drawBars(cairo_t* cr, double x0, double y0, double w, double h, const std::vector<double>& counts,
+              double top) {
+    const double classes = static_cast<double>(counts.size());
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] == 0) continue;
+        const double bh = h * counts[i] / top;
+        cairo_rectangle(cr, x0 + w * static_cast<double>(i) / classes, y0 - bh, w / classes, bh);
+        setColour(cr, 0x4D4D4D);
+        cairo_fill_preserve(cr);
+        setColour(cr, 0x000000);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+    }
+    cairo_set_line_width(cr, 0.7);
+    line(cr, x0, y0, x0 + w, y0);
+    line(cr, x0, y0, x0, y0 - h);
+}
+
 std::string fixed(double v, int decimals) {
     char b[32];
     std::snprintf(b, sizeof b, "%.*f", decimals, v);

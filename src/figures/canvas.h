@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class FigureFormat { svg, pdf, png };
 
@@ -28,6 +29,10 @@ void figureFont(cairo_t* cr, double size, bool bold = false);
 void drawText(cairo_t* cr, double x, double y, const std::string& utf8, double align = 0);
 double textWidth(cairo_t* cr, const std::string& utf8);
 void line(cairo_t* cr, double x1, double y1, double x2, double y2); // stroked at once
+// A histogram's grey bars, the classes side by side over the width w from (x0, y0) up to height h at the
+// count top, and its two axis lines.
+void drawBars(cairo_t* cr, double x0, double y0, double w, double h, const std::vector<double>& counts,
+              double top);
 
 // v with the given decimals ("%.*f").
 std::string fixed(double v, int decimals);

@@ -49,22 +49,7 @@ double compression(const GridVectors& g, const Axis3& a) {
 // contours); NaN beyond the net.
 DensityField compressionField(const GridVectors& g, const NetView& view, double cx, double cy, double R,
                               double step) {
-    DensityField f;
-    f.step = step;
-    const int half = static_cast<int>(std::ceil(R / step)) + 1;
-    f.nodes = 2 * half + 1;
-    f.x0 = cx - half * step, f.y0 = cy - half * step;
-    f.value.assign(static_cast<size_t>(f.nodes) * f.nodes, NAN);
-    for (int r = 0; r < f.nodes; ++r)
-        for (int c = 0; c < f.nodes; ++c) {
-            const double dx = f.x0 + c * step - cx, dy = f.y0 + r * step - cy, d = std::hypot(dx, dy);
-            if (d > R + 1.5 * step) continue;
-            const double k = d > R ? R / d : 1;
-            double plunge, azimuth;
-            if (!netDirection(view, cx, cy, R, cx + dx * k, cy + dy * k, plunge, azimuth)) continue;
-            f.value[static_cast<size_t>(r) * f.nodes + c] = compression(g, axisOfLine(plunge, azimuth));
-        }
-    return f;
+    return netField(view, cx, cy, R, step, [&](const Axis3& a) { return compression(g, a); });
 }
 
 int classOf(double percentage) {
@@ -130,19 +115,7 @@ void drawDeviations(cairo_t* cr, const DiederFigure& f, const DiederLayout& l) {
              "counting deviations, class width " + fixed(f.classWidth, 0) +
                  "%, n = " + std::to_string(f.deviations.size()),
              0.5);
-    for (int i = 0; i < classes; ++i) {
-        if (count[i] == 0) continue;
-        const double bh = h * count[i] / topCount;
-        cairo_rectangle(cr, x0 + w * i / classes, y0 - bh, w / classes, bh);
-        setColour(cr, 0x4D4D4D);
-        cairo_fill_preserve(cr);
-        setColour(cr, 0x000000);
-        cairo_set_line_width(cr, 0.5);
-        cairo_stroke(cr);
-    }
-    cairo_set_line_width(cr, 0.7);
-    line(cr, x0, y0, x0 + w, y0);
-    line(cr, x0, y0, x0, y0 - h);
+    drawBars(cr, x0, y0, w, h, std::vector<double>(count.begin(), count.end()), topCount);
     figureFont(cr, 7.5);
     const double xStep = range <= 50 ? 5 : 10;
     for (double d = 0; d <= range + 1e-9; d += xStep) {

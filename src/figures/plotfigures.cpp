@@ -243,19 +243,7 @@ void drawHistogram(cairo_t* cr, const PlotFigure& f) {
              "slip deviations, class width " + fixed(f.classWidth, 0) +
                  "\u00B0, n = " + std::to_string(f.values.size()),
              0.5);
-    for (int i = 0; i < classes; ++i) {
-        if (count[i] == 0) continue;
-        const double bh = h * count[i] / top;
-        cairo_rectangle(cr, x0 + w * i / classes, y0 - bh, w / classes, bh);
-        setColour(cr, 0x4D4D4D);
-        cairo_fill_preserve(cr);
-        setColour(cr, 0x000000);
-        cairo_set_line_width(cr, 0.5);
-        cairo_stroke(cr);
-    }
-    cairo_set_line_width(cr, 0.7);
-    line(cr, x0, y0, x0 + w, y0);
-    line(cr, x0, y0, x0, y0 - h);
+    drawBars(cr, x0, y0, w, h, count, top);
     figureFont(cr, 7.5);
     for (int d = 0; d <= 180; d += 30) {
         line(cr, x0 + w * d / 180.0, y0, x0 + w * d / 180.0, y0 + 3);

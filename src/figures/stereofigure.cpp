@@ -582,8 +582,8 @@ bool netDirection(const NetView& view, double cx, double cy, double R, double x,
     return true;
 }
 
-DensityField kambField(const std::vector<Axis3>& axes, const NetView& view, double cx, double cy, double R,
-                       double step) {
+DensityField netField(const NetView& view, double cx, double cy, double R, double step,
+                      const std::function<double(const Axis3&)>& valueOf) {
     DensityField f;
     f.step = step;
     const int half = static_cast<int>(std::ceil(R / step)) + 1;
@@ -597,9 +597,14 @@ DensityField kambField(const std::vector<Axis3>& axes, const NetView& view, doub
             const double k = d > R ? R / d : 1;
             double plunge, azimuth;
             if (!netDirection(view, cx, cy, R, cx + dx * k, cy + dy * k, plunge, azimuth)) continue;
-            f.value[static_cast<size_t>(r) * f.nodes + c] = kambSigma(axes, axisOfLine(plunge, azimuth));
+            f.value[static_cast<size_t>(r) * f.nodes + c] = valueOf(axisOfLine(plunge, azimuth));
         }
     return f;
+}
+
+DensityField kambField(const std::vector<Axis3>& axes, const NetView& view, double cx, double cy, double R,
+                       double step) {
+    return netField(view, cx, cy, R, step, [&](const Axis3& a) { return kambSigma(axes, a); });
 }
 
 double contourInterval(double top) {

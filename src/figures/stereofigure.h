@@ -5,6 +5,8 @@
 // arrows outside the primitive, a legend and the caption of the result. Orientations in degrees.
 #include <cairo.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ struct FigureDataSet {
     std::vector<FigureDatum> data;
     // the tensor of this set alone (a stress state of a separation): its axes in the set's colour
     bool axes = false;
-    FigureAxis axis[3];
+    std::array<FigureAxis, 3> axis{};
 };
 
 struct StereogramFigure {
@@ -59,15 +61,17 @@ extern const unsigned contourColours[contourColourCount];
 // regime puts S3 in the horizontal plane (extensive or strike-slip). Nothing when SHmax is undefined.
 void horizontalStresses(StereogramFigure& f, double R);
 
-// Kamb densities (standard deviations) of axes at nodes every step points over the net's square, row by row
-// from the top left; NaN beyond the net. Nodes just outside it take the value at the primitive, so contours
-// reach the rim.
+// A value of each direction at nodes every step points over the net's square, row by row from the top left;
+// NaN beyond the net. Nodes just outside it take the value at the primitive, so contours reach the rim.
 struct DensityField {
     double x0 = 0, y0 = 0, step = 2;
     int nodes = 0;
     std::vector<double> value;
     double at(int row, int column) const { return value[static_cast<size_t>(row) * nodes + column]; }
 };
+DensityField netField(const NetView& view, double cx, double cy, double R, double step,
+                      const std::function<double(const Axis3&)>& valueOf);
+// The Kamb densities (standard deviations) of axes.
 DensityField kambField(const std::vector<Axis3>& axes, const NetView& view, double cx, double cy, double R,
                        double step);
 // The contour of level through the field as line segments added to the current path (marching squares).

@@ -31,19 +31,6 @@ struct BadInput {
     std::string message;
 };
 
-struct Axis {
-    double plunge = 0, azimuth = 0;
-};
-
-Axis axisOf(const double v[3]) {
-    Axis a;
-    axisOrientation(v, a.plunge, a.azimuth);
-    a.plunge = rounded(a.plunge, 2);
-    a.azimuth = rounded(a.azimuth, 2);
-    if (a.azimuth >= 360) a.azimuth -= 360;
-    return a;
-}
-
 // What the tensor table shows after processing a tensor: F, the category counts, regime and quality.
 struct Processed {
     float F = 0;
@@ -139,11 +126,6 @@ std::string jsonText(const std::string& s) {
 }
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
 
 std::string axisText(const Axis& a) {
     return number(a.plunge, 2) + "/" + number(a.azimuth, 2);

@@ -15,6 +15,19 @@ std::string number(double x, int decimals) {
     return buf;
 }
 
+Axis axisOf(const double v[3]) {
+    Axis a;
+    axisOrientation(v, a.plunge, a.azimuth);
+    a.plunge = rounded(a.plunge, 2), a.azimuth = rounded(a.azimuth, 2);
+    if (a.azimuth >= 360) a.azimuth -= 360;
+    return a;
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
 nlohmann::ordered_json shmaxJson(const Shmax& s, bool bounded, double lo, double hi) {
     using nlohmann::ordered_json;
     if (!s.defined) return nullptr;

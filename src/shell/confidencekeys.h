@@ -12,6 +12,15 @@
 double rounded(double x, int decimals);
 std::string number(double x, int decimals);
 
+// An axis as printed: plunge and azimuth (0-360) to 0.01 degree, from a unit vector (east, north, up).
+struct Axis {
+    double plunge = 0, azimuth = 0;
+};
+Axis axisOf(const double v[3]);
+
+// s without its leading and trailing blanks (the fixed-width texts of regimes and ranks).
+std::string trimmed(const std::string& s);
+
 nlohmann::ordered_json confidenceJson(const Confidence& c);
 
 // "95% confidence (N resamples, seed S): S1 ..., R ..." and the warnings, each line ending in "\n".

@@ -19,23 +19,6 @@ struct BadInput {
     std::string message;
 };
 
-struct Axis {
-    double plunge = 0, azimuth = 0;
-};
-
-Axis axisOf(const double v[3]) {
-    Axis a;
-    axisOrientation(v, a.plunge, a.azimuth);
-    a.plunge = rounded(a.plunge, 2), a.azimuth = rounded(a.azimuth, 2);
-    if (a.azimuth >= 360) a.azimuth -= 360;
-    return a;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
 // The data of the sets asked for (every set holding data without names), as batch runs read them.
 FaultDataList dataList(const BatchOptions& o, std::vector<int>& setsUsed) {
     DataFile file;

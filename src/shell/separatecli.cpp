@@ -26,23 +26,6 @@ struct BadInput {
     std::string message;
 };
 
-struct Axis {
-    double plunge = 0, azimuth = 0;
-};
-
-Axis axisOf(const double v[3]) {
-    Axis a;
-    axisOrientation(v, a.plunge, a.azimuth);
-    a.plunge = rounded(a.plunge, 2), a.azimuth = rounded(a.azimuth, 2);
-    if (a.azimuth >= 360) a.azimuth -= 360;
-    return a;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-}
-
 int separate(const SeparateCommand& c, std::ostream& out) {
     const BatchOptions& o = c.batch;
     if (c.states < 0 || c.states > 4) throw BadInput{"--separate takes 1 to 4 states or auto"};
