@@ -556,6 +556,15 @@ BestFitTensor bestFit(const FastData& data, double ratioS3S1, const std::vector<
     return best;
 }
 
+StressMagnitudes bestFitMagnitudes(const BestFitTensor& t, double ratioS3S1) {
+    StressMagnitudes m;
+    m.sigma1 = 100;
+    m.R = static_cast<float>(t.R);
+    m.ratioS3S1 = static_cast<float>(ratioS3S1);
+    deriveMagnitudes(m);
+    return m;
+}
+
 void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]) {
     const double* v[3] = {t.S1, t.S2, t.S3};
     for (int k = 0; k < 3; ++k)

@@ -3,6 +3,7 @@
 // S1 directions (lower hemisphere, 5 degree rings), S2 rotations about S1 (5 degrees) and R (0 to 1 in steps
 // of 0.05); every local minimum of that grid within a margin of the best cell is then refined jointly in all
 // four parameters of the tensor, R free to reach 0 and 1, down to 0.01 degree. Pure computation on FastData.
+#include "geometry/stress.h"
 #include "inversion/fasteval.h"
 
 #include <vector>
@@ -39,5 +40,7 @@ BestFitTensor refineBestFit(const FastData& data, const BestFitTensor& start, do
                             const double* multiplicity = nullptr, double firstStep = 2.56,
                             double lastStep = 0.01, bool polish = false);
 
-// The tensor as axis vectors for the misfit code (1 S1 ... 3 S3).
+// The tensor as axis vectors for the misfit code (1 S1 ... 3 S3), and its magnitudes there (S1 = 100, S3 from
+// the ratio S3/S1, S2 from R).
 void bestFitAxes(const BestFitTensor& t, DirectionCosines axes[4]);
+StressMagnitudes bestFitMagnitudes(const BestFitTensor& t, double ratioS3S1);

@@ -63,10 +63,6 @@ ProcessingResult processPart(const FaultDataList& list, const std::vector<int>& 
     clearInactiveData(part, options);
     DirectionCosines axes[4];
     bestFitAxes(t, axes);
-    StressMagnitudes m;
-    m.sigma1 = 100;
-    m.R = static_cast<float>(t.R);
-    m.ratioS3S1 = static_cast<float>(ratioS3S1);
-    deriveMagnitudes(m);
+    const StressMagnitudes m = bestFitMagnitudes(t, ratioS3S1);
     return processTensor(part, prepareData(part), axes, m, options, 0);
 }

@@ -47,11 +47,7 @@ Processed process(FaultDataList& list, const PreparedData& vectors, const Optimi
     Processed p;
     DirectionCosines axes[4];
     bestFitAxes(t, axes);
-    StressMagnitudes m;
-    m.sigma1 = 100;
-    m.R = static_cast<float>(t.R);
-    m.ratioS3S1 = static_cast<float>(ratioS3S1);
-    deriveMagnitudes(m);
+    const StressMagnitudes m = bestFitMagnitudes(t, ratioS3S1);
     std::vector<DatumScore> scores = scoreData(list, vectors, axes, m, options);
     double sw = 0, sense = 0, type = 0;
     float previousType = 0;
