@@ -82,6 +82,18 @@ class FigureRun : public InTempDir {
         std::filesystem::copy_file(std::string(KESTRA_SOURCE_DIR) + "/share/kestra/griddata.def",
                                    "griddata.def");
     }
+    // Every datum of DIGNE.DAT, as the program's screens get them, with DIGNE.DAT the current data file in
+    // this folder and the lower equal-area net.
+    void showDigne(FaultDataList& list) {
+        DataFile file;
+        ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
+        std::array<bool, 10> sets;
+        sets.fill(true);
+        buildDataList(file, loadedLineCount(file), sets, list);
+        shared().dataDirectory = "";
+        shared().dataFileName = "DIGNE.DAT";
+        shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    }
 };
 
 // The S1 star of the figure sits where the equal-area formula puts the S1 that --batch prints.
@@ -108,15 +120,8 @@ TEST_F(FigureRun, StereogramShowsTheBatchTensor) {
 // Ctrl+S on the program's stereogram writes the figure of what is shown beside the data file, named after it,
 // and says so on the bottom row; the shown tensor's S1 sits at its projected point.
 TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
-    DataFile file;
-    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
-    std::array<bool, 10> sets;
-    sets.fill(true);
     FaultDataList list;
-    buildDataList(file, loadedLineCount(file), sets, list);
-    shared().dataDirectory = "";
-    shared().dataFileName = "DIGNE.DAT";
-    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    ASSERT_NO_FATAL_FAILURE(showDigne(list));
     setStereogramFigureHook(writeShownStereogram);
     StereogramTensor tensor;
     tensor.s1 = {80, 100}, tensor.s2 = {8, 288}, tensor.s3 = {2, 198};
@@ -146,15 +151,8 @@ TEST_F(FigureRun, CtrlSOnTheStereogramWritesTheShownFigure) {
 TEST_F(FigureRun, CtrlSKeepsTheContoursAndPolesShown) {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext (poppler-utils) absent";
-    DataFile file;
-    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
-    std::array<bool, 10> sets;
-    sets.fill(true);
     FaultDataList list;
-    buildDataList(file, loadedLineCount(file), sets, list);
-    shared().dataDirectory = "";
-    shared().dataFileName = "DIGNE.DAT";
-    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    ASSERT_NO_FATAL_FAILURE(showDigne(list));
     setStereogramFigureHook(writeShownStereogram);
     struct {
         const char* keys;
@@ -202,15 +200,8 @@ TEST_F(FigureRun, PolesFromTheCommandLine) {
 // The stereogram of separated states: each state's axes in its set's colour at their projected points, and
 // none where the screen gave a state no tensor.
 TEST_F(FigureRun, ShownStatesCarryTheirOwnAxes) {
-    DataFile file;
-    ASSERT_EQ(readDataFile("DIGNE.DAT", file), 0);
-    std::array<bool, 10> sets;
-    sets.fill(true);
     FaultDataList list;
-    buildDataList(file, loadedLineCount(file), sets, list);
-    shared().dataDirectory = "";
-    shared().dataFileName = "DIGNE.DAT";
-    shared().projection = "SCHMIDT", shared().hemisphere = "LOWER";
+    ASSERT_NO_FATAL_FAILURE(showDigne(list));
     StereogramData shown = stereogramDataOf(list);
     for (int i = 1; i <= list.count(); ++i)
         shown.index[i] = i % 2 + 1; // two states, set 1 drawn first
