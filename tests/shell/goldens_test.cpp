@@ -12,7 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+// GCC 12 warns inside its own <regex> when optimised with the sanitizers (a known false alarm of
+// -Wmaybe-uninitialized on std::function moves); the warning is about the library, not this file.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 
 #include "support/fixtures.h"
