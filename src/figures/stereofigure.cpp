@@ -469,7 +469,8 @@ void drawStereogram(cairo_t* cr, const StereogramFigure& f) {
         drawMarker(cr, static_cast<int>(s), x0 + 4, y - 3, 2.4, colour, true);
         setColour(cr, 0x000000);
         const FigureDataSet& set = f.sets[s];
-        std::string text = "data set " + std::to_string(set.set) + ": n = " + std::to_string(set.data.size());
+        std::string text =
+            f.setName + " " + std::to_string(set.set) + ": n = " + std::to_string(set.data.size());
         if (set.axes)
             for (int k = 0; k < 3; ++k)
                 text += (k == 0 ? ", S1 " : ", S" + std::to_string(k + 1) + " ") +

@@ -37,6 +37,9 @@ struct FigureDataSet {
 struct StereogramFigure {
     NetView view;
     bool poles = false; // planes as poles instead of great circles
+    // what the sets are in the legend: the data file's data sets, or the index a screen coloured them by (the
+    // categories of SHEAR's graphics, the states of a separation)
+    std::string setName = "data set";
     std::vector<FigureDataSet> sets;
     bool tensor = false;
     FigureAxis axes[3];               // S1, S2, S3

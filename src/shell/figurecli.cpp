@@ -408,6 +408,7 @@ std::string writeShownStereogram(const StereogramData& shown, int n, const Stere
                 for (int k = 0; k < 3; ++k)
                     set.axis[k] = {a.axis[k].plunge, a.axis[k].azimuth, 0};
             }
+    f.setName = "index";
     f.poles = view.poles;
     f.contours = view.contours != 0;
     f.contourLines = view.contours == 2;

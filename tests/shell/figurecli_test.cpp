@@ -159,7 +159,7 @@ TEST_F(FigureRun, CtrlSKeepsTheContoursAndPolesShown) {
         const char* present;
         const char* absent;
     } cases[] = {
-        {"AG", "(planes, slip lines with sense)", "Kamb contours"},
+        {"AG", "index 1: n = 51 (planes, slip lines with sense)", "Kamb contours"},
         {"AGK", "Kamb contours of the poles of planes", "Kamb contours of the slip lines"},
         {"AGKK", "Kamb contours of the slip lines", "Kamb contours of the poles"},
         {"AP", "(poles of planes, slip lines)", "Kamb contours"},
